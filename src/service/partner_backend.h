@@ -1,0 +1,44 @@
+#pragma once
+
+#include "service/soap_client.h"
+
+#include <functional>
+#include <utility>
+
+// The client of the service's partner operation, SX, for one session map. Cheap, made per use through
+// factory(), stateless between calls.
+class PartnerBackend
+{
+public:
+    explicit PartnerBackend(SessionMap session, QNetworkAccessManager *client = nullptr);
+
+    using Factory = std::function<PartnerBackend(const SessionMap &)>;
+    // Makes the backend screens use; tests may replace it.
+    static Factory factory;
+
+    // Partner sign-in: the Mob sign-in, then Check; returns the session with "Partner" = "1".
+    static QCoro::Task<SessionMap> login(QString userName, QString password, QString languageCode);
+
+    // Sends "Trans.Partner." + action with "Language" first, judged by the partner rules.
+    QCoro::Task<ReplyDocument> call(QString action, TextMap parameters = {});
+
+    QCoro::Task<Rows> requests();
+    QCoro::Task<Rows> agenda(QString start, QString end, QString view);
+    QCoro::Task<Rows> history(QString start, QString end, QString entityType, QString id = {});
+    QCoro::Task<std::pair<QString, Rows>> documents(QString agendaId, QString entityType);
+    QCoro::Task<QUrl> invoice(QString agendaId, QString entityType);
+    QCoro::Task<QString> save(TextMap requestFields);
+    QCoro::Task<> cancel(QString requestNumber);
+    // type is "pais", "estado", "cidade" or "carga"; country and state narrow the list where they apply.
+    QCoro::Task<Rows> combos(QString type, QString country = {}, QString state = {});
+
+    // The SX request body for a given request number.
+    static QByteArray envelope(const SessionMap &session, const QString &action, const TextMap &parameters,
+                               qint64 requestNumber);
+
+    const SessionMap &session() const { return m_session; }
+
+private:
+    SessionMap m_session;
+    QNetworkAccessManager *m_client;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "service/text_map.h"
+
+#include <QCoro/QCoroTask>
+#include <QUrl>
+
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+
+// A parsed reply. Shared so that rows and values can be read after the call returned.
+using ReplyDocument = std::shared_ptr<const pugi::xml_document>;
+
+// The client of the service's general operation, Mob: builds the envelope, posts it, judges the reply.
+// Also the home of the reply readers (value, rows) and the language-code rule that every caller uses.
+class CustomerSoap
+{
+public:
+    static inline const QString nilSession = QStringLiteral("00000000-0000-0000-0000-000000000000");
+
+    // Without a client the platform's default one is used; the client is never closed here.
+    explicit CustomerSoap(QNetworkAccessManager *client = nullptr);
+
+    // The current API endpoint, read at every call.
+    static QUrl endpoint();
+
+    // Sends action with parameters (in order) and returns the reply once it passed the reply rules.
+    // Fails with GeneralFailure, TimeoutFailure or TransportFailure.
+    QCoro::Task<ReplyDocument> call(QString action, TextMap parameters, QString session = nilSession);
+
+    // Signs in and returns the session map (without "Partner").
+    QCoro::Task<SessionMap> login(QString email, QString password);
+
+    // The first element named `name` (a leaf preferred), its text content trimmed; empty when absent.
+    static QString value(const pugi::xml_document &document, QStringView name);
+    static QString value(const ReplyDocument &document, QStringView name) { return value(*document, name); }
+
+    // Rows of a table sent as flat runs of siblings, each row starting at a leaf element named `name`.
+    static Rows rows(const pugi::xml_document &document, QStringView name);
+    static Rows rows(const ReplyDocument &document, QStringView name) { return rows(*document, name); }
+
+    // Any language text (a tag such as "pt-PT", a code such as "GB") reduced to its two-letter code.
+    static QString languageCode(QStringView text);
+
+    // XML character-data escaping of the wire format.
+    static QString escape(QStringView text);
+
+    // The Mob request body for a given request number (the clock's microseconds in real calls).
+    static QByteArray envelope(const QString &action, const TextMap &parameters, const QString &session,
+                               qint64 requestNumber);
+
+    // Decodes and parses a reply body; null when either fails.
+    static ReplyDocument parse(const QString &text);
+
+    QNetworkAccessManager *client() const { return m_client; }
+
+private:
+    QNetworkAccessManager *m_client;
+};
