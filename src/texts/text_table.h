@@ -1,0 +1,69 @@
+#pragma once
+
+#include "service/soap_client.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <span>
+
+// The one lookup rule of the text tables. A table is constant data: a list of languages, each with its
+// texts (by position or, in key tables, parallel to one constant list of keys). To fetch a text for a
+// language text L: reduce L to its code; with the alias step, US reads as GB and BR as PT; a code the
+// table lacks reads as PT.
+namespace TextTable {
+
+// The code after the alias step (US -> GB, BR -> PT) when alias is true.
+inline QString lookupCode(QStringView language, bool alias)
+{
+    QString code = CustomerSoap::languageCode(language);
+    if (alias) {
+        if (code == u"US")
+            code = QStringLiteral("GB");
+        else if (code == u"BR")
+            code = QStringLiteral("PT");
+    }
+    return code;
+}
+
+// One language's texts in a table: the code and its list of texts.
+template<std::size_t N>
+struct Entry
+{
+    const char16_t *code;
+    std::array<const char16_t *, N> texts;
+};
+
+// The entry for code, or nullptr when the table has none.
+template<std::size_t N>
+const Entry<N> *find(std::span<const Entry<N>> table, QStringView code)
+{
+    for (const auto &e : table) {
+        if (code == QStringView(e.code))
+            return &e;
+    }
+    return nullptr;
+}
+
+// The entry a language text selects: its code's, else PT's.
+template<std::size_t N>
+const Entry<N> &select(std::span<const Entry<N>> table, QStringView language, bool alias)
+{
+    if (const auto *e = find(table, lookupCode(language, alias)))
+        return *e;
+    return *find(table, u"PT");
+}
+
+// Position of key in a key list; -1 when it is not one of the listed keys.
+template<std::size_t N>
+int keyIndex(const std::array<const char16_t *, N> &keys, QStringView key)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        if (key == QStringView(keys[i]))
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace TextTable
