@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Balimor
+
+// The window: the login screen while signed out, the partner shell while signed in, and the TEST banner
+// over either during a test session.
+ApplicationWindow {
+    id: window
+    objectName: "balimor-window"
+    readonly property App app: root
+
+    width: 1280
+    height: 800
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    title: "Balimor"
+    locale: Qt.locale(root.localeName)
+
+    Material.theme: Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.pageBackground
+    Material.foreground: Theme.onSurface
+    color: Theme.pageBackground
+    Behavior on color { ColorAnimation { duration: Theme.colourAnimation } }
+
+    App {
+        id: root
+        objectName: "app"
+    }
+
+    // A new login screen for every login identity (the address and the test attempt): its state starts
+    // afresh, and a test start signs in on the new one.
+    Repeater {
+        model: root.signedIn ? [] : [root.loginIdentity]
+        delegate: LoginView {
+            width: window.contentItem.width
+            height: window.contentItem.height
+            app: root
+        }
+    }
+
+    Loader {
+        anchors.fill: parent
+        active: root.signedIn
+        sourceComponent: PartnerShellView {
+            app: root
+        }
+    }
+
+    CornerBanner {
+        objectName: "test-banner"
+        parent: window.contentItem
+        text: root.bannerText
+    }
+}

@@ -1,0 +1,224 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Balimor
+
+// The login screen: logo, user name and password, sign-in, biometric and test buttons; the gear opens
+// the settings on top.
+StackView {
+    id: view
+    objectName: "login-view"
+    required property App app
+
+    Login {
+        id: screen
+        objectName: "login"
+        app: view.app
+        onPasswordFocusRequested: {
+            passwordField.forceActiveFocus()
+            Qt.inputMethod.show()
+        }
+    }
+
+    initialItem: Page {
+        background: Rectangle { color: Theme.pageBackground }
+
+        header: TopBar {
+            IconButton {
+                objectName: "login-settings"
+                iconName: "settings"
+                tip: screen.settingsTooltip
+                onClicked: view.push(settingsPage)
+            }
+        }
+
+        Flickable {
+            id: flick
+            anchors.fill: parent
+            contentWidth: width
+            contentHeight: Math.max(column.implicitHeight + 64, height)
+            clip: true
+            ScrollBar.vertical: ScrollBar { }
+
+            ColumnLayout {
+                id: column
+                width: Math.min(440, flick.width - 32)
+                x: (flick.width - width) / 2
+                y: Math.max(32, (flick.contentHeight - implicitHeight) / 2)
+                spacing: 0
+
+                Image {
+                    source: "qrc:/assets/balimor.png"
+                    sourceSize.width: 164
+                    sourceSize.height: 164
+                    Layout.preferredWidth: 82
+                    Layout.preferredHeight: 82
+                    Layout.alignment: Qt.AlignHCenter
+                    fillMode: Image.PreserveAspectFit
+                    smooth: true
+                    mipmap: true
+                }
+                Label {
+                    text: "Balimor"
+                    font.pixelSize: 32
+                    font.weight: Font.Bold
+                    color: Theme.primary
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 12
+                }
+                Label {
+                    objectName: "login-subtitle"
+                    text: screen.texts[1]
+                    font.pixelSize: 15
+                    color: Theme.onSurfaceVariant
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 24
+                }
+
+                Card {
+                    Layout.fillWidth: true
+                    padding: 24
+
+                    ColumnLayout {
+                        anchors.fill: parent
+                        spacing: 20
+
+                        OutlinedField {
+                            id: userField
+                            objectName: "login-user"
+                            label: screen.texts[2]
+                            leadingIcon: "person_outline"
+                            text: screen.userName
+                            onTextEdited: screen.userName = text
+                            inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                            EnterKey.type: Qt.EnterKeyNext
+                            Layout.fillWidth: true
+                            Layout.topMargin: 8
+                            onAccepted: screen.userNameSubmitted()
+                        }
+
+                        OutlinedField {
+                            id: passwordField
+                            objectName: "login-password"
+                            label: screen.texts[3]
+                            leadingIcon: "lock_outline"
+                            text: screen.password
+                            onTextEdited: screen.password = text
+                            echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
+                            passwordCharacter: "•"
+                            inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
+                            EnterKey.type: Qt.EnterKeyDone
+                            focus: true
+                            Layout.fillWidth: true
+                            onAccepted: screen.go()
+                            trailing: IconButton {
+                                objectName: "login-eye"
+                                iconName: screen.passwordHidden ? "visibility" : "visibility_off"
+                                iconColor: Theme.fieldLabel
+                                tip: screen.eyeTooltip
+                                focusPolicy: Qt.NoFocus
+                                onClicked: screen.togglePasswordHidden()
+                            }
+                            Component.onCompleted: forceActiveFocus()
+                        }
+
+                        Label {
+                            objectName: "login-error"
+                            text: screen.errorText
+                            visible: text.length > 0
+                            color: Theme.error
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 14
+                            Layout.fillWidth: true
+                        }
+
+                        AppButton {
+                            objectName: "login-go"
+                            text: screen.texts[6]
+                            busy: screen.busy
+                            enabled: !screen.busy
+                            implicitHeight: 50
+                            Layout.fillWidth: true
+                            onClicked: screen.go()
+                        }
+
+                        ColumnLayout {
+                            spacing: 12
+                            Layout.fillWidth: true
+
+                            AppButton {
+                                objectName: "login-biometric"
+                                outlined: true
+                                visible: screen.biometricAvailable
+                                iconName: "fingerprint"
+                                text: screen.texts[7]
+                                enabled: !screen.busy
+                                implicitHeight: 48
+                                Layout.fillWidth: true
+                                onClicked: screen.biometricLogin()
+                            }
+                            AppButton {
+                                objectName: "test-login"
+                                outlined: true
+                                text: screen.testLabel
+                                enabled: !screen.busy
+                                Layout.fillWidth: true
+                                onClicked: screen.startTest()
+                            }
+                        }
+                    }
+                }
+
+                Label {
+                    objectName: "login-maker"
+                    text: screen.makerLine
+                    color: Theme.fieldLabel
+                    font.pixelSize: 12
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 20
+                }
+            }
+        }
+
+        Dialog {
+            objectName: "biometric-dialog"
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            modal: true
+            visible: screen.verifying
+            closePolicy: Popup.NoAutoClose
+            width: Math.min(380, view.width - 32)
+            standardButtons: Dialog.Cancel
+            onRejected: screen.cancelBiometric()
+            contentItem: ColumnLayout {
+                spacing: 16
+                Icon {
+                    name: "fingerprint"
+                    size: 56
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 56
+                    Layout.preferredHeight: 56
+                }
+                Label {
+                    text: screen.texts[8]
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 16
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+
+    Component {
+        id: settingsPage
+        SettingsView {
+            app: view.app
+            onClosed: view.pop()
+        }
+    }
+}

@@ -1,0 +1,192 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Balimor
+
+// The settings screen: profile entry (with a session), language, biometric and update switches; Save in
+// the top bar.
+Page {
+    id: view
+    objectName: "settings-view"
+    required property App app
+    property string language
+    property bool withSession: false
+    signal closed()
+
+    Settings {
+        id: screen
+        objectName: "settings"
+        app: view.app
+        language: view.language
+        withSession: view.withSession
+        onCloseRequested: view.leave()
+    }
+
+    function leave() {
+        screen.close()
+        view.closed()
+    }
+
+    Component.onDestruction: screen.close()
+    background: Rectangle { color: Theme.pageBackground }
+
+    header: TopBar {
+        title: screen.title
+        leading: IconButton {
+            objectName: "settings-back"
+            iconName: "arrow_back"
+            onClicked: view.leave()
+        }
+        AppButton {
+            objectName: "settings-save"
+            text: screen.texts[0]
+            busy: screen.saving
+            enabled: !screen.saving
+            implicitHeight: 40
+            leftPadding: 20
+            rightPadding: 20
+            onClicked: screen.save()
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: column.implicitHeight + 40
+        clip: true
+        ScrollBar.vertical: ScrollBar { }
+
+        ColumnLayout {
+            id: column
+            x: 20
+            y: 20
+            width: Math.min(720, flick.width - 40)
+            spacing: 16
+
+            Card {
+                objectName: "settings-profile"
+                visible: screen.withSession
+                padding: 0
+                Layout.fillWidth: true
+                ItemDelegate {
+                    anchors.fill: parent
+                    implicitHeight: 64
+                    onClicked: view.StackView.view.push(profilePage)
+                    contentItem: RowLayout {
+                        spacing: 16
+                        Icon { name: "contact_page" }
+                        Label {
+                            text: screen.profileTitle
+                            font.pixelSize: 16
+                            color: Theme.onSurface
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                        Icon { name: "chevron_right"; color: Theme.fieldLabel }
+                    }
+                }
+                implicitHeight: 64
+                // The profile screen comes with its own issue; until then the entry opens its title.
+                Component {
+                    id: profilePage
+                    EmptyPage { heading: screen.profileTitle }
+                }
+            }
+
+            Label {
+                text: screen.texts[1]
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                color: Theme.primary
+                Layout.topMargin: 4
+            }
+
+            ComboBox {
+                id: languageBox
+                objectName: "settings-language"
+                model: screen.languageNames
+                currentIndex: screen.languageIndex
+                onActivated: index => screen.pickLanguage(index)
+                delegate: MenuItem {
+                    required property int index
+                    required property string modelData
+                    objectName: "language-" + screen.languageTags[index]
+                    text: modelData
+                    width: languageBox.width
+                    highlighted: languageBox.highlightedIndex === index
+                    font.weight: languageBox.currentIndex === index ? Font.DemiBold : Font.Normal
+                }
+                Layout.fillWidth: true
+                implicitHeight: 56
+                leftPadding: 48
+                topInset: 0
+                bottomInset: 0
+                Material.elevation: 0
+                background: Rectangle {
+                    radius: Theme.radius
+                    color: Theme.surface
+                    border.width: languageBox.activeFocus ? 2 : 1
+                    border.color: languageBox.activeFocus ? Theme.primary : Theme.fieldOutline
+                }
+                Icon {
+                    name: "language"
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+
+            Card {
+                padding: 0
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                ColumnLayout {
+                    anchors.fill: parent
+                    spacing: 0
+                    SwitchRow {
+                        objectName: "settings-biometric"
+                        iconName: "fingerprint"
+                        title: screen.texts[2]
+                        subtitle: screen.texts[3]
+                        checked: screen.biometric
+                        onToggled: screen.biometric = checked
+                        Layout.fillWidth: true
+                    }
+                    Rectangle {
+                        visible: screen.biometric
+                        color: Theme.cardOutline
+                        implicitHeight: 1
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 56
+                    }
+                    SwitchRow {
+                        objectName: "settings-biometric-automatic"
+                        visible: screen.biometric
+                        iconName: "login"
+                        title: screen.texts[4]
+                        subtitle: screen.texts[5]
+                        checked: screen.biometricAutomatic
+                        onToggled: screen.biometricAutomatic = checked
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            Card {
+                padding: 0
+                Layout.fillWidth: true
+                SwitchRow {
+                    objectName: "settings-updates"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    iconName: "system_update"
+                    title: screen.texts[6]
+                    subtitle: screen.texts[7]
+                    checked: screen.updates
+                    onToggled: screen.updates = checked
+                }
+            }
+        }
+    }
+}

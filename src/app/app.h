@@ -1,0 +1,80 @@
+#pragma once
+
+#include "service/text_map.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+// The root state of the client: the signed-in session (absent while signed out), the interface language
+// before sign-in, the switch into a test session, sign-out, and the reaction to a change of the API
+// address. One instance lives for the whole run; its view shows the login screen or the partner shell.
+class App : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY sessionChanged)
+    Q_PROPERTY(QString bannerText READ bannerText NOTIFY sessionChanged)
+    Q_PROPERTY(QString loginIdentity READ loginIdentity NOTIFY loginIdentityChanged)
+    Q_PROPERTY(bool testStarted READ testStarted NOTIFY loginIdentityChanged)
+    Q_PROPERTY(QString languageTag READ languageTag NOTIFY languageTagChanged)
+    Q_PROPERTY(QString localeTag READ localeTag NOTIFY localeChanged)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY localeChanged)
+
+public:
+    explicit App(QObject *parent = nullptr);
+    ~App() override;
+
+    bool signedIn() const { return m_session.has_value(); }
+    // The session map; empty while signed out.
+    SessionMap session() const { return m_session.value_or(SessionMap{}); }
+    QString bannerText() const;
+    // The current API address, a colon and the test attempt counter: a change gives a fresh login screen.
+    QString loginIdentity() const;
+    bool testStarted() const { return m_testAttempts > 0; }
+    int testAttempts() const { return m_testAttempts; }
+    QString languageTag() const { return m_languageTag; }
+    bool languageChosen() const { return m_languageChosen; }
+    // The interface locale: the session's language, else the language tag, resolved among the
+    // supported locales.
+    QLocale locale() const;
+    QString localeTag() const; // "pt-PT"
+    QString localeName() const; // "pt_PT", for Qt.locale()
+
+    // Takes a new session (replacing any) and resets the test attempt counter.
+    void onSignedIn(const SessionMap &session);
+    // Sets the interface language; a session gets a copy whose "Lingua" is the tag's code.
+    Q_INVOKABLE void changeLanguage(const QString &tag);
+    // Switches to the test service and asks for a fresh login screen, which signs in there.
+    Q_INVOKABLE void startTest();
+    // Ends the session and puts the stored address back.
+    Q_INVOKABLE void logout();
+
+    // The finance functions are for level-7 sessions only.
+    static bool financeAllowed(const SessionMap &session);
+
+signals:
+    void sessionChanged();
+    void loginIdentityChanged();
+    void languageTagChanged();
+    void localeChanged();
+
+private:
+    QCoro::Task<> loadSettings();
+    QCoro::Task<> restoreEndpoint();
+    void endpointChanged();
+    void setSession(std::optional<SessionMap> session);
+    void updateLocale();
+
+    std::optional<SessionMap> m_session;
+    int m_testAttempts = 0;
+    QString m_languageTag = QStringLiteral("pt-PT");
+    bool m_languageChosen = false;
+    bool m_holdIdentity = false;
+    QString m_localeTag;
+    QMetaObject::Connection m_endpointConnection;
+};

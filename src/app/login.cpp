@@ -1,0 +1,331 @@
+#include "app/login.h"
+
+#include "app/api_endpoint.h"
+#include "app/app.h"
+#include "app/config.h"
+#include "platform/app_version.h"
+#include "platform/biometrics.h"
+#include "platform/deployment_settings.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "service/failures.h"
+#include "service/partner_backend.h"
+#include "service/test_session.h"
+#include "texts/client_texts.h"
+#include "texts/login_texts.h"
+#include "texts/partner_texts.h"
+
+Login::Login(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Login::~Login()
+{
+    if (m_verifying)
+        Biometrics::instance().cancel();
+}
+
+void Login::setApp(App *app)
+{
+    if (m_app == app)
+        return;
+    if (m_app)
+        disconnect(m_app, nullptr, this, nullptr);
+    m_app = app;
+    if (m_app)
+        connect(m_app, &App::localeChanged, this, &Login::textsChanged);
+    emit appChanged();
+    emit textsChanged();
+}
+
+void Login::setUserName(const QString &text)
+{
+    if (m_userName == text)
+        return;
+    m_userName = text;
+    emit userNameChanged();
+}
+
+void Login::setPassword(const QString &text)
+{
+    if (m_password == text)
+        return;
+    m_password = text;
+    emit passwordChanged();
+}
+
+QString Login::languageTag() const
+{
+    return m_app ? m_app->localeTag() : QStringLiteral("pt-PT");
+}
+
+QStringList Login::texts() const
+{
+    const QString tag = languageTag();
+    QStringList out;
+    for (int i = 0; i < LoginTexts::count; ++i)
+        out.append(LoginTexts::text(tag, i));
+    return out;
+}
+
+QString Login::testLabel() const
+{
+    return LoginTexts::test(languageTag());
+}
+
+QString Login::eyeTooltip() const
+{
+    return LoginTexts::text(languageTag(), m_passwordHidden ? 4 : 5);
+}
+
+QString Login::settingsTooltip() const
+{
+    return ClientTexts::text(languageTag(), u"settings");
+}
+
+QString Login::errorText() const
+{
+    const QString tag = languageTag();
+    switch (m_error) {
+    case Error::None:
+        return {};
+    case Error::Missing:
+        return LoginTexts::text(tag, 10);
+    case Error::Failed:
+        return LoginTexts::failed(tag);
+    case Error::Eligibility:
+        return PartnerTexts::text(tag, u"eligibility");
+    case Error::Biometric:
+        return LoginTexts::text(tag, 9);
+    }
+    return {};
+}
+
+QString Login::makerLine() const
+{
+    const QString label = DeploymentSettings::makerWebLabel();
+    if (m_version.isEmpty())
+        return label;
+    return label + QStringLiteral(" · v") + m_version;
+}
+
+bool Login::shown() const
+{
+    return m_app && !m_app->signedIn() && m_app->loginIdentity() == m_identity;
+}
+
+void Login::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void Login::setError(Error error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    emit textsChanged();
+}
+
+void Login::setVerifying(bool on)
+{
+    if (m_verifying == on)
+        return;
+    m_verifying = on;
+    emit verifyingChanged();
+}
+
+void Login::togglePasswordHidden()
+{
+    m_passwordHidden = !m_passwordHidden;
+    emit passwordHiddenChanged();
+    emit textsChanged();
+}
+
+void Login::userNameSubmitted()
+{
+    emit passwordFocusRequested();
+}
+
+void Login::startTest()
+{
+    if (m_app && !m_busy)
+        m_app->startTest();
+}
+
+void Login::componentComplete()
+{
+    if (m_app)
+        m_identity = m_app->loginIdentity();
+    loadLogin();
+}
+
+QCoro::Task<> Login::loadLogin()
+{
+    QPointer<Login> self = this;
+    const QString version = AppVersion::instance().version();
+    try {
+        const auto user = co_await Preferences::instance().readText(QStringLiteral("user"));
+        if (!self)
+            co_return;
+        setUserName(user.value_or(QString()));
+    } catch (const std::exception &) {
+        // an unreadable store leaves the field empty
+    }
+    if (!self)
+        co_return;
+
+    std::optional<Config> config;
+    try {
+        config = co_await Config::load();
+    } catch (const std::exception &) {
+        // the sign-in reports an unusable stored address; biometrics stay off
+    }
+    if (!self || !shown())
+        co_return;
+
+    if (m_app->testStarted()) {
+        const QString credentials = DeploymentSettings::testCredentials();
+        setUserName(credentials);
+        setPassword(credentials);
+        m_version = version;
+        emit makerLineChanged();
+        go();
+        co_return;
+    }
+
+    bool available = false;
+    if (config && config->biometric) {
+        try {
+            Biometrics &check = Biometrics::instance();
+            bool usable = co_await check.canCheck();
+            if (!self)
+                co_return;
+            if (!usable)
+                usable = co_await check.deviceSupported();
+            if (!self)
+                co_return;
+            if (usable) {
+                const auto saved = co_await SecureStore::instance().readText(SecureStore::passwordKey);
+                available = saved && !saved->isEmpty();
+            }
+        } catch (const std::exception &) {
+            available = false;
+        }
+    }
+    if (!self || !shown())
+        co_return;
+    m_biometricAvailable = available;
+    emit biometricAvailableChanged();
+    m_version = version;
+    emit makerLineChanged();
+    if (available && config->biometricAutomatic)
+        biometricLogin();
+}
+
+void Login::go()
+{
+    if (m_busy)
+        return;
+    signIn();
+}
+
+QCoro::Task<> Login::signIn()
+{
+    const QString user = m_userName.trimmed();
+    const QString password = m_password;
+    if (user.isEmpty() || password.isEmpty()) {
+        setError(Error::Missing);
+        co_return;
+    }
+    setBusy(true);
+    setError(Error::None);
+
+    // The screen may be replaced (and deleted) while this runs: after every wait only `app` and the
+    // locals are used, and the screen itself only when `self` is still there.
+    QPointer<Login> self = this;
+    QPointer<App> app = m_app;
+    const bool testStarted = app && app->testStarted();
+    try {
+        const QString credentials = DeploymentSettings::testCredentials();
+        const bool test = user.toLower() == credentials && password == credentials;
+        if (test && !testStarted) {
+            if (app)
+                app->startTest(); // this screen is replaced; the new one signs in
+            co_return;
+        }
+        if (!test)
+            TestMode::set(false);
+        const Config config = co_await Config::load();
+        if (test) {
+            const SessionMap session = co_await TestAccess::open(config.language);
+            if (app)
+                app->onSignedIn(session);
+        } else {
+            const QString language = CustomerSoap::languageCode(config.language);
+            const SessionMap session = co_await PartnerBackend::login(user, password, language);
+            co_await Preferences::instance().writeText(QStringLiteral("user"), user);
+            if (!testStarted) {
+                // Without any credential store on this desktop the sign-in goes on: the password is
+                // simply not kept, and biometric sign-in stays unavailable.
+                co_await SecureStore::instance().writeText(SecureStore::passwordKey, password);
+            }
+            if (app)
+                app->onSignedIn(session.with(QStringLiteral("Lingua"), language));
+        }
+    } catch (const PartnerAccessDenied &) {
+        if (self && self->shown())
+            self->setError(Error::Eligibility);
+    } catch (const std::exception &) {
+        if (self && self->shown())
+            self->setError(Error::Failed);
+    }
+    if (self && self->shown())
+        self->setBusy(false);
+}
+
+void Login::biometricLogin()
+{
+    if (m_busy || m_verifying)
+        return;
+    biometricSignIn();
+}
+
+void Login::cancelBiometric()
+{
+    if (m_verifying)
+        Biometrics::instance().cancel();
+}
+
+QCoro::Task<> Login::biometricSignIn()
+{
+    QPointer<Login> self = this;
+    setVerifying(true);
+    try {
+        const auto result = co_await Biometrics::instance().authenticate(LoginTexts::text(languageTag(), 8));
+        if (!self)
+            co_return;
+        setVerifying(false);
+        if (result == Biometrics::Result::Error)
+            throw Failure(QStringLiteral("BIOMETRIC"));
+        if (result != Biometrics::Result::Match)
+            co_return; // cancelled or not recognised: nothing to say
+        const auto saved = co_await SecureStore::instance().readText(SecureStore::passwordKey);
+        if (!self || !saved || saved->isEmpty())
+            co_return;
+        if (!shown())
+            co_return;
+        setPassword(*saved);
+        go();
+    } catch (const std::exception &) {
+        if (self) {
+            setVerifying(false);
+            if (shown())
+                setError(Error::Biometric);
+        }
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+class App;
+
+// The login screen: signs in with user name and password, with the biometric check and the saved
+// password, or starts a test session. Its view creates it with the App; it loads itself once complete.
+class Login : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(App *app READ app WRITE setApp NOTIFY appChanged REQUIRED)
+    Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY passwordHiddenChanged)
+    Q_PROPERTY(bool biometricAvailable READ biometricAvailable NOTIFY biometricAvailableChanged)
+    Q_PROPERTY(bool verifying READ verifying NOTIFY verifyingChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
+    Q_PROPERTY(QStringList texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(QString testLabel READ testLabel NOTIFY textsChanged)
+    Q_PROPERTY(QString eyeTooltip READ eyeTooltip NOTIFY textsChanged)
+    Q_PROPERTY(QString makerLine READ makerLine NOTIFY makerLineChanged)
+    Q_PROPERTY(QString settingsTooltip READ settingsTooltip NOTIFY textsChanged)
+
+public:
+    explicit Login(QObject *parent = nullptr);
+    ~Login() override;
+
+    App *app() const { return m_app; }
+    void setApp(App *app);
+    QString userName() const { return m_userName; }
+    void setUserName(const QString &text);
+    QString password() const { return m_password; }
+    void setPassword(const QString &text);
+    bool busy() const { return m_busy; }
+    bool passwordHidden() const { return m_passwordHidden; }
+    bool biometricAvailable() const { return m_biometricAvailable; }
+    bool verifying() const { return m_verifying; }
+    QString errorText() const;
+    QStringList texts() const; // the login texts by index, in the interface language
+    QString testLabel() const;
+    QString eyeTooltip() const;
+    QString makerLine() const;
+    QString settingsTooltip() const;
+
+    // Whether this screen is the one App shows.
+    bool shown() const;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    // Signs in with the typed credentials (or starts the test with the test credentials).
+    Q_INVOKABLE void go();
+    // Signs in with the biometric check and the saved password.
+    Q_INVOKABLE void biometricLogin();
+    // Ends a running biometric check.
+    Q_INVOKABLE void cancelBiometric();
+    Q_INVOKABLE void togglePasswordHidden();
+    Q_INVOKABLE void startTest();
+    // The user name was submitted: the password field takes the focus.
+    Q_INVOKABLE void userNameSubmitted();
+
+signals:
+    void appChanged();
+    void userNameChanged();
+    void passwordChanged();
+    void busyChanged();
+    void passwordHiddenChanged();
+    void biometricAvailableChanged();
+    void verifyingChanged();
+    void textsChanged();
+    void makerLineChanged();
+    void passwordFocusRequested();
+
+private:
+    enum class Error { None, Missing, Failed, Eligibility, Biometric };
+
+    QCoro::Task<> loadLogin();
+    QCoro::Task<> signIn();
+    QCoro::Task<> biometricSignIn();
+    void setBusy(bool busy);
+    void setError(Error error);
+    void setVerifying(bool on);
+    QString languageTag() const;
+
+    QPointer<App> m_app;
+    QString m_identity; // the App's login identity when this screen was made
+    QString m_userName;
+    QString m_password;
+    QString m_version;
+    bool m_busy = false;
+    bool m_passwordHidden = true;
+    bool m_biometricAvailable = false;
+    bool m_verifying = false;
+    Error m_error = Error::None;
+};

@@ -1,0 +1,206 @@
+#include "app/partner_shell.h"
+
+#include "app/app.h"
+#include "service/soap_client.h"
+#include "texts/client_texts.h"
+#include "texts/finance_texts.h"
+#include "texts/help_texts.h"
+#include "texts/partner_texts.h"
+
+#include <QVariantMap>
+
+namespace {
+
+struct EntryInfo
+{
+    int number;
+    const char *icon;
+};
+
+// Menu entries by section, top to bottom.
+constexpr EntryInfo mainEntries[] = {{0, "home"},    {4, "calendar_month"},      {1, "local_shipping"},
+                                     {2, "add_circle_outline"}, {3, "description"}, {10, "playlist_add_check"},
+                                     {5, "history"}};
+constexpr EntryInfo billingEntries[] = {{7, "account_balance_wallet"}, {8, "receipt_long"}};
+constexpr EntryInfo configurationEntries[] = {{6, "settings"}, {9, "help_outline"}};
+
+} // namespace
+
+PartnerShell::PartnerShell(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void PartnerShell::setApp(App *app)
+{
+    if (m_app == app)
+        return;
+    if (m_app)
+        disconnect(m_app, nullptr, this, nullptr);
+    m_app = app;
+    if (m_app) {
+        connect(m_app, &App::sessionChanged, this, [this] {
+            emit menuChanged();
+            emit titleChanged();
+            if (!financeAllowed() && (m_page == 7 || m_page == 8))
+                open(0);
+        });
+    }
+    emit appChanged();
+    emit menuChanged();
+    emit titleChanged();
+}
+
+bool PartnerShell::financeAllowed() const
+{
+    return m_app && App::financeAllowed(m_app->session());
+}
+
+QString PartnerShell::language() const
+{
+    const QString lingua = m_app ? m_app->session().value(u"Lingua") : QString();
+    return CustomerSoap::languageCode(lingua.isEmpty() ? QStringLiteral("PT") : lingua);
+}
+
+QString PartnerShell::titleOf(int page) const
+{
+    const QString lang = language();
+    switch (page) {
+    case 0:
+        return ClientTexts::text(lang, u"home");
+    case 1:
+        return PartnerTexts::text(lang, u"assigned");
+    case 2:
+        return PartnerTexts::text(lang, u"new");
+    case 3:
+        return ClientTexts::text(lang, u"drafts");
+    case 4:
+        return ClientTexts::text(lang, u"agenda");
+    case 5:
+        return ClientTexts::text(lang, u"history");
+    case 6:
+        return ClientTexts::text(lang, u"settings");
+    case 7:
+        return FinanceTexts::text(lang, u"statement");
+    case 8:
+        return FinanceTexts::text(lang, u"debt");
+    case 9:
+        return HelpTexts::title(lang);
+    case 10:
+        return ClientTexts::text(lang, u"confirmed");
+    }
+    return {};
+}
+
+QString PartnerShell::pageIdentity() const
+{
+    switch (m_page) {
+    case 1:
+    case 4:
+        return QStringLiteral("partner-list-%1").arg(m_page);
+    case 2:
+        return QStringLiteral("partner-new");
+    case 7:
+    case 8:
+        return QStringLiteral("partner-finance-%1").arg(m_page);
+    }
+    return QStringLiteral("partner-page-%1").arg(m_page);
+}
+
+QVariantList PartnerShell::menu() const
+{
+    const QString lang = language();
+    QVariantList out;
+    auto heading = [&](const QString &key) {
+        out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("heading")},
+                               {QStringLiteral("key"), key},
+                               {QStringLiteral("number"), -1},
+                               {QStringLiteral("text"), ClientTexts::text(lang, key).toUpper()},
+                               {QStringLiteral("icon"), QString()},
+                               {QStringLiteral("identity"), QStringLiteral("partner-heading-") + key}});
+    };
+    auto entries = [&](const auto &list) {
+        for (const EntryInfo &e : list) {
+            out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("entry")},
+                                   {QStringLiteral("key"), QString()},
+                                   {QStringLiteral("number"), e.number},
+                                   {QStringLiteral("text"), titleOf(e.number)},
+                                   {QStringLiteral("icon"), QString::fromLatin1(e.icon)},
+                                   {QStringLiteral("identity"), QStringLiteral("partner-menu-%1").arg(e.number)}});
+        }
+    };
+    heading(QStringLiteral("main"));
+    entries(mainEntries);
+    if (financeAllowed()) {
+        heading(QStringLiteral("billing"));
+        entries(billingEntries);
+    }
+    heading(QStringLiteral("configuration"));
+    entries(configurationEntries);
+    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("logout")},
+                           {QStringLiteral("key"), QString()},
+                           {QStringLiteral("number"), -1},
+                           {QStringLiteral("text"), ClientTexts::text(lang, u"logout")},
+                           {QStringLiteral("icon"), QStringLiteral("logout")},
+                           {QStringLiteral("identity"), QStringLiteral("partner-menu-logout")}});
+    return out;
+}
+
+QString PartnerShell::settingsTooltip() const
+{
+    return ClientTexts::text(language(), u"settings");
+}
+
+QString PartnerShell::helpTitle() const
+{
+    return HelpTexts::title(language());
+}
+
+void PartnerShell::setWidth(qreal width)
+{
+    if (qFuzzyCompare(m_width, width))
+        return;
+    const bool wasWide = wide();
+    m_width = width;
+    emit widthChanged();
+    if (wasWide != wide())
+        emit wideChanged();
+}
+
+void PartnerShell::open(int page)
+{
+    if (page < 0 || page > 10 || page == 6 || page == 9)
+        return;
+    if ((page == 7 || page == 8) && !financeAllowed())
+        page = 0;
+    if (page == m_page)
+        return;
+    m_page = page;
+    emit pageChanged();
+    emit titleChanged();
+}
+
+void PartnerShell::choose(int entry)
+{
+    if (!wide())
+        emit drawerCloseRequested();
+    if (entry == 9)
+        emit helpRequested();
+    else if (entry == 6)
+        emit settingsRequested(true);
+    else
+        open(entry);
+}
+
+void PartnerShell::openSettingsFromTopBar()
+{
+    emit settingsRequested(false);
+}
+
+void PartnerShell::signOut()
+{
+    if (!wide())
+        emit drawerCloseRequested();
+    if (m_app)
+        m_app->logout();
+}

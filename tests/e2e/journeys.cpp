@@ -1,0 +1,562 @@
+// Journeys through the whole application: the real window and QML on the offscreen platform, against
+// the local Calvora service over HTTP, with the real preferences file, the real Secret Service of the
+// test session and a fake fprintd on the session bus.
+
+#include "app_window_driver.h"
+#include "local_service.h"
+
+#include "app/api_endpoint.h"
+#include "app/app.h"
+#include "app/login.h"
+#include "app/partner_shell.h"
+#include "app/settings.h"
+#include "platform/deployment_settings.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "service/failures.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QCoro/QCoroTask>
+
+Q_IMPORT_QML_PLUGIN(BalimorPlugin)
+
+namespace {
+
+// A store that is there but refuses every write.
+class RefusingSecureStore : public SecureStore
+{
+public:
+    QCoro::Task<std::optional<QString>> readText(const QString &) override { co_return std::nullopt; }
+    QCoro::Task<WriteResult> writeText(const QString &, const QString &) override
+    {
+        throw GeneralFailure(QStringLiteral("SECURE_STORE_FAILED"));
+        co_return WriteResult::Stored;
+    }
+    QCoro::Task<> remove(const QString &) override { co_return; }
+};
+
+template<typename T>
+T wait(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+const QString failedPt = QStringLiteral("Não foi possível entrar. Verifique os dados de acesso e a API.");
+const QString eligibilityPt = QStringLiteral("Acesso reservado a parceiros com viaturas registadas.");
+const QString missingPt = QStringLiteral("Indique o utilizador e a senha.");
+const QString biometricFailurePt = QStringLiteral("Não foi possível usar a biometria.");
+
+} // namespace
+
+class Journeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void level7PartnerSeesBilling();
+    void level5PartnerHasNoBilling();
+    void refusedSignIn_data();
+    void refusedSignIn();
+    void testSessionAndSignOut();
+    void testStartedTwice();
+    void userNameRemembered();
+    void passwordOnlyInSecureStore();
+    void languagePickedOnLoginSurvivesRestart();
+    void biometricOffSavesAutomaticOff();
+    void menuWidth_data();
+    void menuWidth();
+    void narrowChoiceClosesDrawer();
+    void settingsFromMenuAndTopBar();
+    void biometricSignIn_data();
+    void biometricSignIn();
+    void biometricAutomaticStart();
+    void noCredentialStore();
+    void refusingCredentialStore();
+
+private:
+    // Types the credentials and presses Enter in the password field.
+    void signIn(AppWindowDriver &ui, const QString &user, const QString &password);
+    void signInAndOut(const QString &user);
+    void setFakeFprintResult(const QString &result);
+    bool startFakeFprint();
+    QString preferencesFile() const { return m_prefsDir.filePath(QStringLiteral("Balimor.ini")); }
+    void writePreference(const QString &key, const QVariant &value);
+
+    std::unique_ptr<LocalService> m_service;
+    QTemporaryDir m_prefsDir;
+    std::unique_ptr<SettingsPreferences> m_prefs;
+    QProcess m_fprint;
+};
+
+void Journeys::initTestCase()
+{
+    m_service = std::make_unique<LocalService>();
+    QVERIFY(m_service->started());
+    QVERIFY(startFakeFprint());
+}
+
+bool Journeys::startFakeFprint()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    qputenv("BALIMOR_FPRINT_BUS", "session");
+    m_fprint.setProgram(QStringLiteral("python3"));
+    m_fprint.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
+                           QFINDTESTDATA("fake_fprintd.py")});
+    m_fprint.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_fprint.start();
+    if (!m_fprint.waitForStarted())
+        return false;
+    for (int i = 0; i < 100; ++i) {
+        if (bus.interface()->isServiceRegistered(QStringLiteral("net.reactivated.Fprint")))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+void Journeys::setFakeFprintResult(const QString &result)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("net.reactivated.Fprint"), QStringLiteral("/net/reactivated/Fprint/Device/0"),
+        QStringLiteral("net.reactivated.Fprint.Device"), QStringLiteral("SetVerifyResult"));
+    call << result;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+}
+
+void Journeys::init()
+{
+    QFile::remove(preferencesFile());
+    m_prefs = std::make_unique<SettingsPreferences>(preferencesFile());
+    Preferences::setInstance(m_prefs.get());
+    SecureStore::setInstance(nullptr);
+    wait(SecureStore::instance().remove(SecureStore::passwordKey));
+    TestMode::set(false);
+    ApiEndpoint::setCurrent(QUrl(DeploymentSettings::productionAddress()));
+    setFakeFprintResult(QStringLiteral("verify-match"));
+    m_service->clearLog();
+}
+
+void Journeys::cleanup()
+{
+    SecureStore::setInstance(nullptr);
+    Preferences::setInstance(nullptr);
+    m_prefs.reset();
+}
+
+void Journeys::cleanupTestCase()
+{
+    m_fprint.terminate();
+    m_fprint.waitForFinished();
+    m_service.reset();
+}
+
+void Journeys::writePreference(const QString &key, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        wait(Preferences::instance().writeBool(key, value.toBool()));
+    else
+        wait(Preferences::instance().writeText(key, value.toString()));
+}
+
+void Journeys::signIn(AppWindowDriver &ui, const QString &user, const QString &password)
+{
+    QTRY_VERIFY(ui.login());
+    QVERIFY(ui.type(QStringLiteral("login-user"), user));
+    ui.key(Qt::Key_Return); // the password field takes over
+    QTRY_VERIFY(ui.item(QStringLiteral("login-password"))->hasActiveFocus());
+    QVERIFY(ui.type(QStringLiteral("login-password"), password));
+    ui.key(Qt::Key_Return);
+}
+
+void Journeys::signInAndOut(const QString &user)
+{
+    AppWindowDriver ui;
+    signIn(ui, user, LocalService::password(user));
+    QTRY_VERIFY(ui.shell());
+    QVERIFY(ui.click(QStringLiteral("partner-menu-logout")));
+    QTRY_VERIFY(ui.login());
+}
+
+void Journeys::level7PartnerSeesBilling()
+{
+    AppWindowDriver ui;
+    signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
+    QTRY_VERIFY(ui.shows(QStringLiteral("partner-menu-list")));
+    QVERIFY(ui.shows(QStringLiteral("partner-heading-billing")));
+    QVERIFY(ui.shows(QStringLiteral("partner-menu-7")));
+    QVERIFY(ui.shows(QStringLiteral("partner-menu-8")));
+    QCOMPARE(ui.app()->session().value(u"Partner"), QStringLiteral("1"));
+    QCOMPARE(ui.app()->session().value(u"Lingua"), QStringLiteral("PT"));
+    QVERIFY(m_service->actions().contains(QStringLiteral("Trans.Partner.Check")));
+
+    QVERIFY(ui.click(QStringLiteral("partner-menu-7")));
+    QTRY_COMPARE(ui.shell()->page(), 7);
+    QCOMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Conta corrente"));
+    QVERIFY(ui.shows(QStringLiteral("partner-finance-7")));
+}
+
+void Journeys::level5PartnerHasNoBilling()
+{
+    AppWindowDriver ui;
+    signIn(ui, LocalService::level5User(), LocalService::password(LocalService::level5User()));
+    QTRY_VERIFY(ui.shows(QStringLiteral("partner-menu-list")));
+    QVERIFY(ui.shows(QStringLiteral("partner-heading-main")));
+    QVERIFY(ui.shows(QStringLiteral("partner-heading-configuration")));
+    QVERIFY(!ui.shows(QStringLiteral("partner-heading-billing")));
+    QVERIFY(!ui.shows(QStringLiteral("partner-menu-7")));
+    QVERIFY(!ui.shows(QStringLiteral("partner-menu-8")));
+
+    PartnerShell *shell = ui.shell();
+    shell->open(4);
+    QCOMPARE(shell->page(), 4);
+    shell->open(7); // a page asking for the current account lands on the home page
+    QCOMPARE(shell->page(), 0);
+    shell->open(4);
+    shell->open(8);
+    QCOMPARE(shell->page(), 0);
+}
+
+void Journeys::refusedSignIn_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("sent");
+
+    const QString level7 = LocalService::level7User();
+    QTest::newRow("wrong password") << level7 << QStringLiteral("not-the-password") << failedPt << true;
+    QTest::newRow("not a partner") << LocalService::nonPartnerUser()
+                                   << LocalService::password(LocalService::nonPartnerUser()) << eligibilityPt
+                                   << true;
+    QTest::newRow("no password") << level7 << QString() << missingPt << false;
+    QTest::newRow("no user name") << QStringLiteral("   ") << QStringLiteral("x") << missingPt << false;
+}
+
+void Journeys::refusedSignIn()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, error);
+    QFETCH(bool, sent);
+
+    AppWindowDriver ui;
+    signIn(ui, user, password);
+    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), error);
+    QTRY_VERIFY(!ui.login()->busy());
+    QVERIFY(!ui.app()->signedIn());
+    QCOMPARE(!m_service->actions().isEmpty(), sent);
+    // Nothing of a refused sign-in is kept.
+    QVERIFY(!wait(Preferences::instance().readText(QStringLiteral("user"))).has_value());
+    QVERIFY(!wait(SecureStore::instance().readText(SecureStore::passwordKey)).has_value());
+}
+
+void Journeys::testSessionAndSignOut()
+{
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.login());
+    QVERIFY(ui.text(QStringLiteral("login-password")).isEmpty());
+    QVERIFY(ui.click(QStringLiteral("test-login")));
+    QTRY_VERIFY(ui.shell());
+    QCOMPARE(ui.app()->session().value(u"Test"), QStringLiteral("1"));
+    QCOMPARE(ui.app()->session().value(u"Lingua"), QStringLiteral("pt-PT"));
+    QCOMPARE(ApiEndpoint::current(), QUrl(m_service->testAddress()));
+    QVERIFY(m_service->actions().contains(QStringLiteral("Trans.Test.Login")));
+    QTRY_COMPARE(ui.text(QStringLiteral("corner-banner-text")), QStringLiteral("TEST · x"));
+    QVERIFY(ui.shows(QStringLiteral("partner-heading-billing"))); // test sessions are level 7
+    // Neither the test user nor its password is kept.
+    QVERIFY(!wait(Preferences::instance().readText(QStringLiteral("user"))).has_value());
+    QVERIFY(!wait(SecureStore::instance().readText(SecureStore::passwordKey)).has_value());
+
+    QVERIFY(ui.click(QStringLiteral("partner-menu-logout")));
+    QTRY_VERIFY(ui.login());
+    QTRY_COMPARE(ApiEndpoint::current(), QUrl(m_service->productionAddress()));
+    QVERIFY(!TestMode::isSet());
+    QVERIFY(!ui.shows(QStringLiteral("corner-banner-text")));
+    QCOMPARE(ui.app()->loginIdentity(), m_service->productionAddress() + QStringLiteral(":0"));
+}
+
+void Journeys::testStartedTwice()
+{
+    m_service->failTestLogin();
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.login());
+    QVERIFY(ui.click(QStringLiteral("test-login")));
+    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":1"));
+    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    QTRY_VERIFY(!ui.login()->busy());
+    QVERIFY(ui.click(QStringLiteral("test-login")));
+    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":2"));
+    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    QVERIFY(!ui.app()->signedIn());
+}
+
+void Journeys::userNameRemembered()
+{
+    const QString user = LocalService::level7User();
+    {
+        AppWindowDriver ui;
+        signIn(ui, QStringLiteral("  ") + user + QStringLiteral(" "), LocalService::password(user));
+        QTRY_VERIFY(ui.shell());
+        QCOMPARE(ui.app()->session().value(u"Email"), user);
+        QVERIFY(ui.click(QStringLiteral("partner-menu-logout")));
+        QTRY_VERIFY(ui.login());
+        QTRY_COMPARE(ui.text(QStringLiteral("login-user")), user);
+    }
+    AppWindowDriver restarted;
+    QTRY_COMPARE(restarted.text(QStringLiteral("login-user")), user);
+    QVERIFY(restarted.text(QStringLiteral("login-password")).isEmpty());
+}
+
+void Journeys::passwordOnlyInSecureStore()
+{
+    const QString user = LocalService::level7User();
+    const QString password = LocalService::password(user);
+    signInAndOut(user);
+    QCOMPARE(wait(SecureStore::instance().readText(SecureStore::passwordKey)), std::optional(password));
+    QFile file(preferencesFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    QVERIFY(stored.contains(user.toUtf8()));
+    QVERIFY(!stored.contains(password.toUtf8()));
+    QVERIFY(!stored.contains(password.toUtf8().toBase64()));
+}
+
+void Journeys::languagePickedOnLoginSurvivesRestart()
+{
+    {
+        AppWindowDriver ui;
+        QTRY_COMPARE(ui.text(QStringLiteral("login-go")), QStringLiteral("Entrar"));
+        QVERIFY(ui.click(QStringLiteral("login-settings")));
+        QTRY_VERIFY(ui.settings());
+        QVERIFY(!ui.shows(QStringLiteral("settings-profile")));
+        QTRY_COMPARE(ui.settings()->languageTag(), QStringLiteral("pt-PT"));
+        QVERIFY(ui.click(QStringLiteral("settings-language")));
+        QQuickItem *english = nullptr;
+        QTRY_VERIFY((english = ui.item(QStringLiteral("language-en-GB"))));
+        ui.click(english);
+        QTRY_COMPARE(ui.settings()->languageTag(), QStringLiteral("en-GB"));
+        QCOMPARE(ui.app()->localeTag(), QStringLiteral("en-GB"));
+        QVERIFY(ui.click(QStringLiteral("settings-back"))); // leave without Save
+        QTRY_VERIFY(!ui.settings());
+        QTRY_COMPARE(ui.text(QStringLiteral("login-go")), QStringLiteral("Sign in"));
+        QCOMPARE(ui.text(QStringLiteral("login-subtitle")), QStringLiteral("Sign in with your access details"));
+    }
+    AppWindowDriver restarted;
+    QTRY_COMPARE(restarted.text(QStringLiteral("login-go")), QStringLiteral("Sign in"));
+    QCOMPARE(restarted.app()->localeName(), QStringLiteral("en_GB"));
+}
+
+void Journeys::biometricOffSavesAutomaticOff()
+{
+    writePreference(QStringLiteral("biometric"), true);
+    writePreference(QStringLiteral("biometricAutomatic"), true);
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.login());
+    QVERIFY(ui.click(QStringLiteral("login-settings")));
+    QTRY_VERIFY(ui.settings());
+    QTRY_VERIFY(ui.settings()->biometricAutomatic());
+    QVERIFY(ui.shows(QStringLiteral("settings-biometric-automatic")));
+    QVERIFY(ui.click(QStringLiteral("settings-biometric")));
+    QTRY_VERIFY(!ui.settings()->biometric());
+    QVERIFY(!ui.shows(QStringLiteral("settings-biometric-automatic")));
+    QVERIFY(ui.click(QStringLiteral("settings-save")));
+    QTRY_VERIFY(!ui.settings());
+    QCOMPARE(wait(Preferences::instance().readBool(QStringLiteral("biometric"))), std::optional(false));
+    QCOMPARE(wait(Preferences::instance().readBool(QStringLiteral("biometricAutomatic"))), std::optional(false));
+    QCOMPARE(wait(Preferences::instance().readText(QStringLiteral("lang"))), std::optional(QStringLiteral("pt-PT")));
+}
+
+void Journeys::menuWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("permanent");
+    QTest::newRow("900") << 900 << true;
+    QTest::newRow("899") << 899 << false;
+}
+
+void Journeys::menuWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, permanent);
+    AppWindowDriver ui(QSize(width, 700));
+    signIn(ui, LocalService::level5User(), LocalService::password(LocalService::level5User()));
+    QTRY_VERIFY(ui.shell());
+    QTRY_COMPARE(ui.shell()->wide(), permanent);
+    QCOMPARE(ui.shows(QStringLiteral("partner-menu-list")), permanent);
+    QCOMPARE(ui.shows(QStringLiteral("partner-menu-button")), !permanent);
+}
+
+void Journeys::narrowChoiceClosesDrawer()
+{
+    AppWindowDriver ui(QSize(600, 800));
+    signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
+    QTRY_VERIFY(ui.shell());
+    QVERIFY(ui.click(QStringLiteral("partner-menu-button")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("partner-menu-4")));
+    QQuickItem *drawer = ui.window()->findChild<QQuickItem *>(QStringLiteral("partner-drawer"));
+    QObject *drawerPopup = ui.window()->findChild<QObject *>(QStringLiteral("partner-drawer"));
+    Q_UNUSED(drawer);
+    QVERIFY(drawerPopup);
+    QTRY_COMPARE(drawerPopup->property("position").toReal(), 1.0);
+    QVERIFY(ui.click(QStringLiteral("partner-menu-4")));
+    QTRY_COMPARE(ui.shell()->page(), 4);
+    QTRY_COMPARE(drawerPopup->property("position").toReal(), 0.0);
+    QTRY_VERIFY(!ui.shows(QStringLiteral("partner-menu-list")));
+    QCOMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Agenda"));
+}
+
+void Journeys::settingsFromMenuAndTopBar()
+{
+    AppWindowDriver ui;
+    signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
+    QTRY_VERIFY(ui.shell());
+    QVERIFY(ui.click(QStringLiteral("partner-menu-4")));
+    QTRY_COMPARE(ui.shell()->page(), 4);
+
+    // From the menu: with the profile entry; choosing English changes the session at once.
+    QVERIFY(ui.click(QStringLiteral("partner-menu-6")));
+    QTRY_VERIFY(ui.settings());
+    QTRY_VERIFY(ui.shows(QStringLiteral("settings-profile")));
+    ui.settings()->changeLanguage(QStringLiteral("en-GB"));
+    QCOMPARE(ui.app()->session().value(u"Lingua"), QStringLiteral("GB"));
+    QVERIFY(ui.click(QStringLiteral("settings-back")));
+    QTRY_VERIFY(!ui.settings());
+    QCOMPARE(ui.shell()->page(), 4); // the page underneath is kept
+    QTRY_COMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Agenda"));
+    QTRY_COMPARE(ui.text(QStringLiteral("partner-heading-main")), QStringLiteral("MAIN"));
+
+    // From the top bar: without it.
+    QVERIFY(ui.click(QStringLiteral("partner-settings")));
+    QTRY_VERIFY(ui.settings());
+    QTRY_COMPARE(ui.settings()->languageTag(), QStringLiteral("en-GB"));
+    QVERIFY(!ui.shows(QStringLiteral("settings-profile")));
+}
+
+void Journeys::biometricSignIn_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("match") << QStringLiteral("verify-match") << true << QString();
+    QTest::newRow("no match") << QStringLiteral("verify-no-match") << false << QString();
+    QTest::newRow("device error") << QStringLiteral("verify-unknown-error") << false << biometricFailurePt;
+}
+
+void Journeys::biometricSignIn()
+{
+    QFETCH(QString, result);
+    QFETCH(bool, signedIn);
+    QFETCH(QString, error);
+
+    const QString user = LocalService::level7User();
+    signInAndOut(user);
+    setFakeFprintResult(result);
+    m_service->clearLog();
+
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.shows(QStringLiteral("login-biometric")));
+    QVERIFY(ui.text(QStringLiteral("login-password")).isEmpty());
+    QVERIFY(ui.click(QStringLiteral("login-biometric")));
+    if (signedIn) {
+        QTRY_VERIFY(ui.shell());
+        QCOMPARE(ui.app()->session().value(u"Email"), user);
+        QVERIFY(m_service->bodies().contains(LocalService::password(user).toUtf8()));
+        return;
+    }
+    QTRY_VERIFY(ui.login()->verifying());
+    QTRY_VERIFY(!ui.login()->verifying());
+    QTest::qWait(200);
+    QCOMPARE(ui.text(QStringLiteral("login-error")), error);
+    QVERIFY(!ui.app()->signedIn());
+    QVERIFY(m_service->actions().isEmpty());
+}
+
+void Journeys::biometricAutomaticStart()
+{
+    const QString user = LocalService::level5User();
+    signInAndOut(user);
+    writePreference(QStringLiteral("biometricAutomatic"), true);
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.shell()); // no click: the check ran as the screen opened
+    QCOMPARE(ui.app()->session().value(u"Email"), user);
+}
+
+// Without any Secret Service the sign-in completes and keeps the user name only. The session bus of a
+// process is fixed once used, so this runs in a child process inside its own bus without a keyring.
+void Journeys::noCredentialStore()
+{
+    if (qEnvironmentVariableIsSet("BALIMOR_E2E_NO_STORE")) {
+        const QString user = LocalService::level7User();
+        signInAndOut(user);
+        QFile file(preferencesFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        QVERIFY(stored.contains(user.toUtf8()));
+        QVERIFY(!stored.contains(LocalService::password(user).toUtf8()));
+        QVERIFY(!wait(SecureStore::instance().readText(SecureStore::passwordKey)).has_value());
+        AppWindowDriver again;
+        QTRY_VERIFY(again.login());
+        QTRY_COMPARE(again.text(QStringLiteral("login-user")), user);
+        QTest::qWait(300);
+        QVERIFY(!again.shows(QStringLiteral("login-biometric")));
+        QVERIFY(!again.login()->biometricAvailable());
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BALIMOR_E2E_NO_STORE"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // A session bus that starts nothing on demand, so no keyring appears on it.
+    QTemporaryDir scratch;
+    QFile config(scratch.filePath(QStringLiteral("session.conf")));
+    QVERIFY(config.open(QIODevice::WriteOnly));
+    config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                 "<busconfig><type>session</type><listen>unix:dir=");
+    config.write(scratch.path().toUtf8());
+    config.write("</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    config.close();
+    child.start(QStringLiteral("dbus-run-session"),
+                {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--"),
+                 QCoreApplication::applicationFilePath(), QStringLiteral("noCredentialStore")});
+    QVERIFY(child.waitForFinished(120000));
+    const QByteArray output = child.readAll();
+    if (child.exitCode() != 0)
+        qWarning().noquote() << output;
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(output.contains("PASS   : Journeys::noCredentialStore()"));
+}
+
+void Journeys::refusingCredentialStore()
+{
+    RefusingSecureStore refusing;
+    SecureStore::setInstance(&refusing);
+    AppWindowDriver ui;
+    signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
+    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    QTRY_VERIFY(!ui.login()->busy());
+    QVERIFY(!ui.app()->signedIn());
+    QVERIFY(ui.shows(QStringLiteral("login-go")));
+}
+
+QTEST_MAIN(Journeys)
+#include "journeys.moc"
