@@ -22,7 +22,7 @@ ApplicationWindow {
     Material.primary: Theme.primary
     Material.accent: Theme.secondary
     Material.background: Theme.pageBackground
-    Material.foreground: Theme.onSurface
+    Material.foreground: Theme.textPrimary
     color: Theme.pageBackground
     Behavior on color { ColorAnimation { duration: Theme.colourAnimation } }
 

@@ -71,7 +71,7 @@ StackView {
                     objectName: "login-subtitle"
                     text: screen.texts[1]
                     font.pixelSize: 15
-                    color: Theme.onSurfaceVariant
+                    color: Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
@@ -130,7 +130,7 @@ StackView {
                             objectName: "login-error"
                             text: screen.errorText
                             visible: text.length > 0
-                            color: Theme.error
+                            color: Theme.errorText
                             wrapMode: Text.Wrap
                             font.pixelSize: 14
                             Layout.fillWidth: true

@@ -80,7 +80,7 @@ Page {
                         Label {
                             text: screen.profileTitle
                             font.pixelSize: 16
-                            color: Theme.onSurface
+                            color: Theme.textPrimary
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                         }

@@ -79,7 +79,7 @@ QString App::loginIdentity() const
 QLocale App::locale() const
 {
     const QString language = m_session ? m_session->value(u"Lingua") : m_languageTag;
-    return supportedLocale(RequestTexts::locale(m_session && language.isEmpty() ? QStringLiteral("PT") : language));
+    return supportedLocale(RequestTexts(m_session && language.isEmpty() ? QStringLiteral("PT") : language).locale());
 }
 
 QString App::localeTag() const

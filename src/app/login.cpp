@@ -64,24 +64,25 @@ QStringList Login::texts() const
 {
     const QString tag = languageTag();
     QStringList out;
-    for (int i = 0; i < LoginTexts::count; ++i)
-        out.append(LoginTexts::text(tag, i));
+    const LoginTexts table(tag);
+    for (int i = 0; i < int(LoginTexts::count); ++i)
+        out.append(table.text(i));
     return out;
 }
 
 QString Login::testLabel() const
 {
-    return LoginTexts::test(languageTag());
+    return LoginTexts(languageTag()).test();
 }
 
 QString Login::eyeTooltip() const
 {
-    return LoginTexts::text(languageTag(), m_passwordHidden ? 4 : 5);
+    return LoginTexts(languageTag()).text(m_passwordHidden ? 4 : 5);
 }
 
 QString Login::settingsTooltip() const
 {
-    return ClientTexts::text(languageTag(), u"settings");
+    return ClientTexts(languageTag()).text(u"settings");
 }
 
 QString Login::errorText() const
@@ -91,13 +92,13 @@ QString Login::errorText() const
     case Error::None:
         return {};
     case Error::Missing:
-        return LoginTexts::text(tag, 10);
+        return LoginTexts(tag).text(10);
     case Error::Failed:
-        return LoginTexts::failed(tag);
+        return LoginTexts(tag).failed();
     case Error::Eligibility:
-        return PartnerTexts::text(tag, u"eligibility");
+        return PartnerTexts(tag).text(u"eligibility");
     case Error::Biometric:
-        return LoginTexts::text(tag, 9);
+        return LoginTexts(tag).text(9);
     }
     return {};
 }
@@ -306,7 +307,7 @@ QCoro::Task<> Login::biometricSignIn()
     QPointer<Login> self = this;
     setVerifying(true);
     try {
-        const auto result = co_await Biometrics::instance().authenticate(LoginTexts::text(languageTag(), 8));
+        const auto result = co_await Biometrics::instance().authenticate(LoginTexts(languageTag()).text(8));
         if (!self)
             co_return;
         setVerifying(false);

@@ -67,27 +67,27 @@ QString PartnerShell::titleOf(int page) const
     const QString lang = language();
     switch (page) {
     case 0:
-        return ClientTexts::text(lang, u"home");
+        return ClientTexts(lang).text(u"home");
     case 1:
-        return PartnerTexts::text(lang, u"assigned");
+        return PartnerTexts(lang).text(u"assigned");
     case 2:
-        return PartnerTexts::text(lang, u"new");
+        return PartnerTexts(lang).text(u"new");
     case 3:
-        return ClientTexts::text(lang, u"drafts");
+        return ClientTexts(lang).text(u"drafts");
     case 4:
-        return ClientTexts::text(lang, u"agenda");
+        return ClientTexts(lang).text(u"agenda");
     case 5:
-        return ClientTexts::text(lang, u"history");
+        return ClientTexts(lang).text(u"history");
     case 6:
-        return ClientTexts::text(lang, u"settings");
+        return ClientTexts(lang).text(u"settings");
     case 7:
-        return FinanceTexts::text(lang, u"statement");
+        return FinanceTexts(lang).text(u"statement");
     case 8:
-        return FinanceTexts::text(lang, u"debt");
+        return FinanceTexts(lang).text(u"debt");
     case 9:
-        return HelpTexts::title(lang);
+        return HelpTexts(lang).title();
     case 10:
-        return ClientTexts::text(lang, u"confirmed");
+        return ClientTexts(lang).text(u"confirmed");
     }
     return {};
 }
@@ -115,7 +115,7 @@ QVariantList PartnerShell::menu() const
         out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("heading")},
                                {QStringLiteral("key"), key},
                                {QStringLiteral("number"), -1},
-                               {QStringLiteral("text"), ClientTexts::text(lang, key).toUpper()},
+                               {QStringLiteral("text"), ClientTexts(lang).text(key).toUpper()},
                                {QStringLiteral("icon"), QString()},
                                {QStringLiteral("identity"), QStringLiteral("partner-heading-") + key}});
     };
@@ -140,7 +140,7 @@ QVariantList PartnerShell::menu() const
     out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("logout")},
                            {QStringLiteral("key"), QString()},
                            {QStringLiteral("number"), -1},
-                           {QStringLiteral("text"), ClientTexts::text(lang, u"logout")},
+                           {QStringLiteral("text"), ClientTexts(lang).text(u"logout")},
                            {QStringLiteral("icon"), QStringLiteral("logout")},
                            {QStringLiteral("identity"), QStringLiteral("partner-menu-logout")}});
     return out;
@@ -148,12 +148,12 @@ QVariantList PartnerShell::menu() const
 
 QString PartnerShell::settingsTooltip() const
 {
-    return ClientTexts::text(language(), u"settings");
+    return ClientTexts(language()).text(u"settings");
 }
 
 QString PartnerShell::helpTitle() const
 {
-    return HelpTexts::title(language());
+    return HelpTexts(language()).title();
 }
 
 void PartnerShell::setWidth(qreal width)

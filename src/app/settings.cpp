@@ -14,7 +14,7 @@
 namespace {
 QString tagOf(const QString &language)
 {
-    return RequestTexts::locale(language).name().replace(u'_', u'-');
+    return Languages::tag(RequestTexts(language).locale());
 }
 } // namespace
 
@@ -57,17 +57,23 @@ void Settings::setLanguageTag(const QString &tag)
 
 int Settings::languageIndex() const
 {
-    return Languages::tags().indexOf(m_languageTag);
+    return languageTags().indexOf(m_languageTag);
 }
 
 QStringList Settings::languageTags() const
 {
-    return Languages::tags();
+    QStringList out;
+    for (const Language &l : Languages::all)
+        out.append(QString::fromUtf16(l.tag));
+    return out;
 }
 
 QStringList Settings::languageNames() const
 {
-    return Languages::names();
+    QStringList out;
+    for (const Language &l : Languages::all)
+        out.append(QString::fromUtf16(l.name));
+    return out;
 }
 
 void Settings::setBiometric(bool on)
@@ -99,19 +105,20 @@ void Settings::setUpdates(bool on)
 QStringList Settings::texts() const
 {
     QStringList out;
-    for (int i = 0; i < ClientSettingsTexts::count; ++i)
-        out.append(ClientSettingsTexts::text(m_languageTag, i));
+    const ClientSettingsTexts table(m_languageTag);
+    for (int i = 0; i < int(ClientSettingsTexts::size); ++i)
+        out.append(table.text(i));
     return out;
 }
 
 QString Settings::title() const
 {
-    return ClientTexts::text(m_languageTag, u"settings");
+    return ClientTexts(m_languageTag).text(u"settings");
 }
 
 QString Settings::profileTitle() const
 {
-    return EntityProfileTexts::text(m_languageTag, u"title");
+    return EntityProfileTexts(m_languageTag).text(u"title");
 }
 
 void Settings::componentComplete()
@@ -142,7 +149,7 @@ QCoro::Task<> Settings::open()
 
 void Settings::pickLanguage(int index)
 {
-    const QStringList tags = Languages::tags();
+    const QStringList tags = languageTags();
     if (index >= 0 && index < tags.size())
         changeLanguage(tags.at(index));
 }

@@ -20,7 +20,7 @@ TextField {
     topInset: 0
     bottomInset: 0
     font.pixelSize: 16
-    color: Theme.onSurface
+    color: Theme.textPrimary
     selectionColor: Theme.secondary
     verticalAlignment: TextInput.AlignVCenter
 

@@ -29,14 +29,14 @@ SwitchDelegate {
             Label {
                 text: row.text
                 font.pixelSize: 16
-                color: Theme.onSurface
+                color: Theme.textPrimary
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
             Label {
                 text: row.subtitle
                 font.pixelSize: 13
-                color: Theme.onSurfaceVariant
+                color: Theme.textSecondary
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }

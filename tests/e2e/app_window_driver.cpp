@@ -11,6 +11,37 @@
 
 namespace {
 
+// Every object of the window: the QObject children and the visual children below the window, its
+// content item and its popups' overlay (delegates have no QObject parent of their own).
+void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    out.append(object);
+    for (QObject *child : object->children())
+        collect(child, seen, out);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collect(child, seen, out);
+    }
+}
+
+template<typename T>
+QList<T *> all(QQuickWindow *window, const QString &name = {})
+{
+    QSet<QObject *> seen;
+    QList<QObject *> objects;
+    collect(window, seen, objects);
+    collect(window->contentItem(), seen, objects);
+    QList<T *> out;
+    for (QObject *o : objects) {
+        if (auto *t = qobject_cast<T *>(o); t && (name.isEmpty() || o->objectName() == name))
+            out.append(t);
+    }
+    return out;
+}
+
 bool onScreen(const QQuickItem *item)
 {
     if (!item->window())
@@ -44,15 +75,17 @@ AppWindowDriver::~AppWindowDriver()
 
 App *AppWindowDriver::app() const
 {
-    return m_window ? m_window->findChild<App *>(QStringLiteral("app")) : nullptr;
+    if (!m_window)
+        return nullptr;
+    const auto apps = all<App>(m_window, QStringLiteral("app"));
+    return apps.isEmpty() ? nullptr : apps.constFirst();
 }
 
 Login *AppWindowDriver::login() const
 {
     if (!m_window)
         return nullptr;
-    const auto all = m_window->findChildren<Login *>();
-    for (Login *l : all) {
+    for (Login *l : all<Login>(m_window)) {
         if (l->shown())
             return l;
     }
@@ -63,8 +96,8 @@ PartnerShell *AppWindowDriver::shell() const
 {
     if (!m_window)
         return nullptr;
-    const auto all = m_window->findChildren<PartnerShell *>();
-    return all.isEmpty() ? nullptr : all.constLast();
+    const auto shells = all<PartnerShell>(m_window);
+    return shells.isEmpty() ? nullptr : shells.constLast();
 }
 
 Settings *AppWindowDriver::settings() const
@@ -78,16 +111,7 @@ QQuickItem *AppWindowDriver::item(const QString &name) const
     if (!m_window)
         return nullptr;
     QQuickItem *found = nullptr;
-    const auto all = m_window->contentItem()->findChildren<QQuickItem *>(name);
-    for (QQuickItem *i : all) {
-        if (onScreen(i))
-            found = i;
-    }
-    if (found)
-        return found;
-    // Popups (drawers, dialogs) live in the overlay, which is not below the content item.
-    const auto overlayItems = m_window->findChildren<QQuickItem *>(name);
-    for (QQuickItem *i : overlayItems) {
+    for (QQuickItem *i : all<QQuickItem>(m_window, name)) {
         if (onScreen(i))
             found = i;
     }

@@ -1,0 +1,212 @@
+// Renders the main screens of Balimor into PNG files: the login screen, the settings screen and the
+// partner shell, wide and narrow, in Portuguese and English. Meant for a virtual display
+// (scripts/screenshots runs it under xvfb-run against the local service).
+//
+//   balimor-screenshots <folder> <user name> <password>
+
+#include "app/app.h"
+#include "app/app_window.h"
+#include "app/login.h"
+#include "app/partner_shell.h"
+#include "platform/preferences.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSet>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(BalimorPlugin)
+
+namespace {
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Every object of the window: the QObject children and the visual children below the window, its
+// content item and its popups' overlay (delegates have no QObject parent of their own).
+void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    out.append(object);
+    for (QObject *child : object->children())
+        collect(child, seen, out);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collect(child, seen, out);
+    }
+}
+
+template<typename T>
+QList<T *> all(QQuickWindow *window, const QString &name = {})
+{
+    QSet<QObject *> seen;
+    QList<QObject *> objects;
+    collect(window, seen, objects);
+    collect(window->contentItem(), seen, objects);
+    QList<T *> out;
+    for (QObject *o : objects) {
+        if (auto *t = qobject_cast<T *>(o); t && (name.isEmpty() || o->objectName() == name))
+            out.append(t);
+    }
+    return out;
+}
+
+QObject *find(QQuickWindow *window, const QString &name)
+{
+    QObject *found = nullptr;
+    for (QObject *o : all<QObject>(window, name)) {
+        auto *item = qobject_cast<QQuickItem *>(o);
+        if (!item || item->isVisible())
+            found = o;
+    }
+    return found;
+}
+
+Login *shownLogin(QQuickWindow *window)
+{
+    for (Login *l : all<Login>(window)) {
+        if (l->shown())
+            return l;
+    }
+    return nullptr;
+}
+
+class Shooter
+{
+public:
+    explicit Shooter(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+
+    bool shoot(QQuickWindow *window, const QString &name)
+    {
+        settle(700);
+        const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        const bool ok = window->grabWindow().save(file);
+        std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(file));
+        std::fflush(stdout);
+        m_failures += ok ? 0 : 1;
+        return ok;
+    }
+    int failures() const { return m_failures; }
+    void fail(const QString &what)
+    {
+        std::printf("FAILED %s\n", qPrintable(what));
+        ++m_failures;
+    }
+
+private:
+    QString m_folder;
+    int m_failures = 0;
+};
+
+void run(Shooter &shots, const QString &language, QSize size, const QString &user, const QString &password)
+{
+    const QString suffix = QStringLiteral("-%1-%2").arg(language, size.width() >= 900 ? QStringLiteral("wide")
+                                                                                    : QStringLiteral("narrow"));
+    QCoro::waitFor(Preferences::instance().writeText(QStringLiteral("lang"), language));
+
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = AppWindow::load(engine);
+    if (!window)
+        return shots.fail(QStringLiteral("window"));
+    window->resize(size);
+    window->show();
+    App *app = window->findChild<App *>(QStringLiteral("app"));
+    if (!waitFor([&] { return shownLogin(window) && app->localeTag() == language; }))
+        return shots.fail(QStringLiteral("login") + suffix);
+    shots.shoot(window, QStringLiteral("login") + suffix);
+
+    QMetaObject::invokeMethod(find(window, QStringLiteral("login-settings")), "clicked");
+    if (!waitFor([&] { return find(window, QStringLiteral("settings-view")); }))
+        return shots.fail(QStringLiteral("settings") + suffix);
+    shots.shoot(window, QStringLiteral("settings") + suffix);
+    QMetaObject::invokeMethod(find(window, QStringLiteral("settings-back")), "clicked");
+    settle(400);
+
+    QPointer<Login> login = shownLogin(window);
+    login->setUserName(user);
+    login->setPassword(QStringLiteral("wrong-password"));
+    login->go();
+    if (!waitFor([&] { return login && !login->busy() && !login->errorText().isEmpty(); }))
+        return shots.fail(QStringLiteral("refused sign-in") + suffix);
+    shots.shoot(window, QStringLiteral("login-refused") + suffix);
+
+    login->setPassword(password);
+    login->go();
+    if (!waitFor([&] { return app->signedIn() && find(window, QStringLiteral("partner-shell")); }))
+        return shots.fail(QStringLiteral("shell") + suffix);
+    shots.shoot(window, QStringLiteral("shell") + suffix);
+
+    auto *shell = qobject_cast<PartnerShell *>(find(window, QStringLiteral("partner-shell")));
+    if (!shell->wide()) {
+        QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "open");
+        shots.shoot(window, QStringLiteral("shell-drawer") + suffix);
+        QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "close");
+    }
+    shell->choose(6);
+    if (!waitFor([&] { return find(window, QStringLiteral("settings-view")); }))
+        return shots.fail(QStringLiteral("shell settings") + suffix);
+    shots.shoot(window, QStringLiteral("shell-settings") + suffix);
+    QMetaObject::invokeMethod(find(window, QStringLiteral("settings-back")), "clicked");
+    settle(300);
+    shell->signOut();
+    waitFor([&] { return !app->signedIn(); });
+    settle(300);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Throw-away preferences, so the user's own are never touched.
+    QTemporaryDir scratch;
+    qputenv("XDG_CONFIG_HOME", scratch.path().toUtf8());
+    QGuiApplication application(argc, argv);
+    AppWindow::prepare();
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 4) {
+        std::fputs("usage: balimor-screenshots <folder> <user name> <password>\n", stderr);
+        return 2;
+    }
+    QDir().mkpath(args.at(1));
+    Shooter shots(args.at(1));
+    for (const QString &language : {QStringLiteral("pt-PT"), QStringLiteral("en-GB")}) {
+        for (const QSize size : {QSize(1280, 800), QSize(600, 860)})
+            run(shots, language, size, args.at(2), args.at(3));
+    }
+    return shots.failures() == 0 ? 0 : 1;
+}
