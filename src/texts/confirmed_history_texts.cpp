@@ -2,7 +2,7 @@
 
 namespace {
 
-using Texts = TextTable::Entry<ConfirmedHistoryTexts::count>;
+using Texts = TextTable::Entry<ConfirmedHistoryTexts::size>;
 
 // Label of the choice, customer entry, supplier entry.
 constexpr Texts roleTexts[] = {
@@ -25,14 +25,14 @@ constexpr Texts roleTexts[] = {
 
 } // namespace
 
-std::span<const TextTable::Entry<ConfirmedHistoryTexts::count>> ConfirmedHistoryTexts::table()
+std::span<const TextTable::Entry<ConfirmedHistoryTexts::size>> ConfirmedHistoryTexts::table()
 {
     return roleTexts;
 }
 
 QString ConfirmedHistoryTexts::text(int position) const
 {
-    if (position < 0 || position >= int(count))
+    if (position < 0 || position >= int(size))
         return {};
     return QString::fromUtf16(TextTable::select(table(), m_language, false).texts[position]);
 }

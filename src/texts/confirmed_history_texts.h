@@ -10,10 +10,10 @@
 class ConfirmedHistoryTexts
 {
 public:
-    static constexpr std::size_t count = 3;
+    static constexpr std::size_t size = 3;
     enum Position { Label = 0, Customer = 1, Supplier = 2 };
 
-    static std::span<const TextTable::Entry<count>> table();
+    static std::span<const TextTable::Entry<size>> table();
 
     // Screens pass the session's "Lingua", or "PT" when the session has none.
     explicit ConfirmedHistoryTexts(QString language = QStringLiteral("PT"))

@@ -2,7 +2,14 @@
 
 namespace {
 
-using Texts = TextTable::Entry<EntityProfileTexts::keyCount>;
+constexpr std::array<const char16_t *, EntityProfileTexts::size> keyList {
+    u"title",    u"explain", u"pending", u"sent",      u"send",       u"loadError",     u"saveError",
+    u"readOnly", u"shared",  u"empty",   u"invalid",   u"conflict",   u"address",       u"contact",
+    u"name",     u"Morada1", u"Numero",  u"Morada2",   u"Localidade", u"Codigo_Postal", u"Descricao_Postal",
+    u"phone",    u"mobile",  u"email",   u"extension", u"noChanges",
+};
+
+using Texts = TextTable::Entry<EntityProfileTexts::size>;
 
 // Keys: title, explain, pending, sent, send, loadError, saveError, readOnly, shared, empty, invalid,
 // conflict, address, contact, name, Morada1, Numero, Morada2, Localidade, Codigo_Postal, Descricao_Postal,
@@ -118,23 +125,23 @@ constexpr Texts keyTexts[] = {
       u"Ez dago bidaltzeko aldaketarik."}},
     {u"CA",
      {u"Sol·licita canvis a les meves dades",
-      u"L’enviament crea una sol·licitud per aprovar. No modifica la fitxa ni les dades d’accés.",
-      u"Hi ha una sol·licitud pendent d’aprovació.",
+      u"L'enviament crea una sol·licitud per aprovar. No modifica la fitxa ni les dades d'accés.",
+      u"Hi ha una sol·licitud pendent d'aprovació.",
       u"Sol·licitud enviada per aprovar.",
       u"Envia la sol·licitud",
-      u"No s’han pogut carregar les dades.",
-      u"No s’ha pogut confirmar l’enviament. Actualitzeu les dades abans de tornar-ho a provar.",
+      u"No s'han pogut carregar les dades.",
+      u"No s'ha pogut confirmar l'enviament. Actualitzeu les dades abans de tornar-ho a provar.",
       u"Aquestes dades només estan disponibles per consultar.",
-      u"Dades compartides: contacteu amb l’empresa per sol·licitar el canvi.",
+      u"Dades compartides: contacteu amb l'empresa per sol·licitar el canvi.",
       u"No hi ha adreces ni contactes disponibles.",
       u"Reviseu els camps emplenats.",
-      u"Les dades han canviat. Actualitzeu la pàgina abans d’enviar.",
+      u"Les dades han canviat. Actualitzeu la pàgina abans d'enviar.",
       u"Adreça",
       u"Contacte",
       u"Nom del contacte",
       u"Carrer / adreça",
       u"Número",
-      u"Complement d’adreça",
+      u"Complement d'adreça",
       u"Localitat",
       u"Codi postal",
       u"Localitat postal",
@@ -172,24 +179,24 @@ constexpr Texts keyTexts[] = {
       u"There are no changes to send."}},
     {u"FR",
      {u"Demander la modification de mes données",
-      u"L’envoi crée une demande soumise à approbation. Il ne modifie ni la fiche ni les identifiants de "
+      u"L'envoi crée une demande soumise à approbation. Il ne modifie ni la fiche ni les identifiants de "
       u"connexion.",
-      u"Une demande est en attente d’approbation.",
+      u"Une demande est en attente d'approbation.",
       u"Demande envoyée pour approbation.",
       u"Envoyer la demande",
       u"Impossible de charger les données.",
-      u"Impossible de confirmer l’envoi. Actualisez les données avant de réessayer.",
+      u"Impossible de confirmer l'envoi. Actualisez les données avant de réessayer.",
       u"Ces données sont disponibles en consultation uniquement.",
-      u"Données partagées\u00A0: contactez l’entreprise pour demander la modification.",
-      u"Aucune adresse ni aucun contact n’est disponible.",
+      u"Données partagées\u00A0: contactez l'entreprise pour demander la modification.",
+      u"Aucune adresse ni aucun contact n'est disponible.",
       u"Vérifiez les champs remplis.",
-      u"Les données ont été modifiées. Actualisez la page avant d’envoyer.",
+      u"Les données ont été modifiées. Actualisez la page avant d'envoyer.",
       u"Adresse",
       u"Contact",
       u"Nom du contact",
       u"Rue / adresse",
       u"Numéro",
-      u"Complément d’adresse",
+      u"Complément d'adresse",
       u"Localité",
       u"Code postal",
       u"Bureau distributeur",
@@ -229,14 +236,14 @@ constexpr Texts keyTexts[] = {
       u"Es gibt keine Änderungen zum Senden."}},
     {u"IT",
      {u"Richiedi modifiche ai miei dati",
-      u"L’invio crea una richiesta da approvare. Non modifica la scheda né i dati di accesso.",
-      u"C’è una richiesta in attesa di approvazione.",
-      u"Richiesta inviata per l’approvazione.",
+      u"L'invio crea una richiesta da approvare. Non modifica la scheda né i dati di accesso.",
+      u"C'è una richiesta in attesa di approvazione.",
+      u"Richiesta inviata per l'approvazione.",
       u"Invia richiesta",
       u"Impossibile caricare i dati.",
-      u"Impossibile confermare l’invio. Aggiorna i dati prima di riprovare.",
+      u"Impossibile confermare l'invio. Aggiorna i dati prima di riprovare.",
       u"Questi dati sono disponibili solo in consultazione.",
-      u"Dati condivisi: contatta l’azienda per richiedere la modifica.",
+      u"Dati condivisi: contatta l'azienda per richiedere la modifica.",
       u"Nessun indirizzo o contatto disponibile.",
       u"Verifica i campi compilati.",
       u"I dati sono stati modificati. Aggiorna la pagina prima di inviare.",
@@ -245,7 +252,7 @@ constexpr Texts keyTexts[] = {
       u"Nome del contatto",
       u"Via / indirizzo",
       u"Numero civico",
-      u"Complemento dell’indirizzo",
+      u"Complemento dell'indirizzo",
       u"Località",
       u"CAP",
       u"Località postale",
@@ -425,14 +432,19 @@ constexpr Texts keyTexts[] = {
 
 } // namespace
 
-std::span<const TextTable::Entry<EntityProfileTexts::keyCount>> EntityProfileTexts::table()
+const std::array<const char16_t *, EntityProfileTexts::size> &EntityProfileTexts::keys()
+{
+    return keyList;
+}
+
+std::span<const TextTable::Entry<EntityProfileTexts::size>> EntityProfileTexts::table()
 {
     return keyTexts;
 }
 
 QString EntityProfileTexts::text(QStringView key) const
 {
-    const int i = TextTable::keyIndex(keys, key);
+    const int i = TextTable::keyIndex(keyList, key);
     if (i < 0)
         return {};
     return QString::fromUtf16(TextTable::select(table(), m_language, false).texts[i]);

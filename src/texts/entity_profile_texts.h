@@ -10,20 +10,10 @@
 class EntityProfileTexts
 {
 public:
-    static constexpr std::size_t keyCount = 26;
-    static constexpr std::array<const char16_t *, keyCount> keys = {
-        u"title",      u"explain",       u"pending",
-        u"sent",       u"send",          u"loadError",
-        u"saveError",  u"readOnly",      u"shared",
-        u"empty",      u"invalid",       u"conflict",
-        u"address",    u"contact",       u"name",
-        u"Morada1",    u"Numero",        u"Morada2",
-        u"Localidade", u"Codigo_Postal", u"Descricao_Postal",
-        u"phone",      u"mobile",        u"email",
-        u"extension",  u"noChanges",
-    };
+    static constexpr std::size_t size = 26;
+    static const std::array<const char16_t *, size> &keys();
 
-    static std::span<const TextTable::Entry<keyCount>> table();
+    static std::span<const TextTable::Entry<size>> table();
 
     // Screens pass the session's "Lingua", or "PT" when the session has none.
     explicit EntityProfileTexts(QString language = QStringLiteral("PT"))

@@ -1,8 +1,16 @@
 #include "texts/finance_texts.h"
 
+#include "texts/languages.h"
+
 namespace {
 
-using Texts = TextTable::Entry<FinanceTexts::keyCount>;
+constexpr std::array<const char16_t *, FinanceTexts::size> keyList {
+    u"statement",   u"debt",  u"start",  u"end",     u"address", u"all",      u"search", u"date",
+    u"description", u"debit", u"credit", u"balance", u"due",     u"document", u"amount", u"outstanding",
+    u"copy",        u"empty", u"error",  u"retry",   u"denied",  u"dates",    u"back",
+};
+
+using Texts = TextTable::Entry<FinanceTexts::size>;
 using Pair = TextTable::Entry<2>;
 using Single = TextTable::Entry<1>;
 
@@ -100,7 +108,7 @@ constexpr Texts keyTexts[] = {
       u"Pendent",
       u"Veure el duplicat",
       u"No hi ha moviments en aquest període.",
-      u"No s’han pogut consultar les dades.",
+      u"No s'han pogut consultar les dades.",
       u"Torna-ho a provar",
       u"Aquesta opció només està disponible per a clients de nivell 7.",
       u"Indiqueu un interval de dates vàlid.",
@@ -428,7 +436,12 @@ constexpr Single runnings[] = {
 
 } // namespace
 
-std::span<const TextTable::Entry<FinanceTexts::keyCount>> FinanceTexts::table()
+const std::array<const char16_t *, FinanceTexts::size> &FinanceTexts::keys()
+{
+    return keyList;
+}
+
+std::span<const TextTable::Entry<FinanceTexts::size>> FinanceTexts::table()
 {
     return keyTexts;
 }
@@ -455,7 +468,7 @@ std::span<const TextTable::Entry<1>> FinanceTexts::runningTable()
 
 QString FinanceTexts::text(QStringView key) const
 {
-    const int i = TextTable::keyIndex(keys, key);
+    const int i = TextTable::keyIndex(keyList, key);
     if (i < 0)
         return {};
     return QString::fromUtf16(TextTable::select(table(), m_language, true).texts[i]);
@@ -468,18 +481,7 @@ QString FinanceTexts::code() const
 
 QLocale FinanceTexts::locale() const
 {
-    static constexpr std::pair<const char16_t *, const char *> locales[] = {
-        {u"NL", "nl_NL"}, {u"GA", "ga_IE"}, {u"SV", "sv_SE"}, {u"DA", "da_DK"},
-        {u"FI", "fi_FI"}, {u"NB", "nb_NO"}, {u"GB", "en_GB"}, {u"US", "en_US"},
-        {u"GL", "gl_ES"}, {u"CA", "ca_ES"}, {u"EU", "eu_ES"}, {u"ES", "es_ES"},
-        {u"FR", "fr_FR"}, {u"DE", "de_DE"}, {u"IT", "it_IT"}, {u"BR", "pt_BR"},
-    };
-    const QString c = code();
-    for (const auto &[k, name] : locales) {
-        if (c == QStringView(k))
-            return QLocale(QString::fromLatin1(name));
-    }
-    return QLocale(QLocale::Portuguese, QLocale::Portugal);
+    return Languages::locale(code());
 }
 
 QString FinanceTexts::balance(bool previous) const

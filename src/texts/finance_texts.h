@@ -11,15 +11,11 @@
 class FinanceTexts
 {
 public:
-    static constexpr std::size_t keyCount = 23;
-    static constexpr std::array<const char16_t *, keyCount> keys = {
-        u"statement",   u"debt",  u"start",  u"end",     u"address", u"all",      u"search", u"date",
-        u"description", u"debit", u"credit", u"balance", u"due",     u"document", u"amount", u"outstanding",
-        u"copy",        u"empty", u"error",  u"retry",   u"denied",  u"dates",    u"back",
-    };
+    static constexpr std::size_t size = 23;
+    static const std::array<const char16_t *, size> &keys();
 
     // The constant tables, for whoever needs to walk them (the completeness checks).
-    static std::span<const TextTable::Entry<keyCount>> table();
+    static std::span<const TextTable::Entry<size>> table();
     // (previous, not previous); has BR and US keys of its own.
     static std::span<const TextTable::Entry<2>> balanceTable();
     // (statement, debt) for a count of one; looked up with the aliases.

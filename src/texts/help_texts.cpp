@@ -11,9 +11,9 @@ constexpr Labels labelTexts[] = {
     {u"GB", {u"How to use", u"Next", u"Previous", u"Finish"}},
     {u"ES", {u"Cómo se usa", u"Siguiente", u"Anterior", u"Finalizar"}},
     {u"GL", {u"Como se usa", u"Seguinte", u"Anterior", u"Finalizar"}},
-    {u"CA", {u"Com s’utilitza", u"Següent", u"Anterior", u"Finalitza"}},
+    {u"CA", {u"Com s'utilitza", u"Següent", u"Anterior", u"Finalitza"}},
     {u"EU", {u"Nola erabili", u"Hurrengoa", u"Aurrekoa", u"Amaitu"}},
-    {u"FR", {u"Mode d’emploi", u"Suivant", u"Précédent", u"Terminer"}},
+    {u"FR", {u"Mode d'emploi", u"Suivant", u"Précédent", u"Terminer"}},
     {u"DE", {u"Anleitung", u"Weiter", u"Zurück", u"Fertig"}},
     {u"IT", {u"Come si usa", u"Avanti", u"Indietro", u"Fine"}},
     {u"NL", {u"Zo werkt het", u"Volgende", u"Vorige", u"Voltooien"}},
@@ -149,7 +149,7 @@ constexpr Steps stepTexts[] = {
          u"El acceso de colaborador requiere una entidad con vehículos registrados. Compruebe la entidad "
          u"con la que ha iniciado sesión. Test es una demostración y no envía solicitudes reales.\n"
          u"\n"
-         u"Portes por realizar muestra los trabajos asignados a su empresa de transporte. Programados "
+         u"Portes asignados muestra los trabajos asignados a su empresa de transporte. Programados "
          u"muestra la planificación. Abra un registro para comprobar origen, destino, carga y fechas. "
          u"Estos trabajos no son las solicitudes que ha enviado a Calvora.\n"
          u"\n"
@@ -212,7 +212,7 @@ constexpr Steps stepTexts[] = {
          u"O acceso de colaborador require unha entidade con vehículos rexistrados. Comprobe a entidade "
          u"coa que iniciou sesión. Test é unha demostración e non envía solicitudes reais.\n"
          u"\n"
-         u"Portes por realizar mostra os traballos asignados á súa empresa de transporte. Programados "
+         u"Portes asignados mostra os traballos asignados á súa empresa de transporte. Programados "
          u"mostra a planificación. Abra un rexistro para comprobar orixe, destino, carga e datas. Estes "
          u"traballos non son as solicitudes que enviou a Calvora.\n"
          u"\n"
@@ -270,12 +270,12 @@ constexpr Steps stepTexts[] = {
      {
          // step 0
          u"Accés i tasques\n"
-         u"L’accés de col·laborador requereix una entitat amb vehicles registrats. Comproveu l’entitat "
+         u"L'accés de col·laborador requereix una entitat amb vehicles registrats. Comproveu l'entitat "
          u"amb què heu iniciat la sessió. Test és una demostració i no envia sol·licituds reals.\n"
          u"\n"
-         u"Càrregues per fer mostra els treballs assignats a la vostra empresa de transport. Programades "
-         u"mostra la planificació. Obriu un registre per comprovar l’origen, la destinació, la càrrega i "
-         u"les dates. Aquests treballs no són les sol·licituds que heu enviat a Calvora.\n"
+         u"Càrregues assignades mostra els treballs assignats a la vostra empresa de transport. "
+         u"Programats mostra la planificació. Obriu un registre per comprovar l'origen, la destinació, "
+         u"la càrrega i les dates. Aquests treballs no són les sol·licituds que heu enviat a Calvora.\n"
          u"\n"
          u"Els costos interns acordats de Calvora no es mostren als col·laboradors.",
          // step 1
@@ -283,49 +283,49 @@ constexpr Steps stepTexts[] = {
          u"Utilitzeu aquesta opció quan tingueu una càrrega i necessiteu que Calvora la transporti. No "
          u"cal seleccionar cap preu acordat.\n"
          u"\n"
-         u"Indiqueu l’origen i la destinació, els noms i telèfons de contacte, les adreces i localitats, "
-         u"el tipus de càrrega, la quantitat, el nombre de transports i l’albarà de transport. Indiqueu "
-         u"les dates i l’import que proposeu pagar al transportista Calvora. La quantitat no és el "
+         u"Indiqueu l'origen i la destinació, els noms i telèfons de contacte, les adreces i localitats, "
+         u"el tipus de càrrega, la quantitat, el nombre de transports i l'albarà de transport. Indiqueu "
+         u"les dates i l'import que proposeu pagar al transportista Calvora. La quantitat no és el "
          u"nombre de transports.\n"
          u"\n"
          u"La data suggerida és el dia següent de dilluns a divendres; no es tenen en compte els "
-         u"festius. Reviseu-ho tot abans de desar un esborrany o d’enviar. L’enviament requereix "
-         u"l’acceptació de l’import i del transport; no es registra directament a l’agenda.",
+         u"festius. Reviseu-ho tot abans de desar un esborrany o d'enviar. L'enviament requereix "
+         u"l'acceptació de l'import i del transport; no es registra directament a l'agenda.",
          // step 2
          u"Esborranys, enviament i historial\n"
-         u"A la cerca d’esborranys, obriu una fila per continuar, corregir, cancel·lar o enviar. "
+         u"A la cerca d'esborranys, obriu una fila per continuar, corregir, cancel·lar o enviar. "
          u"Esborrany es pot editar; Sol·licitada està enviada i pendent de revisió; Registrada està "
-         u"acceptada i vinculada a l’agenda; Rebutjada no s’ha acceptat. Registrada no vol dir que el "
-         u"transport s’hagi completat.\n"
+         u"acceptada i vinculada a l'agenda; Rebutjada no s'ha acceptat. Registrada no vol dir que el "
+         u"transport s'hagi completat.\n"
          u"\n"
-         u"Les sol·licituds enviades i registrades no es poden modificar. Després d’un error, "
-         u"actualitzeu i cerqueu la sol·licitud abans de repetir l’operació per evitar duplicats.\n"
+         u"Les sol·licituds enviades i registrades no es poden modificar. Després d'un error, "
+         u"actualitzeu i cerqueu la sol·licitud abans de repetir l'operació per evitar duplicats.\n"
          u"\n"
-         u"A l’historial de càrregues, trieu Com a client per cercar per l’entitat de la càrrega, o Com "
+         u"A l'historial de càrregues, trieu Com a client per cercar per l'entitat de la càrrega, o Com "
          u"a proveïdor pel transportista. Les sol·licituds enviades són una llista separada de les "
-         u"càrregues. Ajusteu les dates, l’estat i la cerca per trobar un registre.",
+         u"càrregues. Ajusteu les dates, l'estat i la cerca per trobar un registre.",
          // step 3
          u"Compte corrent i documents pendents\n"
-         u"Només disponibles per al nivell 7. Mostren només els moviments i documents de l’entitat amb "
-         u"què heu iniciat la sessió, com a client i com a proveïdor, mai d’altres entitats.\n"
+         u"Només disponibles per al nivell 7. Mostren només els moviments i documents de l'entitat amb "
+         u"què heu iniciat la sessió, com a client i com a proveïdor, mai d'altres entitats.\n"
          u"\n"
          u"Trieu el període i els filtres. Comproveu moviments i saldos a Compte corrent. A documents "
          u"pendents, el saldo acumulat suma progressivament les files mostrades. La icona del document "
          u"obre un duplicat quan està disponible i autoritzat.\n"
          u"\n"
-         u"Si no s’obre, comproveu la connexió i els permisos. Una pàgina en blanc no demostra que no hi "
+         u"Si no s'obre, comproveu la connexió i els permisos. Una pàgina en blanc no demostra que no hi "
          u"hagi deute.",
          // step 4
          u"Preferències i assistència\n"
-         u"Trieu l’idioma; els canvis s’apliquen immediatament als menús i a les pantalles. A l’app, la "
-         u"biometria i els avisos d’actualització depenen del dispositiu i dels permisos. Al web, "
+         u"Trieu l'idioma; els canvis s'apliquen immediatament als menús i a les pantalles. A l'app, la "
+         u"biometria i els avisos d'actualització depenen del dispositiu i dels permisos. Al web, "
          u"utilitzeu les opcions disponibles.\n"
          u"\n"
-         u"Utilitzeu Torna per tornar enrere i Tanca la sessió per acabar l’accés. Test no substitueix "
+         u"Utilitzeu Torna per tornar enrere i Tanca la sessió per acabar l'accés. Test no substitueix "
          u"el vostre inici de sessió real.\n"
          u"\n"
-         u"Per demanar assistència, indiqueu l’opció del menú, el número de sol·licitud o de càrrega i "
-         u"el missatge d’error. No compartiu mai la contrasenya. Aquesta guia només informa: no envia, "
+         u"Per demanar assistència, indiqueu l'opció del menú, el número de sol·licitud o de càrrega i "
+         u"el missatge d'error. No compartiu mai la contrasenya. Aquesta guia només informa: no envia, "
          u"modifica ni accepta sol·licituds.",
      }},
     {u"EU",
@@ -336,7 +336,7 @@ constexpr Steps stepTexts[] = {
          u"Egiaztatu saioa hasteko erabilitako entitatea. Test erakustaldi bat da, eta ez du benetako "
          u"eskaerarik bidaltzen.\n"
          u"\n"
-         u"Egiteko zamak atalean zure garraio-enpresari esleitutako lanak ageri dira. Programatuak "
+         u"Esleitutako zamak atalean zure garraio-enpresari esleitutako lanak ageri dira. Programatuak "
          u"atalean plangintza ageri da. Ireki erregistro bat jatorria, helmuga, zama eta datak "
          u"egiaztatzeko. Lan hauek ez dira Calvorari bidali dizkiozun eskaerak.\n"
          u"\n"
@@ -395,11 +395,11 @@ constexpr Steps stepTexts[] = {
      {
          // step 0
          u"Accès et tâches\n"
-         u"L’accès partenaire nécessite une entité disposant de véhicules immatriculés. Vérifiez "
-         u"l’entité de votre connexion. Test est une démonstration et n’envoie aucune demande réelle.\n"
+         u"L'accès partenaire nécessite une entité disposant de véhicules immatriculés. Vérifiez "
+         u"l'entité de votre connexion. Test est une démonstration et n'envoie aucune demande réelle.\n"
          u"\n"
-         u"Frets à réaliser affiche les missions confiées à votre entreprise de transport. Planifiés "
-         u"affiche le planning. Ouvrez un enregistrement pour vérifier l’origine, la destination, la "
+         u"Fret attribué affiche les missions confiées à votre entreprise de transport. Planifiés "
+         u"affiche le planning. Ouvrez un enregistrement pour vérifier l'origine, la destination, la "
          u"marchandise et les dates. Ces missions ne sont pas les demandes que vous avez envoyées à "
          u"Calvora.\n"
          u"\n"
@@ -409,53 +409,53 @@ constexpr Steps stepTexts[] = {
          u"Utilisez cette option lorsque vous avez un chargement que Calvora doit transporter. Vous ne "
          u"sélectionnez pas de prix convenu.\n"
          u"\n"
-         u"Saisissez l’origine et la destination, les noms et numéros de téléphone des contacts, les "
+         u"Saisissez l'origine et la destination, les noms et numéros de téléphone des contacts, les "
          u"adresses et localités, le type de marchandise, la quantité, le nombre de transports et la "
          u"lettre de voiture. Indiquez les dates et le montant que vous proposez de payer au "
-         u"transporteur Calvora. La quantité n’est pas le nombre de transports.\n"
+         u"transporteur Calvora. La quantité n'est pas le nombre de transports.\n"
          u"\n"
          u"La date proposée est le prochain jour du lundi au vendredi\u00A0; les jours fériés ne sont "
-         u"pas vérifiés. Vérifiez tout avant d’enregistrer un brouillon ou d’envoyer. L’envoi est soumis "
-         u"à l’acceptation du montant et du transport\u00A0; il n’est pas inscrit directement au "
+         u"pas vérifiés. Vérifiez tout avant d'enregistrer un brouillon ou d'envoyer. L'envoi est soumis "
+         u"à l'acceptation du montant et du transport\u00A0; il n'est pas inscrit directement au "
          u"planning.",
          // step 2
          u"Brouillons, envoi et historique\n"
          u"Dans la recherche de brouillons, ouvrez une ligne pour continuer, corriger, annuler ou "
-         u"envoyer. Brouillon est modifiable\u00A0; Demandée est envoyée et en attente d’examen\u00A0; "
-         u"Enregistrée est acceptée et liée au planning\u00A0; Refusée n’a pas été acceptée. Enregistrée "
+         u"envoyer. Brouillon est modifiable\u00A0; Demandée est envoyée et en attente d'examen\u00A0; "
+         u"Enregistrée est acceptée et liée au planning\u00A0; Refusée n'a pas été acceptée. Enregistrée "
          u"ne signifie pas que le transport est terminé.\n"
          u"\n"
          u"Les demandes envoyées et enregistrées ne peuvent pas être modifiées. Après une erreur, "
          u"actualisez et recherchez la demande avant de recommencer, pour éviter les doublons.\n"
          u"\n"
-         u"Dans l’historique des frets, choisissez En tant que client pour rechercher par l’entité du "
+         u"Dans l'historique des frets, choisissez En tant que client pour rechercher par l'entité du "
          u"fret, ou En tant que fournisseur par le transporteur. Les demandes envoyées forment une liste "
          u"distincte des frets. Ajustez les dates, le statut et la recherche pour trouver un "
          u"enregistrement.",
          // step 3
          u"Compte courant et documents impayés\n"
          u"Disponibles uniquement au niveau 7. Ils affichent uniquement les mouvements et documents de "
-         u"l’entité de votre connexion, en tant que client comme en tant que fournisseur, jamais ceux "
-         u"d’autres entités.\n"
+         u"l'entité de votre connexion, en tant que client comme en tant que fournisseur, jamais ceux "
+         u"d'autres entités.\n"
          u"\n"
          u"Choisissez la période et les filtres. Vérifiez les mouvements et les soldes dans Compte "
          u"courant. Dans les documents impayés, le solde cumulé additionne progressivement les lignes "
-         u"affichées. L’icône du document ouvre un duplicata lorsqu’il est disponible et autorisé.\n"
+         u"affichées. L'icône du document ouvre un duplicata lorsqu'il est disponible et autorisé.\n"
          u"\n"
-         u"S’il ne s’ouvre pas, vérifiez la connexion et les autorisations. Une page vide ne prouve pas "
-         u"l’absence de dette.",
+         u"S'il ne s'ouvre pas, vérifiez la connexion et les autorisations. Une page vide ne prouve pas "
+         u"l'absence de dette.",
          // step 4
          u"Paramètres et assistance\n"
-         u"Choisissez la langue\u00A0; les changements s’appliquent immédiatement aux menus et aux "
-         u"écrans. Dans l’app, la biométrie et les notifications de mise à jour dépendent de l’appareil "
+         u"Choisissez la langue\u00A0; les changements s'appliquent immédiatement aux menus et aux "
+         u"écrans. Dans l'app, la biométrie et les notifications de mise à jour dépendent de l'appareil "
          u"et des autorisations. Sur le site web, utilisez les options disponibles.\n"
          u"\n"
-         u"Utilisez Retour pour revenir en arrière et Se déconnecter pour mettre fin à l’accès. Test ne "
+         u"Utilisez Retour pour revenir en arrière et Se déconnecter pour mettre fin à l'accès. Test ne "
          u"remplace pas votre connexion réelle.\n"
          u"\n"
-         u"Pour obtenir de l’aide, indiquez l’option du menu, le numéro de demande ou de fret et le "
-         u"message d’erreur. Ne partagez jamais votre mot de passe. Ce guide sert uniquement à "
-         u"informer\u00A0: il n’envoie, ne modifie ni n’accepte aucune demande.",
+         u"Pour obtenir de l'aide, indiquez l'option du menu, le numéro de demande ou de fret et le "
+         u"message d'erreur. Ne partagez jamais votre mot de passe. Ce guide sert uniquement à "
+         u"informer\u00A0: il n'envoie, ne modifie ni n'accepte aucune demande.",
      }},
     {u"DE",
      {
@@ -464,7 +464,7 @@ constexpr Steps stepTexts[] = {
          u"Der Partnerzugang setzt ein Unternehmen mit registrierten Fahrzeugen voraus. Prüfen Sie das "
          u"Unternehmen Ihrer Anmeldung. Test ist eine Demonstration und sendet keine echten Aufträge.\n"
          u"\n"
-         u"Auszuführende Frachten zeigt die Fahrten, die Ihrem Transportunternehmen zugewiesen sind. "
+         u"Zugewiesene Frachten zeigt die Fahrten, die Ihrem Transportunternehmen zugewiesen sind. "
          u"Geplant zeigt die Planung. Öffnen Sie einen Eintrag, um Herkunft, Ziel, Ladung und Termine zu "
          u"prüfen. Diese Fahrten sind nicht die Aufträge, die Sie an Calvora gesendet haben.\n"
          u"\n"
@@ -524,12 +524,12 @@ constexpr Steps stepTexts[] = {
      {
          // step 0
          u"Accesso e attività\n"
-         u"L’accesso partner richiede un’azienda con veicoli registrati. Verifica l’azienda con cui hai "
-         u"effettuato l’accesso. Test è una dimostrazione e non invia richieste reali.\n"
+         u"L'accesso partner richiede un'azienda con veicoli registrati. Verifica l'azienda con cui hai "
+         u"effettuato l'accesso. Test è una dimostrazione e non invia richieste reali.\n"
          u"\n"
-         u"Carichi da eseguire mostra i lavori assegnati alla tua impresa di trasporto. Programmati "
-         u"mostra la pianificazione. Apri un record per verificare origine, destinazione, carico e date. "
-         u"Questi lavori non sono le richieste che hai inviato a Calvora.\n"
+         u"Carichi assegnati mostra i lavori assegnati alla tua impresa di trasporto. Programmati mostra "
+         u"la pianificazione. Apri un record per verificare origine, destinazione, carico e date. Questi "
+         u"lavori non sono le richieste che hai inviato a Calvora.\n"
          u"\n"
          u"I costi interni concordati di Calvora non vengono mostrati ai partner.",
          // step 1
@@ -539,46 +539,46 @@ constexpr Steps stepTexts[] = {
          u"\n"
          u"Inserisci origine e destinazione, nomi e numeri di telefono dei contatti, indirizzi e "
          u"località, tipo di carico, quantità, numero di trasporti e documento di trasporto. Indica le "
-         u"date e l’importo che proponi di pagare al vettore Calvora. La quantità non è il numero di "
+         u"date e l'importo che proponi di pagare al vettore Calvora. La quantità non è il numero di "
          u"trasporti.\n"
          u"\n"
          u"La data suggerita è il giorno successivo dal lunedì al venerdì; i giorni festivi non vengono "
-         u"verificati. Controlla tutto prima di salvare una bozza o inviare. L’invio richiede "
-         u"l’accettazione dell’importo e del trasporto; non viene registrato direttamente in agenda.",
+         u"verificati. Controlla tutto prima di salvare una bozza o inviare. L'invio richiede "
+         u"l'accettazione dell'importo e del trasporto; non viene registrato direttamente in agenda.",
          // step 2
          u"Bozze, invio e storico\n"
          u"Nella ricerca delle bozze, apri una riga per continuare, correggere, annullare o inviare. "
          u"Bozza è modificabile; Richiesta è inviata e in attesa di verifica; Registrata è accettata e "
-         u"collegata all’agenda; Rifiutata non è stata accettata. Registrata non significa che il "
+         u"collegata all'agenda; Rifiutata non è stata accettata. Registrata non significa che il "
          u"trasporto sia concluso.\n"
          u"\n"
          u"Le richieste inviate e registrate non possono essere modificate. Dopo un errore, aggiorna e "
-         u"cerca la richiesta prima di ripetere l’operazione, per evitare duplicati.\n"
+         u"cerca la richiesta prima di ripetere l'operazione, per evitare duplicati.\n"
          u"\n"
          u"Nello storico dei carichi, scegli Come cliente per cercare per azienda del carico, oppure "
          u"Come fornitore per vettore. Le richieste inviate sono un elenco separato dai carichi. "
          u"Modifica date, stato e ricerca per trovare un record.",
          // step 3
          u"Conto corrente e documenti insoluti\n"
-         u"Disponibili solo per il livello 7. Mostrano solo i movimenti e i documenti dell’azienda con "
-         u"cui hai effettuato l’accesso, sia come cliente sia come fornitore, mai di altre aziende.\n"
+         u"Disponibili solo per il livello 7. Mostrano solo i movimenti e i documenti dell'azienda con "
+         u"cui hai effettuato l'accesso, sia come cliente sia come fornitore, mai di altre aziende.\n"
          u"\n"
          u"Scegli il periodo e i filtri. Verifica movimenti e saldi in Conto corrente. Nei documenti "
-         u"insoluti, il saldo progressivo somma via via le righe visualizzate. L’icona del documento "
+         u"insoluti, il saldo progressivo somma via via le righe visualizzate. L'icona del documento "
          u"apre una copia quando è disponibile e autorizzata.\n"
          u"\n"
          u"Se non si apre, verifica la connessione e le autorizzazioni. Una pagina vuota non dimostra "
-         u"l’assenza di debiti.",
+         u"l'assenza di debiti.",
          // step 4
          u"Impostazioni e assistenza\n"
-         u"Scegli la lingua; le modifiche si applicano subito a menu e schermate. Nell’app, biometria e "
+         u"Scegli la lingua; le modifiche si applicano subito a menu e schermate. Nell'app, biometria e "
          u"notifiche di aggiornamento dipendono dal dispositivo e dalle autorizzazioni. Sul sito web, "
          u"usa le opzioni disponibili.\n"
          u"\n"
-         u"Usa Indietro per tornare indietro e Esci per terminare l’accesso. Test non sostituisce il tuo "
+         u"Usa Indietro per tornare indietro e Esci per terminare l'accesso. Test non sostituisce il tuo "
          u"accesso reale.\n"
          u"\n"
-         u"Per ricevere assistenza, indica l’opzione del menu, il numero di richiesta o di carico e il "
+         u"Per ricevere assistenza, indica l'opzione del menu, il numero di richiesta o di carico e il "
          u"messaggio di errore. Non condividere mai la password. Questa guida serve solo a informare: "
          u"non invia, modifica né accetta richieste.",
      }},
@@ -589,9 +589,9 @@ constexpr Steps stepTexts[] = {
          u"Partnertoegang vereist een bedrijf met geregistreerde voertuigen. Controleer het bedrijf "
          u"waarmee u bent ingelogd. Test is een demonstratie en verstuurt geen echte aanvragen.\n"
          u"\n"
-         u"Uit te voeren vrachten toont de opdrachten die aan uw vervoersbedrijf zijn toegewezen. "
-         u"Gepland toont de planning. Open een record om herkomst, bestemming, lading en datums te "
-         u"controleren. Deze opdrachten zijn niet de aanvragen die u naar Calvora hebt gestuurd.\n"
+         u"Toegewezen vrachten toont de opdrachten die aan uw vervoersbedrijf zijn toegewezen. Gepland "
+         u"toont de planning. Open een record om herkomst, bestemming, lading en datums te controleren. "
+         u"Deze opdrachten zijn niet de aanvragen die u naar Calvora hebt gestuurd.\n"
          u"\n"
          u"De interne afgesproken kosten van Calvora worden niet aan partners getoond.",
          // step 1
@@ -635,7 +635,7 @@ constexpr Steps stepTexts[] = {
          u"niet dat er geen schuld is.",
          // step 4
          u"Instellingen en ondersteuning\n"
-         u"Kies de taal; wijzigingen gelden direct voor menu’s en schermen. In de app hangen biometrie "
+         u"Kies de taal; wijzigingen gelden direct voor menu's en schermen. In de app hangen biometrie "
          u"en updatemeldingen af van het apparaat en de machtigingen. Gebruik op de website de "
          u"beschikbare opties.\n"
          u"\n"
@@ -653,8 +653,8 @@ constexpr Steps stepTexts[] = {
          u"Teastaíonn aonán a bhfuil feithiclí cláraithe aige le haghaidh rochtain comhpháirtí. Seiceáil "
          u"aonán do logála isteach. Is taispeántas é Test agus ní sheolann sé fíor-iarratais.\n"
          u"\n"
-         u"Taispeánann Lastaí le déanamh na jabanna a sannadh do d’iompróir. Taispeánann Sceidealaithe "
-         u"an phleanáil. Oscail taifead chun an tionscnamh, an ceann scríbe, an lasta agus na dátaí a "
+         u"Taispeánann Lastaí sannta na jabanna a sannadh do d'iompróir. Taispeánann Sceidealaithe an "
+         u"phleanáil. Oscail taifead chun an tionscnamh, an ceann scríbe, an lasta agus na dátaí a "
          u"sheiceáil. Ní hiad na jabanna seo na hiarratais a sheol tú chuig Calvora.\n"
          u"\n"
          u"Ní thaispeántar costais chomhaontaithe inmheánacha Calvora do chomhpháirtithe.",
@@ -715,7 +715,7 @@ constexpr Steps stepTexts[] = {
          u"Partneråtkomst kräver ett företag med registrerade fordon. Kontrollera företaget du är "
          u"inloggad som. Test är en demonstration och skickar inga verkliga beställningar.\n"
          u"\n"
-         u"Frakter att utföra visar uppdrag som har tilldelats ditt åkeri. Schemalagda visar "
+         u"Tilldelade frakter visar uppdrag som har tilldelats ditt åkeri. Schemalagda visar "
          u"planeringen. Öppna en post för att kontrollera ursprung, destination, gods och datum. Dessa "
          u"uppdrag är inte de beställningar du har skickat till Calvora.\n"
          u"\n"
@@ -775,7 +775,7 @@ constexpr Steps stepTexts[] = {
          u"Partneradgang kræver en virksomhed med registrerede køretøjer. Kontrollér den virksomhed, du "
          u"er logget ind som. Test er en demonstration og sender ingen rigtige bestillinger.\n"
          u"\n"
-         u"Fragt til udførelse viser opgaver, der er tildelt din vognmandsvirksomhed. Planlagte viser "
+         u"Tildelt fragt viser opgaver, der er tildelt din vognmandsvirksomhed. Planlagte viser "
          u"planlægningen. Åbn en post for at kontrollere afsendelsessted, destination, gods og datoer. "
          u"Disse opgaver er ikke de bestillinger, du har sendt til Calvora.\n"
          u"\n"
@@ -836,7 +836,7 @@ constexpr Steps stepTexts[] = {
          u"Kumppanikäyttö edellyttää yritystä, jolla on rekisteröityjä ajoneuvoja. Tarkista yritys, "
          u"jolla olet kirjautunut. Test on esittely eikä lähetä oikeita tilauksia.\n"
          u"\n"
-         u"Suoritettavat rahdit näyttää kuljetusliikkeellesi osoitetut tehtävät. Aikataulutetut näyttää "
+         u"Osoitetut rahdit näyttää kuljetusliikkeellesi osoitetut tehtävät. Aikataulutetut näyttää "
          u"suunnitelman. Avaa tietue tarkistaaksesi lähtöpaikan, määränpään, tavaran ja päivämäärät. "
          u"Nämä tehtävät eivät ole tilauksia, jotka olet lähettänyt Calvoralle.\n"
          u"\n"
@@ -896,7 +896,7 @@ constexpr Steps stepTexts[] = {
          u"Partnertilgang krever et foretak med registrerte kjøretøy. Kontroller foretaket du er logget "
          u"inn som. Test er en demonstrasjon og sender ingen ekte bestillinger.\n"
          u"\n"
-         u"Frakt som skal utføres viser oppdrag som er tildelt transportfirmaet ditt. Planlagte viser "
+         u"Tildelte frakter viser oppdrag som er tildelt transportfirmaet ditt. Planlagte viser "
          u"planleggingen. Åpne en post for å kontrollere opprinnelse, destinasjon, gods og datoer. Disse "
          u"oppdragene er ikke bestillingene du har sendt til Calvora.\n"
          u"\n"

@@ -2,7 +2,13 @@
 
 namespace {
 
-using Texts = TextTable::Entry<PartnerDashboardTexts::keyCount>;
+constexpr std::array<const char16_t *, PartnerDashboardTexts::size> keyList {
+    u"title",       u"supplier",   u"customer", u"pending",   u"completed",    u"requests",
+    u"waiting",     u"registered", u"rejected", u"period",    u"allRequests",  u"updated",
+    u"unavailable", u"previous",   u"unknown",  u"cancelled", u"viewSupplier", u"viewCustomer",
+};
+
+using Texts = TextTable::Entry<PartnerDashboardTexts::size>;
 
 // Keys: title, supplier, customer, pending, completed, requests, waiting, registered, rejected, period,
 // allRequests, updated, unavailable, previous, unknown, cancelled, viewSupplier, viewCustomer.
@@ -33,11 +39,11 @@ constexpr Texts keyTexts[] = {
       u"Actualizado", u"Non foi posible actualizar estes datos.", u"Amósase a última consulta completada.",
       u"Estado sen identificar", u"Anulados", u"Ver portes como provedor", u"Ver portes como cliente"}},
     {u"CA",
-     {u"Resum d’activitat", u"Com a proveïdor", u"Com a client", u"Per completar", u"Realitzades",
-      u"Sol·licituds a l’àrea de client", u"Per registrar", u"Registrades", u"Rebutjades",
+     {u"Resum d'activitat", u"Com a proveïdor", u"Com a client", u"Per completar", u"Realitzades",
+      u"Sol·licituds a l'àrea de client", u"Per registrar", u"Registrades", u"Rebutjades",
       u"Càrregues amb data de càrrega dins del període",
       u"Totes les sol·licituds enviades · sense esborranys ni anul·lades", u"Actualitzat",
-      u"No s’han pogut actualitzar aquestes dades.", u"Es mostra l’última consulta completada.",
+      u"No s'han pogut actualitzar aquestes dades.", u"Es mostra l'última consulta completada.",
       u"Estat sense identificar", u"Anul·lades", u"Mostra les càrregues com a proveïdor",
       u"Mostra les càrregues com a client"}},
     {u"EU",
@@ -49,11 +55,11 @@ constexpr Texts keyTexts[] = {
       u"Identifikatu gabeko egoera", u"Baliogabetuak", u"Ikusi zamak hornitzaile gisa",
       u"Ikusi zamak bezero gisa"}},
     {u"FR",
-     {u"Aperçu de l’activité", u"En tant que fournisseur", u"En tant que client", u"À réaliser", u"Réalisés",
-      u"Demandes dans l’espace client", u"À enregistrer", u"Enregistrées", u"Refusées",
+     {u"Aperçu de l'activité", u"En tant que fournisseur", u"En tant que client", u"À réaliser", u"Réalisés",
+      u"Demandes dans l'espace client", u"À enregistrer", u"Enregistrées", u"Refusées",
       u"Frets avec une date de chargement dans la période",
       u"Toutes les demandes envoyées · hors brouillons et annulations", u"Mis à jour",
-      u"Impossible d’actualiser ces données.", u"Affichage de la dernière consultation réussie.",
+      u"Impossible d'actualiser ces données.", u"Affichage de la dernière consultation réussie.",
       u"Statut non identifié", u"Annulés", u"Voir les frets en tant que fournisseur",
       u"Voir les frets en tant que client"}},
     {u"DE",
@@ -65,10 +71,10 @@ constexpr Texts keyTexts[] = {
       u"Frachten als Lieferant anzeigen", u"Frachten als Kunde anzeigen"}},
     {u"IT",
      {u"Riepilogo attività", u"Come fornitore", u"Come cliente", u"Da completare", u"Eseguiti",
-      u"Richieste nell’area clienti", u"Da registrare", u"Registrate", u"Rifiutate",
+      u"Richieste nell'area clienti", u"Da registrare", u"Registrate", u"Rifiutate",
       u"Carichi con data di carico nel periodo", u"Tutte le richieste inviate · senza bozze né annullate",
       u"Aggiornato", u"Impossibile aggiornare questi dati.",
-      u"Viene mostrata l’ultima consultazione riuscita.", u"Stato non identificato", u"Annullati",
+      u"Viene mostrata l'ultima consultazione riuscita.", u"Stato non identificato", u"Annullati",
       u"Visualizza i carichi come fornitore", u"Visualizza i carichi come cliente"}},
     {u"NL",
      {u"Activiteitenoverzicht", u"Als leverancier", u"Als klant", u"Openstaand", u"Uitgevoerd",
@@ -116,14 +122,19 @@ constexpr Texts keyTexts[] = {
 
 } // namespace
 
-std::span<const TextTable::Entry<PartnerDashboardTexts::keyCount>> PartnerDashboardTexts::table()
+const std::array<const char16_t *, PartnerDashboardTexts::size> &PartnerDashboardTexts::keys()
+{
+    return keyList;
+}
+
+std::span<const TextTable::Entry<PartnerDashboardTexts::size>> PartnerDashboardTexts::table()
 {
     return keyTexts;
 }
 
 QString PartnerDashboardTexts::text(QStringView key) const
 {
-    const int i = TextTable::keyIndex(keys, key);
+    const int i = TextTable::keyIndex(keyList, key);
     if (i < 0)
         return {};
     return QString::fromUtf16(TextTable::select(table(), m_language, false).texts[i]);

@@ -9,14 +9,10 @@
 class PartnerDashboardTexts
 {
 public:
-    static constexpr std::size_t keyCount = 18;
-    static constexpr std::array<const char16_t *, keyCount> keys = {
-        u"title",       u"supplier",   u"customer", u"pending",   u"completed",    u"requests",
-        u"waiting",     u"registered", u"rejected", u"period",    u"allRequests",  u"updated",
-        u"unavailable", u"previous",   u"unknown",  u"cancelled", u"viewSupplier", u"viewCustomer",
-    };
+    static constexpr std::size_t size = 18;
+    static const std::array<const char16_t *, size> &keys();
 
-    static std::span<const TextTable::Entry<keyCount>> table();
+    static std::span<const TextTable::Entry<size>> table();
 
     explicit PartnerDashboardTexts(QString language = QStringLiteral("PT"))
         : m_language(std::move(language))
