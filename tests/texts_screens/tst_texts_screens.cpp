@@ -156,7 +156,7 @@ void TextsScreensTest::completeness()
 void TextsScreensTest::sharedEntries()
 {
     for (const QString &name : {u"FinanceTexts.balance"_s, u"FinanceTexts.records"_s,
-                               u"FinanceTexts.running"_s, u"FooterTexts.privacy"_s}) {
+                                u"FinanceTexts.running"_s, u"FooterTexts.privacy"_s}) {
         const TextTableInfo info = tableNamed(name);
         QCOMPARE(entryOf(info, u"BR"_s), entryOf(info, u"PT"_s));
         QCOMPARE(entryOf(info, u"US"_s), entryOf(info, u"GB"_s));
