@@ -518,7 +518,7 @@ constexpr Steps stepTexts[] = {
          u"\n"
          u"Geben Sie für Support die Menüoption, die Auftrags- oder Frachtnummer und die Fehlermeldung "
          u"an. Geben Sie Ihr Passwort niemals weiter. Diese Anleitung dient nur der Information: Sie "
-         u"sendet, ändert oder bestätigt keine Aufträge.",
+         u"sendet, ändert oder akzeptiert keine Aufträge.",
      }},
     {u"IT",
      {
