@@ -89,7 +89,7 @@ bool SimServer::open(const CalvoraSimulator::Options &options, QString *error)
 void SimServer::send(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body)
 {
     QByteArray out;
-    out.reserve(body.size() + 160);
+    out.reserve(160);
     out.append("HTTP/1.1 ")
         .append(QByteArray::number(status))
         .append(' ')
@@ -99,8 +99,8 @@ void SimServer::send(QTcpSocket *socket, int status, const QByteArray &contentTy
         out.append("Content-Type: ").append(contentType).append("\r\n");
     out.append("Content-Length: ").append(QByteArray::number(body.size())).append("\r\n");
     out.append("Cache-Control: private\r\n\r\n");
-    out.append(body);
     socket->write(out);
+    socket->write(body);
 }
 
 void SimServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)

@@ -279,7 +279,8 @@ bool SimStore::open(const QString &path, Size size, QDate today, QString *error)
     QSqlQuery pragma(m_db);
     pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    pragma.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
 
     if (!m_db.tables().contains(QStringLiteral("meta"))) {
         if (!m_db.transaction()) {

@@ -206,7 +206,6 @@ Request parseRequest(const QByteArray &soapActionHeader, const QByteArray &conte
 void appendEscaped(QByteArray &out, const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();
-    out.reserve(out.size() + utf8.size());
     for (char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
@@ -230,7 +229,7 @@ void appendEscaped(QByteArray &out, const QString &value)
 ReplyWriter::ReplyWriter(const QString &operation)
     : m_operation(operation.toUtf8())
 {
-    m_body.reserve(4096);
+    m_body.reserve(64 * 1024);
     m_body.append("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     m_body.append("<soap:Envelope xmlns:soap=\"");
     m_body.append(soapEnvelopeNamespace);
