@@ -137,6 +137,9 @@ bool SimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
     CalvoraSimulator::ReceivedRequest record {path, soap.operation, soap.action, soap.parameters};
     if (record.parameters.contains(u"Password"))
         record.parameters.insert(QStringLiteral("Password"), QString());
+    // Kept for tests and journeys; a long-running service keeps only the newest requests.
+    if (received.size() >= 5000)
+        received.removeFirst();
     received.append(record);
 
     const std::optional<SimMisbehaviour> rule = m_scenario.take(soap.action);

@@ -332,3 +332,34 @@ void WireTest::misbehaviourOnTheWire()
     QCOMPARE(reply.contentType, xmlType);
     QVERIFY(reply.body.contains("<Codigo>PT</Codigo><Descricao>Portugal</Descricao>"));
 }
+
+void WireTest::scenarioFile()
+{
+    CalvoraSimulator sim;
+    CalvoraSimulator::Options options;
+    options.scenarioFile = QFINDTESTDATA("../../simulator/scenarios/flaky-partner.json");
+    QVERIFY(!options.scenarioFile.isEmpty());
+    QVERIFY2(sim.start(options) != 0, qPrintable(sim.errorString()));
+
+    WireParts parts;
+    parts.parameters = loginParameters("ana.ribeiro@transribeiro.example", "Ribeiro#2024");
+    const RawReply login = rawPost(sim.productionAddress(), mob, xmlType, parts.body());
+    parts.operation = "SX";
+    parts.comId = "partner-1734000000000006";
+    parts.session = element(login.body, "Session");
+    parts.action = "Trans.Partner.Requests";
+    parts.parameters = "<Language>PT</Language>";
+    QCOMPARE(rawPost(sim.productionAddress(), sx, xmlType, parts.body()).status, 503);
+
+    // A scenario that does not read is refused whole, and the rules in force stay.
+    QString error;
+    QVERIFY(!sim.loadScenario(R"({"rules":[{"action":"x","status":"slow"}, {"delayMs":1}]})", &error));
+    QVERIFY(error.contains(u"action"));
+    QCOMPARE(rawPost(sim.productionAddress(), sx, xmlType, parts.body()).status, 503);
+    QCOMPARE(rawPost(sim.productionAddress(), sx, xmlType, parts.body()).status, 200);
+
+    options.scenarioFile = QStringLiteral("/nonexistent/scenario.json");
+    CalvoraSimulator broken;
+    QCOMPARE(broken.start(options), quint16(0));
+    QVERIFY(broken.errorString().contains(u"scenario"));
+}

@@ -18,6 +18,7 @@ private slots:
     void escapedValuesArriveUnescaped();
     void adminEndpoint();
     void misbehaviourOnTheWire();
+    void scenarioFile();
 
 private:
     QByteArray signIn(const QByteArray &email, const QByteArray &password);
