@@ -25,7 +25,7 @@ constexpr std::array<TextTable::Entry<PartnerTexts::size>, 15> entries {{
      {u"Esleitutako zamak", u"Eskatu zama", u"Nire eskaerak", u"Programatuak", u"Herrialdea",
       u"Probintzia/Erkidegoa", u"Herria", u"Helbidea", u"Deskargatze-data", u"Oharrak",
       u"Garraiolariari ordaindu beharreko zenbatekoa",
-      u"Ibilgailu erregistratuak dituzten kolaboratzaileentzat soilik."}},
+      u"Sarbidea ibilgailu erregistratuak dituzten kolaboratzaileentzat soilik da."}},
     {u"CA",
      {u"Càrregues assignades", u"Sol·licita una càrrega", u"Les meves sol·licituds", u"Programats", u"País",
       u"Província/Comunitat", u"Localitat", u"Adreça", u"Data de descàrrega", u"Observacions",
