@@ -1,0 +1,82 @@
+#pragma once
+
+#include "service/text_map.h"
+#include "sim_scenario.h"
+
+#include <QDate>
+#include <QObject>
+#include <QUrl>
+
+#include <memory>
+
+class SimServer;
+
+// The local stand-in for the Calvora service: SOAP 1.1 over HTTP on loopback, its data in SQLite.
+// It can run inside a test process on the test's own event loop, or as the calvora-sim program.
+//
+// Paths: POST /service.asmx (the production service) and POST /test/service.asmx (the test service,
+// the only place that answers "Trans.Test.Login"); GET or POST /admin/scenario to read or replace the
+// scripted misbehaviour. Everything else is 404.
+class CalvoraSimulator : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        quint16 port = 0; // 0: a free port
+        QString databasePath; // empty: a private in-memory database
+        bool large = false; // tens of thousands of transports for the level-7 partner
+        QDate today; // the day the world is built around (default: the current day)
+        QString scenarioFile; // a JSON scenario to load at start
+    };
+
+    // One account of the seeded world, as the README lists it.
+    struct DemoAccount
+    {
+        QString email;
+        QString password;
+        QString name;
+        QString description;
+    };
+
+    // What the service received: no session identifier, and the Password parameter blanked.
+    struct ReceivedRequest
+    {
+        QString path;
+        QString operation;
+        QString action;
+        TextMap parameters;
+    };
+
+    explicit CalvoraSimulator(QObject *parent = nullptr);
+    ~CalvoraSimulator() override;
+
+    // Opens (and seeds when new) the database and listens on 127.0.0.1. Returns the port, or 0 with
+    // errorString() set.
+    quint16 start(const Options &options);
+    void stop();
+    quint16 port() const;
+    QString errorString() const;
+
+    QUrl productionAddress() const; // http://127.0.0.1:port/service.asmx
+    QUrl testAddress() const; // http://127.0.0.1:port/test/service.asmx
+
+    static QList<DemoAccount> demoAccounts();
+
+    // Scripted misbehaviour (also reachable through POST /admin/scenario).
+    void setMisbehaviour(const QString &action, const SimMisbehaviour &rule);
+    void clearMisbehaviour();
+    bool loadScenario(const QByteArray &json, QString *error = nullptr);
+
+    // Every SOAP request that reached an action, oldest first.
+    QList<ReceivedRequest> received() const;
+    void clearReceived();
+
+    // Settles an entity's pending profile request as the firm would: approved proposals are applied and
+    // their items get new versions. Returns false when nothing was pending.
+    bool settleProfileRequest(int entity, bool approve);
+
+private:
+    std::unique_ptr<SimServer> m_server;
+    QString m_error;
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "calvora_simulator.h"
+#include "sim_scenario.h"
+#include "sim_store.h"
+#include "sim_wire.h"
+
+#include <QAbstractHttpServer>
+#include <QHash>
+#include <QList>
+
+class QTcpSocket;
+
+// The HTTP side and the actions of the local service.
+class SimServer : public QAbstractHttpServer
+{
+    Q_OBJECT
+public:
+    SimServer();
+    ~SimServer() override;
+
+    bool open(const CalvoraSimulator::Options &options, QString *error);
+    quint16 port() const { return m_port; }
+
+    SimScenario &scenario() { return m_scenario; }
+    QList<CalvoraSimulator::ReceivedRequest> received;
+    bool settleProfileRequest(int entity, bool approve);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Session
+    {
+        int entity = 0;
+        bool testService = false;
+    };
+    struct Account
+    {
+        int entity = 0;
+        QString name, user, enterprise, country, vat, langue, email;
+        int level = 0;
+        bool partner = false;
+    };
+    // A reply of an action: the body and its HTTP status.
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+    };
+
+    void handleAdmin(const QHttpServerRequest &request, QTcpSocket *socket);
+    Reply dispatch(const SimWire::Request &request, bool testService);
+    static void send(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
+
+    // Sessions and accounts.
+    Account account(int entity);
+    Account sessionAccount(const SimWire::Request &request, bool testService, bool partnerOperation);
+    QString openSession(int entity, bool testService);
+
+    // The actions; each returns the reply body (Error 0) or a reply carrying an Error code. Faults are
+    // thrown as SimWire::Refusal.
+    QByteArray login(const SimWire::Request &r, bool testService);
+    QByteArray testLogin(const SimWire::Request &r, bool testService);
+    QByteArray check(const SimWire::Request &r, const Account &a);
+    QByteArray requests(const SimWire::Request &r, const Account &a);
+    QByteArray agenda(const SimWire::Request &r, const Account &a);
+    QByteArray history(const SimWire::Request &r, const Account &a);
+    QByteArray documents(const SimWire::Request &r, const Account &a);
+    QByteArray invoice(const SimWire::Request &r, const Account &a);
+    QByteArray save(const SimWire::Request &r, const Account &a);
+    QByteArray cancel(const SimWire::Request &r, const Account &a);
+    QByteArray combos(const SimWire::Request &r, const Account &a);
+    QByteArray finance(const SimWire::Request &r, const Account &a, const QString &action);
+    QByteArray profileRead(const SimWire::Request &r, const Account &a);
+    QByteArray profileSave(const SimWire::Request &r, const Account &a);
+
+    QByteArray errorReply(const SimWire::Request &r, int code, const QString &message);
+    QByteArray transportRows(const SimWire::Request &r, const QString &where, const QVariantList &values,
+                             bool agendaView);
+
+    SimStore m_store;
+    SimScenario m_scenario;
+    QHash<QString, Session> m_sessions;
+    quint16 m_port = 0;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// The local service's data: one SQLite database, created and seeded with a deterministic world on first
+// use. Dates of the seeded world are relative to the day it was seeded; when a database file is opened
+// on a later day, the seeded dates move forward with it so that the world always surrounds today.
+class SimStore
+{
+public:
+    enum class Size { Normal, Large };
+
+    SimStore() = default;
+    ~SimStore();
+    SimStore(const SimStore &) = delete;
+    SimStore &operator=(const SimStore &) = delete;
+
+    // Opens path (":memory:" or empty for a private in-memory database) and seeds it when empty.
+    // Returns false with a message on failure.
+    bool open(const QString &path, Size size, QDate today, QString *error);
+    void close();
+
+    QSqlDatabase &db() { return m_db; }
+    QDate today() const { return m_today; }
+
+    // The report server's address and the file server's host that seeded replies point to.
+    static QString reportServer();
+
+private:
+    bool createSchema(QString *error);
+    bool seed(Size size, QString *error);
+    bool shiftDates(QString *error);
+
+    QSqlDatabase m_db;
+    QString m_connection;
+    QDate m_today;
+};
