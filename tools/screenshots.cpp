@@ -167,8 +167,11 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
 
     login->setPassword(password);
     login->go();
-    if (!waitFor([&] { return app->signedIn() && find(window, QStringLiteral("partner-shell")); }))
+    if (!waitFor([&] { return app->signedIn() && find(window, QStringLiteral("partner-shell")); })) {
+        if (login)
+            std::printf("sign-in: %s\n", qPrintable(login->errorText()));
         return shots.fail(QStringLiteral("shell") + suffix);
+    }
     shots.shoot(window, QStringLiteral("shell") + suffix);
 
     auto *shell = qobject_cast<PartnerShell *>(find(window, QStringLiteral("partner-shell")));

@@ -62,7 +62,8 @@ AppWindowDriver::AppWindowDriver(QSize size)
     if (m_window) {
         m_window->resize(size);
         m_window->show();
-        QTest::qWaitForWindowExposed(m_window);
+        if (!QTest::qWaitForWindowExposed(m_window))
+            qWarning("the window was not exposed");
     }
 }
 
@@ -120,6 +121,15 @@ QQuickItem *AppWindowDriver::item(const QString &name) const
 
 void AppWindowDriver::click(QQuickItem *target)
 {
+    // Pages slide in and popups grow: wait until the item stands still.
+    QPointF before = target->mapToScene(QPointF());
+    for (int i = 0; i < 40; ++i) {
+        QTest::qWait(40);
+        const QPointF now = target->mapToScene(QPointF());
+        if (now == before)
+            break;
+        before = now;
+    }
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
@@ -143,7 +153,8 @@ bool AppWindowDriver::type(const QString &name, const QString &text)
     if (text.isEmpty())
         QTest::keyClick(m_window, Qt::Key_Delete);
     else
-        QTest::keyClicks(m_window, text);
+        for (const QChar c : text)
+            QTest::keyClick(m_window, c.toLatin1());
     return true;
 }
 

@@ -34,6 +34,6 @@ def load(mock, parameters):
         ('VerifyStart', 's', '',
          'from gi.repository import GLib\n'
          'result = getattr(self, "verify_result", "verify-match")\n'
-         'GLib.timeout_add(150, lambda: self.EmitSignal("%s", "VerifyStatus", "sb", [result, True]) and False)'
-         % DEVICE_IFACE),
+         'GLib.timeout_add(150, lambda obj=self, r=result: '
+         'obj.EmitSignal("%s", "VerifyStatus", "sb", [r, True]) and False)' % DEVICE_IFACE),
     ])

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -115,9 +116,11 @@ bool Journeys::startFakeFprint()
     if (!bus.isConnected())
         return false;
     qputenv("BALIMOR_FPRINT_BUS", "session");
-    m_fprint.setProgram(QStringLiteral("python3"));
+    // The distribution's Python, which has python3-dbusmock.
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    m_fprint.setProgram(python.isEmpty() ? QStringLiteral("python3") : python);
     m_fprint.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                           QFINDTESTDATA("fake_fprintd.py")});
+                           QFINDTESTDATA("e2e/fake_fprintd.py")});
     m_fprint.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_fprint.start();
     if (!m_fprint.waitForStarted())
@@ -199,7 +202,7 @@ void Journeys::level7PartnerSeesBilling()
     AppWindowDriver ui;
     signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
     QTRY_VERIFY(ui.shows(QStringLiteral("partner-menu-list")));
-    QVERIFY(ui.shows(QStringLiteral("partner-heading-billing")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("partner-heading-billing")));
     QVERIFY(ui.shows(QStringLiteral("partner-menu-7")));
     QVERIFY(ui.shows(QStringLiteral("partner-menu-8")));
     QCOMPARE(ui.app()->session().value(u"Partner"), QStringLiteral("1"));
@@ -217,8 +220,8 @@ void Journeys::level5PartnerHasNoBilling()
     AppWindowDriver ui;
     signIn(ui, LocalService::level5User(), LocalService::password(LocalService::level5User()));
     QTRY_VERIFY(ui.shows(QStringLiteral("partner-menu-list")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("partner-heading-configuration")));
     QVERIFY(ui.shows(QStringLiteral("partner-heading-main")));
-    QVERIFY(ui.shows(QStringLiteral("partner-heading-configuration")));
     QVERIFY(!ui.shows(QStringLiteral("partner-heading-billing")));
     QVERIFY(!ui.shows(QStringLiteral("partner-menu-7")));
     QVERIFY(!ui.shows(QStringLiteral("partner-menu-8")));
@@ -239,14 +242,19 @@ void Journeys::refusedSignIn_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("sent");
+    QTest::addColumn<bool>("refusePartnerSession");
 
     const QString level7 = LocalService::level7User();
-    QTest::newRow("wrong password") << level7 << QStringLiteral("not-the-password") << failedPt << true;
-    QTest::newRow("not a partner") << LocalService::nonPartnerUser()
-                                   << LocalService::password(LocalService::nonPartnerUser()) << eligibilityPt
+    const QString nonPartner = LocalService::nonPartnerUser();
+    QTest::newRow("wrong password") << level7 << QStringLiteral("not-the-password") << failedPt << true << false;
+    // The service refuses the partner session of an account without registered vehicles.
+    QTest::newRow("not a partner") << nonPartner << LocalService::password(nonPartner) << eligibilityPt << true
                                    << true;
-    QTest::newRow("no password") << level7 << QString() << missingPt << false;
-    QTest::newRow("no user name") << QStringLiteral("   ") << QStringLiteral("x") << missingPt << false;
+    // It signs in, but the service does not confirm it as a partner.
+    QTest::newRow("partner not confirmed")
+        << nonPartner << LocalService::password(nonPartner) << failedPt << true << false;
+    QTest::newRow("no password") << level7 << QString() << missingPt << false << false;
+    QTest::newRow("no user name") << QStringLiteral("   ") << QStringLiteral("x") << missingPt << false << false;
 }
 
 void Journeys::refusedSignIn()
@@ -255,7 +263,10 @@ void Journeys::refusedSignIn()
     QFETCH(QString, password);
     QFETCH(QString, error);
     QFETCH(bool, sent);
+    QFETCH(bool, refusePartnerSession);
 
+    if (refusePartnerSession)
+        m_service->refusePartnerSession();
     AppWindowDriver ui;
     signIn(ui, user, password);
     QTRY_COMPARE(ui.text(QStringLiteral("login-error")), error);
@@ -477,7 +488,7 @@ void Journeys::biometricSignIn()
     if (signedIn) {
         QTRY_VERIFY(ui.shell());
         QCOMPARE(ui.app()->session().value(u"Email"), user);
-        QVERIFY(m_service->bodies().contains(LocalService::password(user).toUtf8()));
+        QCOMPARE(m_service->signInEmails(), QStringList{user}); // accepted: the saved password was right
         return;
     }
     QTRY_VERIFY(ui.login()->verifying());

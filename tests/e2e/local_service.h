@@ -26,11 +26,14 @@ public:
 
     // The SOAP actions received so far, in order ("Entity.User.Login", "Trans.Partner.Check", ...).
     QStringList actions() const;
-    // Every request body received so far, concatenated.
-    QByteArray bodies() const;
+    // The user names of the sign-ins received so far.
+    QStringList signInEmails() const;
+    // Forgets what was received and any misbehaviour.
     void clearLog();
     // Makes the test service answer its sign-in with an HTTP error.
     void failTestLogin();
+    // Makes the partner check answer that the partner session is not valid.
+    void refusePartnerSession();
 
 private:
     struct Private;
