@@ -136,7 +136,10 @@ void AppWindowDriver::click(QQuickItem *target)
 
 bool AppWindowDriver::click(const QString &name)
 {
-    QQuickItem *target = item(name);
+    QQuickItem *target = nullptr;
+    // Lists fill themselves on the next frame: give a new item a moment to appear.
+    for (int i = 0; i < 100 && !(target = item(name)); ++i)
+        QTest::qWait(50);
     if (!target)
         return false;
     click(target);
