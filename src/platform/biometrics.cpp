@@ -35,7 +35,8 @@ QDBusConnection fprintBus()
         return QDBusConnection::systemBus();
     if (choice == u"session")
         return QDBusConnection::sessionBus();
-    return QDBusConnection::connectToBus(choice, QStringLiteral("balimor-fprint"));
+    // One connection per address: a name already in use would hand back the connection to another bus.
+    return QDBusConnection::connectToBus(choice, QStringLiteral("balimor-fprint ") + choice);
 }
 
 QString currentUser()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QTemporaryDir>
+
+// A D-Bus bus of a test's own: a dbus-daemon that knows no services to start, so only what the test puts
+// on it is there (no Secret Service, no fprintd). Stopped when the object goes.
+class PrivateBus
+{
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus &) = delete;
+    PrivateBus &operator=(const PrivateBus &) = delete;
+
+    bool isRunning() const { return !m_address.isEmpty(); }
+    QString address() const { return m_address; }
+    // The current environment with this bus as the session bus.
+    QProcessEnvironment environment() const;
+    // A connection of the test itself to the bus.
+    QDBusConnection connection() const;
+    // Waits (at most timeoutMs) until name has an owner on the bus.
+    bool waitForName(const QString &name, int timeoutMs = 10000) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_address;
+    QString m_connectionName;
+};
+
+// Runs "python3 -m dbusmock" (with a Python that has the module; none: isAvailable() is false).
+QString dbusmockPython();
