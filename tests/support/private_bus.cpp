@@ -93,7 +93,9 @@ bool PrivateBus::waitForName(const QString &name, int timeoutMs) const
     return false;
 }
 
-QString dbusmockPython()
+namespace {
+
+QString findDbusmockPython()
 {
     // python3-dbusmock installs into the distribution's Python, which need not be the first on PATH.
     QStringList candidates;
@@ -112,4 +114,12 @@ QString dbusmockPython()
             return python;
     }
     return {};
+}
+
+} // namespace
+
+QString dbusmockPython()
+{
+    static const QString python = findDbusmockPython();
+    return python;
 }
