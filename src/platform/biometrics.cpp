@@ -122,8 +122,10 @@ Biometrics &Biometrics::instance()
 {
     if (replacement)
         return *replacement;
-    static FprintBiometrics real;
-    return real;
+    // Made once and kept to the end of the process: its D-Bus connection must not be torn down after
+    // Qt's own D-Bus machinery at exit.
+    static FprintBiometrics *real = new FprintBiometrics;
+    return *real;
 }
 
 void Biometrics::setInstance(Biometrics *check)
