@@ -35,6 +35,22 @@ struct Entry
     std::array<const char16_t *, N> texts;
 };
 
+// Whether every text of every entry is present and not empty; tables assert it at compile time, so a
+// language that lists too few texts does not build.
+template<std::size_t N, std::size_t M>
+constexpr bool complete(const std::array<Entry<N>, M> &table)
+{
+    for (const auto &e : table) {
+        if (e.code == nullptr || e.code[0] == u'\0')
+            return false;
+        for (const auto *t : e.texts) {
+            if (t == nullptr || t[0] == u'\0')
+                return false;
+        }
+    }
+    return true;
+}
+
 // The entry for code, or nullptr when the table has none.
 template<std::size_t N>
 const Entry<N> *find(std::span<const Entry<N>> table, QStringView code)
@@ -55,6 +71,15 @@ const Entry<N> &select(std::span<const Entry<N>> table, QStringView language, bo
     return *find(table, u"PT");
 }
 
+// The text at index of the entry a language text selects; empty when index is out of range.
+template<std::size_t N>
+QString textAt(std::span<const Entry<N>> table, QStringView language, bool alias, std::size_t index)
+{
+    if (index >= N)
+        return {};
+    return QString::fromUtf16(select(table, language, alias).texts[index]);
+}
+
 // Position of key in a key list; -1 when it is not one of the listed keys.
 template<std::size_t N>
 int keyIndex(const std::array<const char16_t *, N> &keys, QStringView key)
@@ -64,6 +89,15 @@ int keyIndex(const std::array<const char16_t *, N> &keys, QStringView key)
             return int(i);
     }
     return -1;
+}
+
+// The text of key in the entry a language text selects; empty when key is not one of keys.
+template<std::size_t N>
+QString keyedText(std::span<const Entry<N>> table, const std::array<const char16_t *, N> &keys,
+                  QStringView language, bool alias, QStringView key)
+{
+    const int index = keyIndex(keys, key);
+    return index < 0 ? QString() : textAt(table, language, alias, std::size_t(index));
 }
 
 } // namespace TextTable
