@@ -39,7 +39,7 @@ QCoro::Task<> authenticateInto(Biometrics &check, std::optional<Result> *result)
 void BiometricsTest::initTestCase()
 {
     if (dbusmockPython().isEmpty())
-        QSKIP("python3-dbusmock is missing (scripts/setup installs it)");
+        SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
 }
 
 void BiometricsTest::scenarios_data()

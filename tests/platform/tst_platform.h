@@ -2,6 +2,13 @@
 
 #include <QObject>
 
+// Skips outside the test session of scripts/test; fails inside it, where what is missing is there for sure.
+#define SKIP_OUTSIDE_TEST_SESSION(reason)                                                                    \
+    do {                                                                                                     \
+        QVERIFY2(!inTestSession(), reason);                                                                  \
+        QSKIP(reason);                                                                                       \
+    } while (false)
+
 // The preferences store on QSettings files, and the URL launcher.
 class PreferencesTest : public QObject
 {

@@ -76,7 +76,7 @@ void SecureStoreTest::initTestCase()
 void SecureStoreTest::writeReadDelete()
 {
     if (!secretServiceOnSessionBus())
-        QSKIP("no Secret Service on the session bus (run the tests with scripts/test)");
+        SKIP_OUTSIDE_TEST_SESSION("no Secret Service on the session bus (run the tests with scripts/test)");
     KeychainSecureStore store(testService);
     const QString key = freshKey();
 
@@ -103,7 +103,7 @@ void SecureStoreTest::writeReadDelete()
 void SecureStoreTest::keptInTheSecretService()
 {
     if (!secretServiceOnSessionBus())
-        QSKIP("no Secret Service on the session bus (run the tests with scripts/test)");
+        SKIP_OUTSIDE_TEST_SESSION("no Secret Service on the session bus (run the tests with scripts/test)");
     KeychainSecureStore store(testService);
     const QString key = freshKey();
     QCOMPARE(waitForTask(store.writeText(key, QStringLiteral("secret-value"))),
@@ -137,7 +137,7 @@ void SecureStoreTest::refusingCredentialStore()
 {
     const QString python = dbusmockPython();
     if (python.isEmpty())
-        QSKIP("python3-dbusmock is missing (scripts/setup installs it)");
+        SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
     PrivateBus bus;
     QVERIFY(bus.isRunning());
     // A Secret Service that is there but answers every call with an error.

@@ -123,3 +123,8 @@ QString dbusmockPython()
     static const QString python = findDbusmockPython();
     return python;
 }
+
+bool inTestSession()
+{
+    return qEnvironmentVariable("BALIMOR_TEST_SESSION") == u"1";
+}

@@ -32,5 +32,9 @@ private:
     QString m_connectionName;
 };
 
+// True inside scripts/in-test-session, where GNOME Keyring and python3-dbusmock are there for sure: tests
+// that would skip without them fail there instead.
+bool inTestSession();
+
 // Runs "python3 -m dbusmock" (with a Python that has the module; none: isAvailable() is false).
 QString dbusmockPython();
