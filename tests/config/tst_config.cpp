@@ -339,6 +339,8 @@ private slots:
             << "host.example/Api/V2" << true << "https://host.example/Api/V2/service.asmx";
         QTest::newRow("dot segment") << "host.example/./api" << true
                                      << "https://host.example/./api/service.asmx";
+        QTest::newRow("empty user information")
+            << "https://@host.example" << true << "https://host.example/service.asmx";
         QTest::newRow("dots in a name")
             << "host.example/a..b" << true << "https://host.example/a..b/service.asmx";
 

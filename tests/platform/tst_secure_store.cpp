@@ -135,24 +135,15 @@ void SecureStoreTest::noCredentialStore()
 
 void SecureStoreTest::refusingCredentialStore()
 {
-    const QString python = dbusmockPython();
-    if (python.isEmpty())
+    if (dbusmockPython().isEmpty())
         SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
     PrivateBus bus;
     QVERIFY(bus.isRunning());
-    // A Secret Service that is there but answers every call with an error.
-    QProcess service;
-    service.setProcessEnvironment(bus.environment());
-    service.start(python,
-                  {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                   QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                   QStringLiteral("org.freedesktop.Secret.Service")});
-    QVERIFY(bus.waitForName(QStringLiteral("org.freedesktop.secrets")));
+    RefusingSecretService service(bus);
+    QVERIFY(service.isRunning());
 
     QStringList filesLeft;
     const ChildRun run = runChild(bus, QStringLiteral("withRefusingStore"), &filesLeft);
-    service.terminate();
-    service.waitForFinished();
     if (run.exitCode != 0)
         qWarning().noquote() << run.output;
     QCOMPARE(run.exitCode, 0);

@@ -128,3 +128,27 @@ bool inTestSession()
 {
     return qEnvironmentVariable("BALIMOR_TEST_SESSION") == u"1";
 }
+
+RefusingSecretService::RefusingSecretService(const PrivateBus &bus)
+{
+    const QString python = dbusmockPython();
+    if (python.isEmpty() || !bus.isRunning())
+        return;
+    m_process.setProcessEnvironment(bus.environment());
+    m_process.start(python,
+                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
+                     QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
+                     QStringLiteral("org.freedesktop.Secret.Service")});
+    m_running = m_process.waitForStarted(5000) && bus.waitForName(QStringLiteral("org.freedesktop.secrets"));
+}
+
+RefusingSecretService::~RefusingSecretService()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}

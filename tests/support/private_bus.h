@@ -38,3 +38,21 @@ bool inTestSession();
 
 // Runs "python3 -m dbusmock" (with a Python that has the module; none: isAvailable() is false).
 QString dbusmockPython();
+
+// A Secret Service (python3-dbusmock) on a PrivateBus that is there but answers every call with an
+// error: a credential store that refuses to keep anything.
+class RefusingSecretService
+{
+public:
+    explicit RefusingSecretService(const PrivateBus &bus);
+    ~RefusingSecretService();
+    RefusingSecretService(const RefusingSecretService &) = delete;
+    RefusingSecretService &operator=(const RefusingSecretService &) = delete;
+
+    // False when python3-dbusmock is missing or the service did not come up.
+    bool isRunning() const { return m_running; }
+
+private:
+    QProcess m_process;
+    bool m_running = false;
+};
