@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QUrl>
 
-#include <QCoro/QCoroTask>
-
 #include <chrono>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -15,7 +15,8 @@ struct HttpReply
 {
     int status = 0;
     QByteArray contentType; // the Content-Type header as received, empty when absent
-    QByteArray body;        // the raw body bytes
+    QByteArray body; // the raw body bytes
+    bool tooLarge = false; // the body exceeded maxReplyBytes and was dropped; it never decodes
 };
 
 namespace HttpTransport {
@@ -24,16 +25,27 @@ namespace HttpTransport {
 QNetworkAccessManager *defaultClient();
 
 // The limit on a whole exchange, from sending to having read the complete body.
-inline constexpr std::chrono::seconds exchangeLimit{30};
+inline constexpr std::chrono::seconds exchangeLimit {30};
 
-// POSTs body to url with exactly the SOAPAction and Content-Type headers. Fails with TimeoutFailure when
-// the whole exchange exceeds limit (the request is aborted and its late reply never reaches anyone), and
-// with TransportFailure for the client's own failures. HTTP error statuses are replies, not failures.
+// The largest reply body accepted; a bigger one is dropped while it arrives and counts as undecodable,
+// so a hostile or broken service cannot exhaust memory.
+inline constexpr qint64 maxReplyBytes = 32 * 1024 * 1024;
+
+// The limit that post() applies when it is given none: exchangeLimit unless changed. Tests shorten it.
+std::chrono::milliseconds defaultLimit();
+void setDefaultLimit(std::chrono::milliseconds limit);
+
+// POSTs body to url with exactly the SOAPAction and Content-Type headers ("text/xml; charset=utf-8").
+// Fails with TimeoutFailure when the whole exchange exceeds limit (defaultLimit() when none is given; the
+// request is aborted and its late reply never reaches anyone), and with TransportFailure for the client's
+// own failures. HTTP error statuses are replies, not failures. Redirects are not followed and no cookies
+// are sent or kept. A null client means defaultClient().
 QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray soapAction, QByteArray body,
-                            std::chrono::milliseconds limit = exchangeLimit);
+                            std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
 // Decodes a reply body by the charset of its Content-Type (ISO-8859-1 when none is named). Returns
-// false when the charset is unknown or the bytes are not valid in it.
-bool decode(const HttpReply &reply, QString &text);
+// false when the charset is unknown, the bytes are not valid in it or the body was too large; error (when
+// given) then says why.
+bool decode(const HttpReply &reply, QString &text, QString *error = nullptr);
 
 } // namespace HttpTransport

@@ -19,17 +19,20 @@ public:
     // Partner sign-in: the Mob sign-in, then Check; returns the session with "Partner" = "1".
     static QCoro::Task<SessionMap> login(QString userName, QString password, QString languageCode);
 
-    // Sends "Trans.Partner." + action with "Language" first, judged by the partner rules.
+    // Sends "Trans.Partner." + action with "Language" first, judged by the partner rules. Every call reads
+    // what it needs from this object before it first waits, so the backend may go away while calls run.
     QCoro::Task<ReplyDocument> call(QString action, TextMap parameters = {});
 
     QCoro::Task<Rows> requests();
     QCoro::Task<Rows> agenda(QString start, QString end, QString view);
+    // A null id sends no "Agenda"; an empty but non-null one sends an empty "Agenda".
     QCoro::Task<Rows> history(QString start, QString end, QString entityType, QString id = {});
     QCoro::Task<std::pair<QString, Rows>> documents(QString agendaId, QString entityType);
     QCoro::Task<QUrl> invoice(QString agendaId, QString entityType);
     QCoro::Task<QString> save(TextMap requestFields);
     QCoro::Task<> cancel(QString requestNumber);
     // type is "pais", "estado", "cidade" or "carga"; country and state narrow the list where they apply.
+    // A null country or state is not sent; an empty but non-null one is sent as an empty element.
     QCoro::Task<Rows> combos(QString type, QString country = {}, QString state = {});
 
     // The SX request body for a given request number.

@@ -5,10 +5,9 @@
 #include <QCoro/QCoroTask>
 #include <QUrl>
 
-#include <pugixml.hpp>
-
 #include <chrono>
 #include <memory>
+#include <pugixml.hpp>
 
 class QNetworkAccessManager;
 
@@ -53,8 +52,10 @@ public:
     static QByteArray envelope(const QString &action, const TextMap &parameters, const QString &session,
                                qint64 requestNumber);
 
-    // Decodes and parses a reply body; null when either fails.
-    static ReplyDocument parse(const QString &text);
+    // Parses a decoded reply body; null when it is not one well-formed XML document. Entities other than
+    // the five predefined ones and character references are never expanded, and a document that declares
+    // a document type is refused. error (when given) says why a parse failed.
+    static ReplyDocument parse(const QString &text, QString *error = nullptr);
 
     QNetworkAccessManager *client() const { return m_client; }
 

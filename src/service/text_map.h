@@ -35,6 +35,9 @@ public:
     // Appends without looking for an existing key; the caller knows the key is new.
     void append(const QString &key, const QString &value) { m_entries.append({key, value}); }
 
+    // Replaces the value at a position (0 <= index < size()); the reply readers use it for repeated keys.
+    void replaceValue(qsizetype index, const QString &value) { m_entries[index].second = value; }
+
     QString value(QStringView key) const
     {
         for (const auto &e : m_entries) {

@@ -1,0 +1,227 @@
+#include "service/http_transport.h"
+
+#include "service/failures.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+std::chrono::milliseconds limitInUse = HttpTransport::exchangeLimit;
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const
+    {
+        if (object)
+            object->deleteLater();
+    }
+};
+
+// Network-level errors of the client. Content, protocol-status and server errors come with an HTTP
+// status and a body, which the callers judge themselves.
+bool isReplyWithStatus(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    const QList<QByteArray> parts = contentType.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray part = parts[i].trimmed();
+        const qsizetype eq = part.indexOf('=');
+        if (eq < 0 || part.left(eq).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2).trimmed();
+        return value;
+    }
+    return {};
+}
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+bool decodeUtf16(QByteArrayView bytes, const QByteArray &charset, QString &text, QString *error)
+{
+    // A byte-order mark wins; without one, "UTF-16" is read in the order the first character shows (a
+    // document starts with ASCII), big-endian when that says nothing.
+    auto order = charset == "utf-16le" ? QStringConverter::Utf16LE
+        : charset == "utf-16be"        ? QStringConverter::Utf16BE
+                                       : QStringConverter::Utf16;
+    const bool le_bom = bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE;
+    const bool be_bom = bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF;
+    if (order == QStringConverter::Utf16) {
+        if (le_bom)
+            order = QStringConverter::Utf16LE;
+        else if (be_bom)
+            order = QStringConverter::Utf16BE;
+        else if (bytes.size() >= 2 && bytes[0] != 0 && bytes[1] == 0)
+            order = QStringConverter::Utf16LE;
+        else
+            order = QStringConverter::Utf16BE;
+    }
+    if ((order == QStringConverter::Utf16LE && le_bom) || (order == QStringConverter::Utf16BE && be_bom))
+        bytes = bytes.sliced(2);
+    if (bytes.size() % 2 != 0)
+        return fail(error, QStringLiteral("The reply ends inside a UTF-16 character"));
+    QStringDecoder decoder(order, QStringConverter::Flag::Stateless);
+    text = decoder(bytes);
+    if (decoder.hasError())
+        return fail(error, QStringLiteral("The reply is not valid UTF-16"));
+    return true;
+}
+
+} // namespace
+
+namespace HttpTransport {
+
+QNetworkAccessManager *defaultClient()
+{
+    static QPointer<QNetworkAccessManager> client;
+    if (!client) {
+        client = new QNetworkAccessManager(QCoreApplication::instance());
+        client->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    }
+    return client;
+}
+
+std::chrono::milliseconds defaultLimit()
+{
+    return limitInUse;
+}
+
+void setDefaultLimit(std::chrono::milliseconds limit)
+{
+    limitInUse = limit;
+}
+
+QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray soapAction, QByteArray body,
+                            std::optional<std::chrono::milliseconds> limit)
+{
+    if (!client)
+        client = defaultClient();
+
+    QNetworkRequest request(url);
+    request.setRawHeader("SOAPAction", soapAction);
+    request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
+    // One POST to one address: no redirects, no cookies, no cache.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    // The limit covers the whole exchange, so it is one timer started before sending rather than the
+    // client's inactivity timeout, which a reply trickling in would keep resetting.
+    std::unique_ptr<QTimer, DeleteLater> timer(new QTimer);
+    timer->setSingleShot(true);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(client->post(request, body));
+    QNetworkReply *const r = reply.get();
+
+    bool timedOut = false;
+    bool tooLarge = false;
+    QByteArray received;
+
+    const auto readAvailable = [&] {
+        if (tooLarge)
+            return;
+        const qint64 available = r->bytesAvailable();
+        if (received.size() + available > maxReplyBytes) {
+            tooLarge = true;
+            received = {};
+            r->abort();
+            return;
+        }
+        received += r->readAll();
+    };
+    const auto checkDeclaredLength = [&] {
+        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxReplyBytes && !tooLarge) {
+            tooLarge = true;
+            r->abort();
+        }
+    };
+    QObject::connect(timer.get(), &QTimer::timeout, r, [&] {
+        timedOut = true;
+        r->abort();
+    });
+    QObject::connect(r, &QNetworkReply::metaDataChanged, r, checkDeclaredLength);
+    QObject::connect(r, &QIODevice::readyRead, r, readAvailable);
+    timer->start(limit.value_or(limitInUse));
+
+    if (!r->isFinished())
+        co_await r;
+
+    // Nothing of this exchange may run after this point: the captures above live in this frame.
+    timer->stop();
+    QObject::disconnect(timer.get(), nullptr, r, nullptr);
+    QObject::disconnect(r, &QNetworkReply::metaDataChanged, r, nullptr);
+    QObject::disconnect(r, &QIODevice::readyRead, r, nullptr);
+
+    if (timedOut)
+        throw TimeoutFailure();
+
+    HttpReply result;
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    result.status = status.isValid() ? status.toInt() : 0;
+    result.contentType = r->rawHeader("Content-Type");
+    if (tooLarge) {
+        result.tooLarge = true;
+        co_return result;
+    }
+    const QNetworkReply::NetworkError error = r->error();
+    if (!status.isValid() || !isReplyWithStatus(error))
+        throw TransportFailure(int(error), r->errorString());
+    readAvailable();
+    if (tooLarge) {
+        result.tooLarge = true;
+        co_return result;
+    }
+    result.body = std::move(received);
+    co_return result;
+}
+
+bool decode(const HttpReply &reply, QString &text, QString *error)
+{
+    text.clear();
+    if (reply.tooLarge)
+        return fail(error, QStringLiteral("The reply is larger than %1 bytes").arg(maxReplyBytes));
+    const QByteArray charset = charsetOf(reply.contentType).toLower();
+    if (charset.isEmpty()) {
+        text = QString::fromLatin1(reply.body);
+        return true;
+    }
+    if (charset == "utf-16" || charset == "utf-16le" || charset == "utf-16be")
+        return decodeUtf16(reply.body, charset, text, error);
+
+    // Everything else by name: Qt's own codecs (UTF-8, UTF-32, ISO-8859-1) and, where Qt has ICU, every
+    // charset ICU knows.
+    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return fail(error, QStringLiteral("Unknown charset: %1").arg(QString::fromLatin1(charset)));
+    text = decoder(reply.body);
+    if (decoder.hasError()) {
+        text.clear();
+        return fail(error, QStringLiteral("The reply is not valid %1").arg(QString::fromLatin1(charset)));
+    }
+    return true;
+}
+
+} // namespace HttpTransport

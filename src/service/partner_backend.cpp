@@ -1,0 +1,205 @@
+#include "service/partner_backend.h"
+
+#include "finance/print_links.h"
+#include "platform/deployment_settings.h"
+#include "service/failures.h"
+#include "service/http_transport.h"
+
+#include <chrono>
+
+namespace {
+
+const QString notConfirmed = QStringLiteral("Partner operation not confirmed");
+
+void requireEntityType(const QString &entityType)
+{
+    if (entityType != u"C" && entityType != u"F")
+        throw ArgumentFailure(entityType);
+}
+
+qint64 requestNumberNow()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+QString sessionLanguage(const SessionMap &session)
+{
+    return CustomerSoap::languageCode(session.contains(u"Lingua") ? session.value(u"Lingua")
+                                                                  : QStringLiteral("PT"));
+}
+
+// Parameter lists are built outside the coroutines: GCC 12 cannot compile braced lists of string literals
+// inside one.
+TextMap parameters(std::initializer_list<std::pair<const char *, QString>> entries)
+{
+    TextMap map;
+    for (const auto &[name, value] : entries)
+        map.append(QString::fromLatin1(name), value);
+    return map;
+}
+
+} // namespace
+
+PartnerBackend::Factory PartnerBackend::factory
+    = [](const SessionMap &session) { return PartnerBackend(session); };
+
+PartnerBackend::PartnerBackend(SessionMap session, QNetworkAccessManager *client)
+    : m_session(std::move(session))
+    , m_client(client ? client : HttpTransport::defaultClient())
+{
+}
+
+QByteArray PartnerBackend::envelope(const SessionMap &session, const QString &action,
+                                    const TextMap &parameters, qint64 requestNumber)
+{
+    TextMap all;
+    all.append(QStringLiteral("Language"), sessionLanguage(session));
+    for (const auto &[name, value] : parameters)
+        all.insert(name, value);
+
+    QString text;
+    text.reserve(512);
+    text += u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            u"<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+            u"<soap:Body><SX xmlns=\"";
+    text += DeploymentSettings::serviceNamespace();
+    text += u"\">\n<Session>";
+    text += CustomerSoap::escape(session.value(u"Sessao"));
+    text += u"</Session><job><xml xmlns=\"\" ComId=\"partner-";
+    text += QString::number(requestNumber);
+    text += u"\">\n<Action>Trans.Partner.";
+    text += CustomerSoap::escape(action);
+    text += u"</Action>";
+    for (const auto &[name, value] : all) {
+        text += u'<';
+        text += name;
+        text += u'>';
+        text += CustomerSoap::escape(value);
+        text += u"</";
+        text += name;
+        text += u'>';
+    }
+    text += u"\n</xml></job></SX></soap:Body></soap:Envelope>";
+    return text.toUtf8();
+}
+
+// Everything the call needs from this object is read before its first suspension, so a backend made for
+// one call may go away while the call runs.
+QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap parameters)
+{
+    const QByteArray body = envelope(m_session, action, parameters, requestNumberNow());
+    const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("SX")).toUtf8();
+    const HttpReply reply
+        = co_await HttpTransport::post(m_client, CustomerSoap::endpoint(), soapAction, body);
+
+    ReplyDocument document;
+    {
+        QString text;
+        QString why;
+        if (!HttpTransport::decode(reply, text, &why))
+            throw FormatFailure(why);
+        document = CustomerSoap::parse(text, &why);
+        if (!document)
+            throw FormatFailure(why);
+    }
+
+    const QString fault = CustomerSoap::value(*document, u"faultstring");
+    if (fault.contains(u"Sessao_Parceiro_Invalida"))
+        throw PartnerAccessDenied();
+    const QString error = CustomerSoap::value(*document, u"Error");
+    if (reply.status != 200 || !fault.isEmpty())
+        throw FormatFailure(notConfirmed);
+    if (!error.isEmpty() && error != u"0")
+        throw FormatFailure(notConfirmed);
+    co_return document;
+}
+
+QCoro::Task<SessionMap> PartnerBackend::login(QString userName, QString password, QString languageCode)
+{
+    const SessionMap signedIn = co_await CustomerSoap().login(userName, password);
+    const SessionMap withLanguage = signedIn.with(QStringLiteral("Lingua"), languageCode);
+    const ReplyDocument doc = co_await PartnerBackend(withLanguage).call(QStringLiteral("Check"));
+    if (CustomerSoap::value(doc, u"Partner") != u"1")
+        throw FormatFailure(QStringLiteral("Partner access not confirmed"));
+    co_return withLanguage.with(QStringLiteral("Partner"), QStringLiteral("1"));
+}
+
+QCoro::Task<Rows> PartnerBackend::requests()
+{
+    const ReplyDocument doc = co_await call(QStringLiteral("Requests"));
+    co_return CustomerSoap::rows(doc, u"Pedido");
+}
+
+QCoro::Task<Rows> PartnerBackend::agenda(QString start, QString end, QString view)
+{
+    const TextMap sent = parameters({{"Data_Inicio", start}, {"Data_Fim", end}, {"Vista", view}});
+    const ReplyDocument doc = co_await call(QStringLiteral("Agenda"), sent);
+    co_return CustomerSoap::rows(doc, u"Agenda");
+}
+
+QCoro::Task<Rows> PartnerBackend::history(QString start, QString end, QString entityType, QString id)
+{
+    requireEntityType(entityType);
+    TextMap sent = parameters({{"Data_Inicio", start}, {"Data_Fim", end}, {"Tipo_Entidade", entityType}});
+    if (!id.isNull())
+        sent.append(QStringLiteral("Agenda"), id);
+    const ReplyDocument doc = co_await call(QStringLiteral("History"), sent);
+    co_return CustomerSoap::rows(doc, u"Agenda");
+}
+
+QCoro::Task<std::pair<QString, Rows>> PartnerBackend::documents(QString agendaId, QString entityType)
+{
+    requireEntityType(entityType);
+    const TextMap sent = parameters({{"Agenda", agendaId}, {"Tipo_Entidade", entityType}});
+    const ReplyDocument doc = co_await call(QStringLiteral("Documents"), sent);
+    co_return std::pair<QString, Rows>(CustomerSoap::value(doc, u"Documento_Entidade"),
+                                       CustomerSoap::rows(doc, u"Ficheiro"));
+}
+
+QCoro::Task<QUrl> PartnerBackend::invoice(QString agendaId, QString entityType)
+{
+    requireEntityType(entityType);
+    const QString locale = financeLocale(sessionLanguage(m_session));
+    const TextMap sent = parameters({{"Agenda", agendaId}, {"Tipo_Entidade", entityType}});
+    const ReplyDocument doc = co_await call(QStringLiteral("Invoice"), sent);
+    TextMap fields;
+    for (const char16_t *name :
+         {u"Servidor", u"Relatorio", u"Empresa", u"Documento", u"Tipo_Documento", u"Pais", u"Sessao"}) {
+        const QString key = QString::fromUtf16(name);
+        fields.append(key, CustomerSoap::value(doc, key));
+    }
+    fields.append(QStringLiteral("Codigo_Lingua"), locale);
+    co_return documentPrintUri(fields);
+}
+
+QCoro::Task<QString> PartnerBackend::save(TextMap requestFields)
+{
+    const ReplyDocument doc = co_await call(QStringLiteral("Save"), requestFields);
+    const QString number = CustomerSoap::value(doc, u"Pedido");
+    bool ok = false;
+    const qlonglong parsed = number.toLongLong(&ok);
+    if (!ok || parsed <= 0)
+        throw FormatFailure(QStringLiteral("Request not confirmed"));
+    co_return number;
+}
+
+QCoro::Task<> PartnerBackend::cancel(QString requestNumber)
+{
+    const TextMap sent = parameters({{"Pedido", requestNumber}});
+    const ReplyDocument doc = co_await call(QStringLiteral("Cancel"), sent);
+    if (CustomerSoap::value(doc, u"Pedido") != requestNumber)
+        throw FormatFailure(QStringLiteral("Cancellation not confirmed"));
+}
+
+QCoro::Task<Rows> PartnerBackend::combos(QString type, QString country, QString state)
+{
+    TextMap sent = parameters({{"Tipo", type}});
+    if (!country.isNull())
+        sent.append(QStringLiteral("Pais"), country);
+    if (!state.isNull())
+        sent.append(QStringLiteral("Estado"), state);
+    const ReplyDocument doc = co_await call(QStringLiteral("Combos"), sent);
+    co_return CustomerSoap::rows(doc, u"Codigo");
+}

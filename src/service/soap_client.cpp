@@ -1,0 +1,327 @@
+#include "service/soap_client.h"
+
+#include "app/api_endpoint.h"
+#include "platform/deployment_settings.h"
+#include "service/failures.h"
+#include "service/http_transport.h"
+#include "service/xml_reading_p.h"
+
+#include <QStringEncoder>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+using namespace XmlReading;
+
+namespace {
+
+const QString invalidReply = QStringLiteral("O serviço não devolveu uma resposta válida.");
+
+// The prolog may hold the XML declaration, comments and processing instructions; a document type
+// declaration there is refused outright, since a SOAP message never carries one.
+bool declaresDocumentType(const char *p, const char *end)
+{
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            ++p;
+        const std::string_view rest(p, size_t(end - p));
+        if (rest.starts_with("<?")) {
+            const size_t close = rest.find("?>");
+            if (close == std::string_view::npos)
+                return false;
+            p += close + 2;
+        } else if (rest.starts_with("<!--")) {
+            const size_t close = rest.find("-->", 4);
+            if (close == std::string_view::npos)
+                return false;
+            p += close + 3;
+        } else {
+            return rest.starts_with("<!DOCTYPE");
+        }
+    }
+    return false;
+}
+
+// Built outside the coroutine: GCC 12 cannot compile braced lists of string literals inside one.
+TextMap loginParameters(const QString &email, const QString &password)
+{
+    return {{QStringLiteral("Services"), QStringLiteral("calvora.partners")},
+            {QStringLiteral("Email"), email},
+            {QStringLiteral("Password"), password},
+            {QStringLiteral("CelularId"), QStringLiteral("Mobile")}};
+}
+
+} // namespace
+
+CustomerSoap::CustomerSoap(QNetworkAccessManager *client)
+    : m_client(client ? client : HttpTransport::defaultClient())
+{
+}
+
+QUrl CustomerSoap::endpoint()
+{
+    return ApiEndpoint::current();
+}
+
+QString CustomerSoap::escape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        switch (c) {
+        case u'&':
+            out += u"&amp;";
+            continue;
+        case u'<':
+            out += u"&lt;";
+            continue;
+        case u'>':
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                out += u"&gt;";
+            else
+                out += QChar(c);
+            continue;
+        default:
+            break;
+        }
+        const bool control = (c >= 0x01 && c <= 0x08) || c == 0x0B || c == 0x0C || (c >= 0x0E && c <= 0x1F)
+            || (c >= 0x7F && c <= 0x84) || (c >= 0x86 && c <= 0x9F);
+        if (control) {
+            out += u"&#x";
+            out += QString::number(c, 16).toUpper();
+            out += u';';
+        } else {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+QByteArray CustomerSoap::envelope(const QString &action, const TextMap &parameters, const QString &session,
+                                  qint64 requestNumber)
+{
+    QString text;
+    text.reserve(512);
+    text += u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+            u"<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
+            u"<soap:Body><Mob xmlns=\"";
+    text += DeploymentSettings::serviceNamespace();
+    text += u"\">\n<Session>";
+    text += escape(session);
+    text += u"</Session><job><xml xmlns=\"\" ComId=\"balimor-";
+    text += QString::number(requestNumber);
+    text += u"\">\n<Action>";
+    text += escape(action);
+    text += u"</Action>";
+    for (const auto &[name, value] : parameters) {
+        text += u'<';
+        text += name;
+        text += u'>';
+        text += escape(value);
+        text += u"</";
+        text += name;
+        text += u'>';
+    }
+    text += u"</xml></job>\n</Mob></soap:Body></soap:Envelope>";
+    return text.toUtf8();
+}
+
+ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return ReplyDocument();
+    };
+
+    // Encode straight into a buffer that the parser takes over, so the bytes are copied only once.
+    QStringView source(text);
+    if (source.startsWith(QChar(0xFEFF)))
+        source = source.sliced(1);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    const qsizetype room = encoder.requiredSpace(source.size());
+    char *buffer = static_cast<char *>(pugi::get_memory_allocation_function()(size_t(room) + 1));
+    if (!buffer)
+        return failed(QStringLiteral("Out of memory"));
+    const qsizetype size = encoder.appendToBuffer(buffer, source) - buffer;
+
+    // The parser stops at a NUL character as if the document ended there; XML allows none.
+    if (std::memchr(buffer, 0, size_t(size))) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return failed(QStringLiteral("The reply holds a NUL character"));
+    }
+    if (declaresDocumentType(buffer, buffer + size)) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return failed(QStringLiteral("The reply declares a document type"));
+    }
+
+    auto document = std::make_shared<pugi::xml_document>();
+    // The default options without DOCTYPE support: only the five predefined entities and character
+    // references are replaced; any other reference stays as literal text. Whitespace-only text is kept,
+    // since it is part of an element's text content.
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
+    const pugi::xml_parse_result result
+        = document->load_buffer_inplace_own(buffer, size_t(size), options, pugi::encoding_utf8);
+    if (!result)
+        return failed(QString::fromUtf8(result.description()));
+
+    int roots = 0;
+    for (pugi::xml_node child = document->first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element)
+            ++roots;
+        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            return failed(QStringLiteral("Text outside the document element"));
+    }
+    if (roots != 1)
+        return failed(QStringLiteral("The reply does not hold exactly one document element"));
+    return document;
+}
+
+QString CustomerSoap::value(const pugi::xml_document &document, QStringView name)
+{
+    const QByteArray target = name.toUtf8();
+    const pugi::xml_node found = firstByName(document, target);
+    return found ? trimmedText(found) : QString();
+}
+
+Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
+{
+    const QByteArray targetBytes = name.toUtf8();
+    const std::string_view target(targetBytes.constData(), size_t(targetBytes.size()));
+    const QString markerKey = name.toString();
+
+    // Rows repeat the same few keys thousands of times: each distinct key becomes one shared QString,
+    // and a row's fields usually come in the order of the previous row's, which is tried first.
+    struct Key
+    {
+        QString text;
+        qsizetype rowStamp = -1; // the row that last used the key
+        qsizetype position = 0; // its position in that row
+    };
+    std::vector<std::unique_ptr<std::string>> keyNames;
+    std::vector<Key> keys;
+    std::unordered_map<std::string_view, size_t> keyIndex;
+    size_t predicted = 0;
+    const auto keyFor = [&](std::string_view local) -> size_t {
+        if (predicted < keys.size() && *keyNames[predicted] == local)
+            return predicted++;
+        size_t index;
+        const auto it = keyIndex.find(local);
+        if (it != keyIndex.end()) {
+            index = it->second;
+        } else {
+            index = keys.size();
+            keyNames.push_back(std::make_unique<std::string>(local));
+            keys.push_back({QString::fromUtf8(local.data(), qsizetype(local.size()))});
+            keyIndex.emplace(*keyNames.back(), index);
+        }
+        predicted = index + 1;
+        return index;
+    };
+
+    Rows result;
+    qsizetype lastRowSize = 0;
+    forEachElement(document, [&](pugi::xml_node marker) {
+        if (localName(marker.name()) != target || hasChildElements(marker))
+            return;
+        const qsizetype stamp = result.size();
+        Row row;
+        row.reserve(lastRowSize > 0 ? lastRowSize : 8);
+        row.append(markerKey, trimmedText(marker));
+        predicted = 0;
+        for (pugi::xml_node sibling = marker.next_sibling(); sibling; sibling = sibling.next_sibling()) {
+            if (sibling.type() != pugi::node_element)
+                continue;
+            const std::string_view local = localName(sibling.name());
+            if (local == target)
+                break;
+            if (hasChildElements(sibling))
+                continue;
+            Key &key = keys[keyFor(local)];
+            if (key.rowStamp == stamp) {
+                row.replaceValue(key.position, trimmedText(sibling));
+            } else {
+                key.rowStamp = stamp;
+                key.position = row.size();
+                row.append(key.text, trimmedText(sibling));
+            }
+        }
+        lastRowSize = row.size();
+        result.append(std::move(row));
+    });
+    return result;
+}
+
+QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters, QString session)
+{
+    const qint64 requestNumber = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count();
+    const QByteArray body = envelope(action, parameters, session, requestNumber);
+    const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("Mob")).toUtf8();
+    const HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
+
+    ReplyDocument document;
+    {
+        QString text;
+        if (HttpTransport::decode(reply, text))
+            document = parse(text);
+    }
+    if (!document)
+        throw GeneralFailure(invalidReply);
+
+    const QString fault = value(*document, u"faultstring");
+    if (!fault.isEmpty())
+        throw GeneralFailure(fault);
+    if (reply.status != 200)
+        throw GeneralFailure(QStringLiteral("Não foi possível contactar o serviço (%1).").arg(reply.status));
+
+    QString firstError;
+    forEachElement(*document, [&](pugi::xml_node element) {
+        if (localName(element.name()) != "Error")
+            return false;
+        const QString text = trimmedText(element);
+        if (!text.isEmpty() && text != u"0" && text != session)
+            firstError = text;
+        return !firstError.isEmpty();
+    });
+    if (firstError == u"1")
+        throw GeneralFailure(QStringLiteral("Utilizador ou senha inválidos."));
+    if (!firstError.isEmpty())
+        throw GeneralFailure(firstError);
+    co_return document;
+}
+
+QCoro::Task<SessionMap> CustomerSoap::login(QString email, QString password)
+{
+    const ReplyDocument doc
+        = co_await call(QStringLiteral("Entity.User.Login"), loginParameters(email, password), nilSession);
+    const QString session = value(doc, u"Session");
+    const QString entity = value(doc, u"Entity");
+    const QString enterprise = value(doc, u"Enterprise");
+    bool numeric = false;
+    const qlonglong entityNumber = entity.toLongLong(&numeric);
+    if (!isSessionIdentifier(session) || session == nilSession || !numeric || entityNumber <= 0
+        || enterprise.isEmpty() || enterprise == u"?")
+        throw GeneralFailure(QStringLiteral("O login não devolveu uma sessão válida da entidade."));
+
+    SessionMap map;
+    map.append(QStringLiteral("Sessao"), session);
+    map.append(QStringLiteral("Entity"), entity);
+    map.append(QStringLiteral("User"), value(doc, u"user"));
+    map.append(QStringLiteral("Email"), email);
+    map.append(QStringLiteral("Empresa"), enterprise);
+    map.append(QStringLiteral("Server"), value(doc, u"Server"));
+    map.append(QStringLiteral("Name"), value(doc, u"Name"));
+    map.append(QStringLiteral("Level"), value(doc, u"level"));
+    map.append(QStringLiteral("Country"), value(doc, u"Country"));
+    map.append(QStringLiteral("VatNumber"), value(doc, u"VatNumber"));
+    map.append(QStringLiteral("Lingua"), languageCode(value(doc, u"Langue")));
+    co_return map;
+}

@@ -1,0 +1,188 @@
+// Reading replies: parse, value and rows on ordinary, nested and odd documents.
+
+#include "fixture.h"
+#include "service/soap_client.h"
+#include "test_registry.h"
+
+#include <QTest>
+
+namespace {
+
+ReplyDocument parsed(const QString &xml)
+{
+    QString why;
+    ReplyDocument doc = CustomerSoap::parse(xml, &why);
+    if (!doc)
+        qWarning("parse failed: %s", qPrintable(why));
+    return doc;
+}
+
+Row row(std::initializer_list<TextMap::Entry> entries)
+{
+    return Row(entries);
+}
+
+} // namespace
+
+class ReadersTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void value_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("absent") << QStringLiteral("<a><b>1</b></a>") << QStringLiteral("Session")
+                                << QString();
+        QTest::newRow("trimmed") << QStringLiteral("<a><Session>\n  abc \t</Session></a>")
+                                 << QStringLiteral("Session") << QStringLiteral("abc");
+        QTest::newRow("inner leaf preferred")
+            << QStringLiteral("<a><Session>x<Session>abc</Session>y</Session></a>")
+            << QStringLiteral("Session") << QStringLiteral("abc");
+        QTest::newRow("later leaf beats earlier parent")
+            << QStringLiteral("<a><V><w>1</w></V><V>2</V></a>") << QStringLiteral("V") << QStringLiteral("2");
+        QTest::newRow("only parents: first one's whole text")
+            << QStringLiteral("<a><V> <w>1</w> <w>2</w> </V><V><w>3</w></V></a>") << QStringLiteral("V")
+            << QStringLiteral("1 2");
+        QTest::newRow("prefix ignored")
+            << QStringLiteral("<s:a xmlns:s='u'><s:faultstring>boom</s:faultstring></s:a>")
+            << QStringLiteral("faultstring") << QStringLiteral("boom");
+        QTest::newRow("case-sensitive") << QStringLiteral("<a><Level>5</Level><level>7</level></a>")
+                                        << QStringLiteral("level") << QStringLiteral("7");
+        QTest::newRow("CDATA and text joined") << QStringLiteral("<a><N>a<![CDATA[<b>&amp;]]>c</N></a>")
+                                               << QStringLiteral("N") << QStringLiteral("a<b>&amp;c");
+        QTest::newRow("predefined entities and references")
+            << QStringLiteral("<a><N>&lt;&amp;&gt;&quot;&apos;&#65;&#x42;</N></a>") << QStringLiteral("N")
+            << QStringLiteral("<&>\"'AB");
+        QTest::newRow("comment inside")
+            << QStringLiteral("<a><N>x<!-- c -->y</N></a>") << QStringLiteral("N") << QStringLiteral("xy");
+        QTest::newRow("non-ASCII and no-break space trimmed")
+            << QString::fromUtf16(u"<a><N>\u00a0 S\u00e3o\u2003</N></a>") << QStringLiteral("N")
+            << QString::fromUtf16(u"S\u00e3o");
+        QTest::newRow("empty element") << QStringLiteral("<a><N/></a>") << QStringLiteral("N") << QString();
+        QTest::newRow("root itself") << QStringLiteral("<N>r</N>") << QStringLiteral("N")
+                                     << QStringLiteral("r");
+    }
+
+    void value()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        const ReplyDocument doc = parsed(xml);
+        QVERIFY(doc);
+        QCOMPARE(CustomerSoap::value(doc, name), expected);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<Rows>("expected");
+        QTest::newRow("two rows") << QStringLiteral(
+            "<r><Pedido>1</Pedido><Origem>A</Origem><Pedido>2</Pedido><Origem>B</Origem></r>")
+                                  << QStringLiteral("Pedido")
+                                  << Rows {row({{"Pedido", "1"}, {"Origem", "A"}}),
+                                           row({{"Pedido", "2"}, {"Origem", "B"}})};
+        QTest::newRow("fields before first marker dropped, parents skipped")
+            << QStringLiteral(
+                   "<r><Total>9</Total><Pedido> 1 </Pedido><Sub><x>1</x></Sub><Origem>A</Origem></r>")
+            << QStringLiteral("Pedido") << Rows {row({{"Pedido", "1"}, {"Origem", "A"}})};
+        QTest::newRow("repeated key overwrites in place")
+            << QStringLiteral("<r><Codigo>PT</Codigo><D>x</D><E>e</E><D>y</D></r>")
+            << QStringLiteral("Codigo") << Rows {row({{"Codigo", "PT"}, {"D", "y"}, {"E", "e"}})};
+        QTest::newRow("markers in different parents")
+            << QStringLiteral(
+                   "<r><g><Agenda>1</Agenda><A>a</A></g><Fim>f</Fim><g><Agenda>2</Agenda></g><B>b</B></r>")
+            << QStringLiteral("Agenda") << Rows {row({{"Agenda", "1"}, {"A", "a"}}), row({{"Agenda", "2"}})};
+        QTest::newRow("marker with children is neither marker nor field")
+            << QStringLiteral("<r><Codigo>1</Codigo><Codigo><x/></Codigo><D>d</D></r>")
+            << QStringLiteral("Codigo") << Rows {row({{"Codigo", "1"}})};
+        QTest::newRow("prefixed names")
+            << QStringLiteral(
+                   "<r xmlns:a='u'><a:Ficheiro>f1</a:Ficheiro><a:Nome>n</a:Nome><Ficheiro>f2</Ficheiro></r>")
+            << QStringLiteral("Ficheiro")
+            << Rows {row({{"Ficheiro", "f1"}, {"Nome", "n"}}), row({{"Ficheiro", "f2"}})};
+        QTest::newRow("nested table inside a row's parent")
+            << QStringLiteral("<r><Pedido>1</Pedido><Linhas><Pedido>9</Pedido><Q>3</Q></Linhas><O>o</O></r>")
+            << QStringLiteral("Pedido")
+            << Rows {row({{"Pedido", "1"}, {"O", "o"}}), row({{"Pedido", "9"}, {"Q", "3"}})};
+        QTest::newRow("no marker") << QStringLiteral("<r><Descricao>x</Descricao></r>")
+                                   << QStringLiteral("Codigo") << Rows {};
+        QTest::newRow("keys in changing order")
+            << QStringLiteral(
+                   "<r><K>1</K><A>a</A><B>b</B><K>2</K><B>c</B><A>d</A><C>e</C><K>3</K><A>f</A></r>")
+            << QStringLiteral("K")
+            << Rows {row({{"K", "1"}, {"A", "a"}, {"B", "b"}}),
+                     row({{"K", "2"}, {"B", "c"}, {"A", "d"}, {"C", "e"}}), row({{"K", "3"}, {"A", "f"}})};
+    }
+
+    void rows()
+    {
+        QFETCH(QString, xml);
+        QFETCH(QString, name);
+        QFETCH(Rows, expected);
+        const ReplyDocument doc = parsed(xml);
+        QVERIFY(doc);
+        QCOMPARE(CustomerSoap::rows(doc, name), expected);
+    }
+
+    void deepNestingDoesNotExhaustTheStack()
+    {
+        QString xml;
+        const int depth = 200000;
+        for (int i = 0; i < depth; ++i)
+            xml += u"<d>";
+        xml += u"<Error>7</Error>";
+        for (int i = 0; i < depth; ++i)
+            xml += u"</d>";
+        const ReplyDocument doc = parsed(xml);
+        QVERIFY(doc);
+        QCOMPARE(CustomerSoap::value(doc, u"Error"), QStringLiteral("7"));
+        QCOMPARE(CustomerSoap::value(doc, u"d"), QStringLiteral("7"));
+        QCOMPARE(CustomerSoap::rows(doc, u"Error").size(), 1);
+    }
+
+    void parseRefuses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << QStringLiteral("  \n");
+        QTest::newRow("truncated") << QStringLiteral("<a><b>1</b><c>");
+        QTest::newRow("mismatched") << QStringLiteral("<a><b></a></b>");
+        QTest::newRow("two roots") << QStringLiteral("<a/><b/>");
+        QTest::newRow("NUL after a complete document")
+            << QStringLiteral("<a/>") + QChar(0) + QStringLiteral("junk");
+        QTest::newRow("DOCTYPE") << QStringLiteral(
+            "<?xml version=\"1.0\"?><!-- x --><!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;</a>");
+        QTest::newRow("HTML") << QStringLiteral("<!DOCTYPE html><html><body>Bad gateway</body></html>");
+        QTest::newRow("plain text") << QStringLiteral("Service Unavailable");
+    }
+
+    void parseRefuses()
+    {
+        QFETCH(QString, text);
+        QString why;
+        QVERIFY(!CustomerSoap::parse(text, &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    void undeclaredEntitiesStayLiteral()
+    {
+        const ReplyDocument doc = parsed(QStringLiteral("<a><N>&lol9;&amp;</N></a>"));
+        QVERIFY(doc);
+        QCOMPARE(CustomerSoap::value(doc, u"N"), QStringLiteral("&lol9;&"));
+    }
+
+    void byteOrderMarkIsSkipped()
+    {
+        const ReplyDocument doc = parsed(QChar(0xFEFF) + QStringLiteral("<a><N>1</N></a>"));
+        QVERIFY(doc);
+        QCOMPARE(CustomerSoap::value(doc, u"N"), QStringLiteral("1"));
+    }
+};
+
+BALIMOR_TEST_CLASS(ReadersTest)
+#include "readers_test.moc"
