@@ -18,7 +18,7 @@ const SessionMap session {{"Sessao", sessionId}, {"Level", "7"}, {"Lingua", "PT"
 const char *profileDocument
     = "<Perfil><RequestOnly>1</RequestOnly><Pending>TRUE</Pending><Addresses>"
       "<Address><Id>17</Id><Version>a1</Version><Editable>1</Editable><Morada1>Rua Velha</Morada1>"
-      "<Numero>5</Numero><Localidade>Porto</Localidade></Address>"
+      "<Numero>5</Numero><Morada2> </Morada2><Localidade>Porto</Localidade></Address>"
       "<Address><Id>18</Id><Version>a2</Version><Editable>1 </Editable><Morada1>Sede</Morada1></Address>"
       "</Addresses><Contacts><Contact><Id>9</Id><Version>c1</Version><Editable>true</Editable>"
       "<Name>S\xc3\xa3o Jo\xc3\xa3o</Name><Numbers><Number><Type>Tel</Type><Kind>phone</Kind>"
@@ -90,7 +90,8 @@ private slots:
         QVERIFY(profile.pending);
         QCOMPARE(profile.addresses.size(), 2);
         QCOMPARE(profile.addresses[0].fields.value(u"Morada1"), QStringLiteral("Rua Velha"));
-        QCOMPARE(profile.addresses[0].fields.value(u"Morada2"), QString());
+        QCOMPARE(profile.addresses[0].fields.value(u"Morada2"), QStringLiteral(" ")); // blanks kept
+        QCOMPARE(profile.addresses[0].fields.value(u"Codigo_Postal"), QString());
         QVERIFY(profile.addresses[0].editable);
         QVERIFY(!profile.addresses[1].editable); // "1 " is not a flag here
         QCOMPARE(profile.contacts.size(), 1);
