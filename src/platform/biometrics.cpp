@@ -35,7 +35,8 @@ QDBusConnection fprintBus()
         return QDBusConnection::systemBus();
     if (choice == u"session")
         return QDBusConnection::sessionBus();
-    return QDBusConnection::connectToBus(choice, QStringLiteral("balimor-fprint"));
+    // One connection per address: a name already in use would hand back the connection to another bus.
+    return QDBusConnection::connectToBus(choice, QStringLiteral("balimor-fprint ") + choice);
 }
 
 QString currentUser()
@@ -121,8 +122,10 @@ Biometrics &Biometrics::instance()
 {
     if (replacement)
         return *replacement;
-    static FprintBiometrics real;
-    return real;
+    // Made once and kept to the end of the process: its D-Bus connection must not be torn down after
+    // Qt's own D-Bus machinery at exit.
+    static FprintBiometrics *real = new FprintBiometrics;
+    return *real;
 }
 
 void Biometrics::setInstance(Biometrics *check)

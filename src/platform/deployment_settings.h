@@ -7,14 +7,14 @@
 // which is how the local service and the tests point Balimor elsewhere.
 namespace DeploymentSettings {
 
-QString serviceNamespace(); // BALIMOR_SERVICE_NAMESPACE: namespace URI of Mob and SX
-QString productionHost(); // BALIMOR_PRODUCTION_HOST: host name stored as the default server text
-QString productionAddress(); // BALIMOR_PRODUCTION_ADDRESS: https://host/service.asmx
-QString testAddress(); // BALIMOR_TEST_ADDRESS: address of the test service
-QString fileServerHost(); // BALIMOR_FILE_SERVER_HOST: host of attachment downloads
-QString makerWebLabel(); // BALIMOR_MAKER_WEB_LABEL: the maker's site as shown and opened
-QString contactAddress(); // BALIMOR_CONTACT_ADDRESS: the contact e-mail address
-QString privacyPageBase(); // BALIMOR_PRIVACY_PAGE_BASE: privacy page, a language path is appended
-QString testCredentials(); // BALIMOR_TEST_CREDENTIALS: user name and password of a test start
+QString serviceNamespace();      // BALIMOR_SERVICE_NAMESPACE: namespace URI of Mob and SX
+QString productionHost();        // BALIMOR_PRODUCTION_HOST: host name stored as the default server text
+QString productionAddress();     // BALIMOR_PRODUCTION_ADDRESS: https://host/service.asmx
+QString testAddress();           // BALIMOR_TEST_ADDRESS: address of the test service
+QString fileServerHost();        // BALIMOR_FILE_SERVER_HOST: host of attachment downloads
+QString makerWebLabel();         // BALIMOR_MAKER_WEB_LABEL: the maker's site as shown and opened
+QString contactAddress();        // BALIMOR_CONTACT_ADDRESS: the contact e-mail address
+QString privacyPageBase();       // BALIMOR_PRIVACY_PAGE_BASE: privacy page, a language path is appended
+QString testCredentials();       // BALIMOR_TEST_CREDENTIALS: user name and password of a test start
 
 } // namespace DeploymentSettings

@@ -22,11 +22,10 @@ constexpr int busTimeoutMs = 3000;
 const QStringList storeNames = {QStringLiteral("org.freedesktop.secrets"),
                                 QStringLiteral("org.kde.kwalletd6"), QStringLiteral("org.kde.kwalletd5")};
 
-QCoro::Task<QStringList> busNames(const QString &method)
+// The names on the session bus (ListNames) or those it can start (ListActivatableNames); nothing when
+// the bus does not answer.
+QCoro::Task<std::optional<QStringList>> busNames(QDBusConnection bus, const QString &method)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        co_return {};
     const QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1("org.freedesktop.DBus"), QString::fromLatin1("/org/freedesktop/DBus"),
         QString::fromLatin1("org.freedesktop.DBus"), method);
@@ -34,18 +33,26 @@ QCoro::Task<QStringList> busNames(const QString &method)
     co_await call;
     const QDBusMessage reply = call.reply();
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        co_return {};
+        co_return std::nullopt;
     co_return reply.arguments().constFirst().toStringList();
 }
 
-// Whether any credential store runs on the session bus or can be started there. QtKeychain reports a
-// missing Secret Service as a generic error, so a failed job is judged by asking the bus.
+// Whether a credential store runs on the session bus or can be started there. QtKeychain reports a
+// missing Secret Service as a generic error, so a failed job is judged by asking the bus. Without a
+// session bus there is no store; a bus that cannot say counts as having one, so that a real failure
+// is never taken for a missing store.
 QCoro::Task<bool> credentialStoreOnBus()
 {
-    const QStringList running = co_await busNames(QString::fromLatin1("ListNames"));
-    const QStringList startable = co_await busNames(QString::fromLatin1("ListActivatableNames"));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        co_return false;
+    const std::optional<QStringList> running = co_await busNames(bus, QString::fromLatin1("ListNames"));
+    const std::optional<QStringList> startable
+        = co_await busNames(bus, QString::fromLatin1("ListActivatableNames"));
+    if (!running || !startable)
+        co_return true;
     for (const QString &name : storeNames) {
-        if (running.contains(name) || startable.contains(name))
+        if (running->contains(name) || startable->contains(name))
             co_return true;
     }
     co_return false;
