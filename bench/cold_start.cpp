@@ -4,13 +4,12 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/bench_cold_start
 // Without a display it falls back to the offscreen platform and says so.
 
-#include <benchmark/benchmark.h>
-
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 
 namespace {

@@ -11,18 +11,17 @@
 #include "platform/preferences.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <QCoro/QCoroTask>
 
 #include <cstdio>
 #include <functional>
@@ -68,8 +67,7 @@ void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
     }
 }
 
-template<typename T>
-QList<T *> all(QQuickWindow *window, const QString &name = {})
+template<typename T> QList<T *> all(QQuickWindow *window, const QString &name = {})
 {
     QSet<QObject *> seen;
     QList<QObject *> objects;
@@ -135,8 +133,8 @@ private:
 
 void run(Shooter &shots, const QString &language, QSize size, const QString &user, const QString &password)
 {
-    const QString suffix = QStringLiteral("-%1-%2").arg(language, size.width() >= 900 ? QStringLiteral("wide")
-                                                                                    : QStringLiteral("narrow"));
+    const QString suffix = QStringLiteral("-%1-%2").arg(
+        language, size.width() >= 900 ? QStringLiteral("wide") : QStringLiteral("narrow"));
     QCoro::waitFor(Preferences::instance().writeText(QStringLiteral("lang"), language));
 
     QQmlApplicationEngine engine;

@@ -9,11 +9,11 @@
 namespace {
 
 // The locales the interface offers, in the order the toolkit resolves them.
-const QStringList supportedLocales = {
-    QStringLiteral("pt_PT"), QStringLiteral("en_GB"), QStringLiteral("es_ES"), QStringLiteral("gl_ES"),
-    QStringLiteral("ca_ES"), QStringLiteral("eu_ES"), QStringLiteral("fr_FR"), QStringLiteral("de_DE"),
-    QStringLiteral("it_IT"), QStringLiteral("nl_NL"), QStringLiteral("ga_IE"), QStringLiteral("sv_SE"),
-    QStringLiteral("da_DK"), QStringLiteral("fi_FI"), QStringLiteral("nb_NO")};
+const QStringList supportedLocales
+    = {QStringLiteral("pt_PT"), QStringLiteral("en_GB"), QStringLiteral("es_ES"), QStringLiteral("gl_ES"),
+       QStringLiteral("ca_ES"), QStringLiteral("eu_ES"), QStringLiteral("fr_FR"), QStringLiteral("de_DE"),
+       QStringLiteral("it_IT"), QStringLiteral("nl_NL"), QStringLiteral("ga_IE"), QStringLiteral("sv_SE"),
+       QStringLiteral("da_DK"), QStringLiteral("fi_FI"), QStringLiteral("nb_NO")};
 
 // The supported locale for a wanted one: the same locale, else the first of its language (en-US gives
 // en-GB, pt-BR gives pt-PT), else Portuguese of Portugal.
@@ -36,8 +36,8 @@ App::App(QObject *parent)
 {
     m_localeTag = localeTag();
     QLocale::setDefault(locale());
-    m_endpointConnection = connect(&ApiEndpoint::instance(), &ApiEndpoint::currentChanged, this,
-                                   &App::endpointChanged);
+    m_endpointConnection
+        = connect(&ApiEndpoint::instance(), &ApiEndpoint::currentChanged, this, &App::endpointChanged);
     loadSettings();
 }
 
@@ -79,7 +79,8 @@ QString App::loginIdentity() const
 QLocale App::locale() const
 {
     const QString language = m_session ? m_session->value(u"Lingua") : m_languageTag;
-    return supportedLocale(RequestTexts(m_session && language.isEmpty() ? QStringLiteral("PT") : language).locale());
+    return supportedLocale(
+        RequestTexts(m_session && language.isEmpty() ? QStringLiteral("PT") : language).locale());
 }
 
 QString App::localeTag() const

@@ -2,13 +2,12 @@
 
 #include "service/text_map.h"
 
+#include <QCoro/QCoroTask>
 #include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QUrl>
-
-#include <QCoro/QCoroTask>
 
 // The root state of the client: the signed-in session (absent while signed out), the interface language
 // before sign-in, the switch into a test session, sign-out, and the reaction to a change of the API
@@ -31,7 +30,7 @@ public:
 
     bool signedIn() const { return m_session.has_value(); }
     // The session map; empty while signed out.
-    SessionMap session() const { return m_session.value_or(SessionMap{}); }
+    SessionMap session() const { return m_session.value_or(SessionMap {}); }
     QString bannerText() const;
     // The current API address, a colon and the test attempt counter: a change gives a fresh login screen.
     QString loginIdentity() const;

@@ -163,7 +163,8 @@ void Login::componentComplete()
     if (m_app)
         m_identity = m_app->loginIdentity();
     // Loading may sign in (a test start) and so replace this screen: never while it is being made.
-    QMetaObject::invokeMethod(this, [this] { loadLogin(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { loadLogin(); }, Qt::QueuedConnection);
 }
 
 QCoro::Task<> Login::loadLogin()

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
-
-#include <QCoro/QCoroTask>
 
 class App;
 
@@ -55,7 +54,7 @@ public:
     // Whether this screen is the one App shows.
     bool shown() const;
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
     // Signs in with the typed credentials (or starts the test with the test credentials).

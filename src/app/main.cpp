@@ -25,20 +25,26 @@ int main(int argc, char *argv[])
         return 1;
 
     if (qEnvironmentVariableIntValue("BALIMOR_REPORT_FIRST_FRAME") == 1) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-            std::fputs("first-frame\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [] {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            },
+            Qt::SingleShotConnection);
     }
     const QString screenshot = qEnvironmentVariable("BALIMOR_SCREENSHOT");
     if (!screenshot.isEmpty()) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, screenshot] {
-            QTimer::singleShot(1500, window, [window, screenshot] {
-                const bool saved = window->grabWindow().save(screenshot);
-                QCoreApplication::exit(saved ? 0 : 2);
-            });
-        }, Qt::SingleShotConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &app,
+            [window, screenshot] {
+                QTimer::singleShot(1500, window, [window, screenshot] {
+                    const bool saved = window->grabWindow().save(screenshot);
+                    QCoreApplication::exit(saved ? 0 : 2);
+                });
+            },
+            Qt::SingleShotConnection);
     }
     return app.exec();
 }

@@ -18,9 +18,9 @@ struct EntryInfo
 };
 
 // Menu entries by section, top to bottom.
-constexpr EntryInfo mainEntries[] = {{0, "home"},    {4, "calendar_month"},      {1, "local_shipping"},
-                                     {2, "add_circle_outline"}, {3, "description"}, {10, "playlist_add_check"},
-                                     {5, "history"}};
+constexpr EntryInfo mainEntries[]
+    = {{0, "home"},        {4, "calendar_month"},      {1, "local_shipping"}, {2, "add_circle_outline"},
+       {3, "description"}, {10, "playlist_add_check"}, {5, "history"}};
 constexpr EntryInfo billingEntries[] = {{7, "account_balance_wallet"}, {8, "receipt_long"}};
 constexpr EntryInfo configurationEntries[] = {{6, "settings"}, {9, "help_outline"}};
 
@@ -112,21 +112,22 @@ QVariantList PartnerShell::menu() const
     const QString lang = language();
     QVariantList out;
     auto heading = [&](const QString &key) {
-        out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("heading")},
-                               {QStringLiteral("key"), key},
-                               {QStringLiteral("number"), -1},
-                               {QStringLiteral("text"), ClientTexts(lang).text(key).toUpper()},
-                               {QStringLiteral("icon"), QString()},
-                               {QStringLiteral("identity"), QStringLiteral("partner-heading-") + key}});
+        out.append(QVariantMap {{QStringLiteral("kind"), QStringLiteral("heading")},
+                                {QStringLiteral("key"), key},
+                                {QStringLiteral("number"), -1},
+                                {QStringLiteral("text"), ClientTexts(lang).text(key).toUpper()},
+                                {QStringLiteral("icon"), QString()},
+                                {QStringLiteral("identity"), QStringLiteral("partner-heading-") + key}});
     };
     auto entries = [&](const auto &list) {
         for (const EntryInfo &e : list) {
-            out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("entry")},
-                                   {QStringLiteral("key"), QString()},
-                                   {QStringLiteral("number"), e.number},
-                                   {QStringLiteral("text"), titleOf(e.number)},
-                                   {QStringLiteral("icon"), QString::fromLatin1(e.icon)},
-                                   {QStringLiteral("identity"), QStringLiteral("partner-menu-%1").arg(e.number)}});
+            out.append(
+                QVariantMap {{QStringLiteral("kind"), QStringLiteral("entry")},
+                             {QStringLiteral("key"), QString()},
+                             {QStringLiteral("number"), e.number},
+                             {QStringLiteral("text"), titleOf(e.number)},
+                             {QStringLiteral("icon"), QString::fromLatin1(e.icon)},
+                             {QStringLiteral("identity"), QStringLiteral("partner-menu-%1").arg(e.number)}});
         }
     };
     heading(QStringLiteral("main"));
@@ -137,12 +138,12 @@ QVariantList PartnerShell::menu() const
     }
     heading(QStringLiteral("configuration"));
     entries(configurationEntries);
-    out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("logout")},
-                           {QStringLiteral("key"), QString()},
-                           {QStringLiteral("number"), -1},
-                           {QStringLiteral("text"), ClientTexts(lang).text(u"logout")},
-                           {QStringLiteral("icon"), QStringLiteral("logout")},
-                           {QStringLiteral("identity"), QStringLiteral("partner-menu-logout")}});
+    out.append(QVariantMap {{QStringLiteral("kind"), QStringLiteral("logout")},
+                            {QStringLiteral("key"), QString()},
+                            {QStringLiteral("number"), -1},
+                            {QStringLiteral("text"), ClientTexts(lang).text(u"logout")},
+                            {QStringLiteral("icon"), QStringLiteral("logout")},
+                            {QStringLiteral("identity"), QStringLiteral("partner-menu-logout")}});
     return out;
 }
 

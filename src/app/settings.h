@@ -2,13 +2,12 @@
 
 #include "app/config.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
-
-#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -32,7 +31,8 @@ class Settings : public QObject, public QQmlParserStatus
     Q_PROPERTY(QStringList languageNames READ languageNames CONSTANT)
     Q_PROPERTY(QStringList languageTags READ languageTags CONSTANT)
     Q_PROPERTY(bool biometric READ biometric WRITE setBiometric NOTIFY switchesChanged)
-    Q_PROPERTY(bool biometricAutomatic READ biometricAutomatic WRITE setBiometricAutomatic NOTIFY switchesChanged)
+    Q_PROPERTY(
+        bool biometricAutomatic READ biometricAutomatic WRITE setBiometricAutomatic NOTIFY switchesChanged)
     Q_PROPERTY(bool updates READ updates WRITE setUpdates NOTIFY switchesChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QStringList texts READ texts NOTIFY languageTagChanged)
@@ -63,7 +63,7 @@ public:
     QString title() const;
     QString profileTitle() const;
 
-    void classBegin() override {}
+    void classBegin() override { }
     void componentComplete() override;
 
     // A pick in the language list: applied to the whole interface and stored at once.

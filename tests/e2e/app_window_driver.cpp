@@ -27,8 +27,7 @@ void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
     }
 }
 
-template<typename T>
-QList<T *> all(QQuickWindow *window, const QString &name = {})
+template<typename T> QList<T *> all(QQuickWindow *window, const QString &name = {})
 {
     QSet<QObject *> seen;
     QList<QObject *> objects;

@@ -2,19 +2,19 @@
 // the local Calvora service over HTTP, with the real preferences file, the real Secret Service of the
 // test session and a fake fprintd on the session bus.
 
-#include "app_window_driver.h"
-#include "local_service.h"
-
 #include "app/api_endpoint.h"
 #include "app/app.h"
 #include "app/login.h"
 #include "app/partner_shell.h"
 #include "app/settings.h"
+#include "app_window_driver.h"
+#include "local_service.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "service/failures.h"
 
+#include <QCoro/QCoroTask>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -25,8 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <QCoro/QCoroTask>
 
 Q_IMPORT_QML_PLUGIN(BalimorPlugin)
 
@@ -45,8 +43,7 @@ public:
     QCoro::Task<> remove(const QString &) override { co_return; }
 };
 
-template<typename T>
-T wait(QCoro::Task<T> task)
+template<typename T> T wait(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
 }
@@ -117,7 +114,8 @@ bool Journeys::startFakeFprint()
         return false;
     qputenv("BALIMOR_FPRINT_BUS", "session");
     // The distribution's Python, which has python3-dbusmock.
-    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+    const QString python
+        = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
     m_fprint.setProgram(python.isEmpty() ? QStringLiteral("python3") : python);
     m_fprint.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
                            QFINDTESTDATA("e2e/fake_fprintd.py")});
@@ -246,15 +244,17 @@ void Journeys::refusedSignIn_data()
 
     const QString level7 = LocalService::level7User();
     const QString nonPartner = LocalService::nonPartnerUser();
-    QTest::newRow("wrong password") << level7 << QStringLiteral("not-the-password") << failedPt << true << false;
+    QTest::newRow("wrong password") << level7 << QStringLiteral("not-the-password") << failedPt << true
+                                    << false;
     // The service refuses the partner session of an account without registered vehicles.
-    QTest::newRow("not a partner") << nonPartner << LocalService::password(nonPartner) << eligibilityPt << true
-                                   << true;
+    QTest::newRow("not a partner") << nonPartner << LocalService::password(nonPartner) << eligibilityPt
+                                   << true << true;
     // It signs in, but the service does not confirm it as a partner.
     QTest::newRow("partner not confirmed")
         << nonPartner << LocalService::password(nonPartner) << failedPt << true << false;
     QTest::newRow("no password") << level7 << QString() << missingPt << false << false;
-    QTest::newRow("no user name") << QStringLiteral("   ") << QStringLiteral("x") << missingPt << false << false;
+    QTest::newRow("no user name") << QStringLiteral("   ") << QStringLiteral("x") << missingPt << false
+                                  << false;
 }
 
 void Journeys::refusedSignIn()
@@ -367,7 +367,8 @@ void Journeys::languagePickedOnLoginSurvivesRestart()
         QVERIFY(ui.click(QStringLiteral("settings-back"))); // leave without Save
         QTRY_VERIFY(!ui.settings());
         QTRY_COMPARE(ui.text(QStringLiteral("login-go")), QStringLiteral("Sign in"));
-        QCOMPARE(ui.text(QStringLiteral("login-subtitle")), QStringLiteral("Sign in with your access details"));
+        QCOMPARE(ui.text(QStringLiteral("login-subtitle")),
+                 QStringLiteral("Sign in with your access details"));
     }
     AppWindowDriver restarted;
     QTRY_COMPARE(restarted.text(QStringLiteral("login-go")), QStringLiteral("Sign in"));
@@ -390,8 +391,10 @@ void Journeys::biometricOffSavesAutomaticOff()
     QVERIFY(ui.click(QStringLiteral("settings-save")));
     QTRY_VERIFY(!ui.settings());
     QCOMPARE(wait(Preferences::instance().readBool(QStringLiteral("biometric"))), std::optional(false));
-    QCOMPARE(wait(Preferences::instance().readBool(QStringLiteral("biometricAutomatic"))), std::optional(false));
-    QCOMPARE(wait(Preferences::instance().readText(QStringLiteral("lang"))), std::optional(QStringLiteral("pt-PT")));
+    QCOMPARE(wait(Preferences::instance().readBool(QStringLiteral("biometricAutomatic"))),
+             std::optional(false));
+    QCOMPARE(wait(Preferences::instance().readText(QStringLiteral("lang"))),
+             std::optional(QStringLiteral("pt-PT")));
 }
 
 void Journeys::menuWidth_data()
@@ -488,7 +491,7 @@ void Journeys::biometricSignIn()
     if (signedIn) {
         QTRY_VERIFY(ui.shell());
         QCOMPARE(ui.app()->session().value(u"Email"), user);
-        QCOMPARE(m_service->signInEmails(), QStringList{user}); // accepted: the saved password was right
+        QCOMPARE(m_service->signInEmails(), QStringList {user}); // accepted: the saved password was right
         return;
     }
     QTRY_VERIFY(ui.login()->verifying());

@@ -10,7 +10,7 @@ struct LocalService::Private
 LocalService::LocalService()
     : d(std::make_unique<Private>())
 {
-    if (d->simulator.start(CalvoraSimulator::Options{}) == 0)
+    if (d->simulator.start(CalvoraSimulator::Options {}) == 0)
         return;
     const QByteArray production = productionAddress().toUtf8();
     qputenv("BALIMOR_PRODUCTION_ADDRESS", production);

@@ -1,0 +1,311 @@
+// The root state, the partner shell's menu rules and the settings screen's switches and stores, without
+// a window.
+
+#include "app/api_endpoint.h"
+#include "app/app.h"
+#include "app/partner_shell.h"
+#include "app/settings.h"
+#include "platform/deployment_settings.h"
+#include "platform/preferences.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+template<typename T> T wait(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+SessionMap partnerSession(const QString &level, const QString &lingua = QStringLiteral("PT"))
+{
+    return SessionMap {{QStringLiteral("Sessao"), QStringLiteral("8c1e2a4b-9d3f-4e5a-8b7c-6d5e4f3a2b1c")},
+                       {QStringLiteral("Level"), level},
+                       {QStringLiteral("Lingua"), lingua},
+                       {QStringLiteral("Partner"), QStringLiteral("1")}};
+}
+
+QStringList identities(const QVariantList &menu)
+{
+    QStringList out;
+    for (const QVariant &v : menu)
+        out.append(v.toMap().value(QStringLiteral("identity")).toString());
+    return out;
+}
+
+} // namespace
+
+class AppTests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void locale_data();
+    void locale();
+    void changeLanguageCopiesTheSession();
+    void endpointChangeSignsOut();
+    void testStartAndSignOut();
+
+    void menu_data();
+    void menu();
+    void financePagesNeedLevel7();
+    void choose();
+
+    void biometricOffTurnsAutomaticOff();
+    void pickedLanguageIsStoredAtOnce();
+    void saveStoresTheSwitches();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsPreferences> m_prefs;
+};
+
+void AppTests::init()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("prefs.ini")));
+    m_prefs = std::make_unique<SettingsPreferences>(m_dir.filePath(QStringLiteral("prefs.ini")));
+    Preferences::setInstance(m_prefs.get());
+    TestMode::set(false);
+    ApiEndpoint::setCurrent(QUrl(DeploymentSettings::productionAddress()));
+}
+
+void AppTests::cleanup()
+{
+    Preferences::setInstance(nullptr);
+    TestMode::set(false);
+}
+
+void AppTests::locale_data()
+{
+    QTest::addColumn<QString>("storedLanguage");
+    QTest::addColumn<QString>("lingua"); // empty: signed out
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first start") << QString() << QString() << "pt_PT";
+    QTest::newRow("stored German") << "de-DE" << QString() << "de_DE";
+    QTest::newRow("session GB") << "de-DE"
+                                << "GB"
+                                << "en_GB";
+    QTest::newRow("session US resolves to GB") << ""
+                                               << "US"
+                                               << "en_GB";
+    QTest::newRow("session en-US") << ""
+                                   << "en-US"
+                                   << "en_GB";
+    QTest::newRow("session BR resolves to PT") << ""
+                                               << "BR"
+                                               << "pt_PT";
+    QTest::newRow("session unknown code") << ""
+                                          << "ZZ"
+                                          << "pt_PT";
+    QTest::newRow("test session tag") << ""
+                                      << "nb-NO"
+                                      << "nb_NO";
+}
+
+void AppTests::locale()
+{
+    QFETCH(QString, storedLanguage);
+    QFETCH(QString, lingua);
+    QFETCH(QString, expected);
+    if (!storedLanguage.isEmpty())
+        wait(Preferences::instance().writeText(QStringLiteral("lang"), storedLanguage));
+    App app;
+    QTRY_COMPARE(app.languageTag(), storedLanguage.isEmpty() ? QStringLiteral("pt-PT") : storedLanguage);
+    if (!lingua.isEmpty())
+        app.onSignedIn(partnerSession(QStringLiteral("7"), lingua));
+    QCOMPARE(app.localeName(), expected);
+    QCOMPARE(QLocale().name(), expected); // the default locale follows
+}
+
+void AppTests::changeLanguageCopiesTheSession()
+{
+    App app;
+    app.onSignedIn(partnerSession(QStringLiteral("7")));
+    QSignalSpy sessions(&app, &App::sessionChanged);
+    app.changeLanguage(QStringLiteral("en-GB"));
+    QCOMPARE(sessions.count(), 1);
+    QCOMPARE(app.session().value(u"Lingua"), QStringLiteral("GB"));
+    QCOMPARE(app.session().keys(), partnerSession(QStringLiteral("7")).keys()); // same place, same keys
+    QCOMPARE(app.languageTag(), QStringLiteral("en-GB"));
+    QVERIFY(app.languageChosen());
+    QCOMPARE(app.localeTag(), QStringLiteral("en-GB"));
+}
+
+void AppTests::endpointChangeSignsOut()
+{
+    App app;
+    app.onSignedIn(partnerSession(QStringLiteral("7")));
+    ApiEndpoint::setCurrent(QUrl(DeploymentSettings::productionAddress())); // the same address
+    QVERIFY(app.signedIn());
+    QSignalSpy identity(&app, &App::loginIdentityChanged);
+    ApiEndpoint::setCurrent(QUrl(QStringLiteral("https://elsewhere.example/service.asmx")));
+    QVERIFY(!app.signedIn());
+    QCOMPARE(identity.count(), 1);
+    QCOMPARE(app.loginIdentity(), QStringLiteral("https://elsewhere.example/service.asmx:0"));
+}
+
+void AppTests::testStartAndSignOut()
+{
+    App app;
+    QSignalSpy identity(&app, &App::loginIdentityChanged);
+    app.startTest();
+    QCOMPARE(identity.count(), 1); // one new login screen, not one per change
+    QVERIFY(TestMode::isSet());
+    QCOMPARE(ApiEndpoint::current(), QUrl(DeploymentSettings::testAddress()));
+    QCOMPARE(app.loginIdentity(), DeploymentSettings::testAddress() + QStringLiteral(":1"));
+    QVERIFY(app.testStarted());
+    app.startTest();
+    QCOMPARE(app.loginIdentity(), DeploymentSettings::testAddress() + QStringLiteral(":2"));
+
+    SessionMap test = partnerSession(QStringLiteral("7"), QStringLiteral("pt-PT"));
+    test.insert(QStringLiteral("Test"), QStringLiteral("1"));
+    app.onSignedIn(test);
+    QCOMPARE(app.testAttempts(), 0);
+    QCOMPARE(app.bannerText(), QStringLiteral("TEST · x"));
+
+    app.logout();
+    QVERIFY(!app.signedIn());
+    QVERIFY(!TestMode::isSet());
+    QTRY_COMPARE(ApiEndpoint::current(), QUrl(DeploymentSettings::productionAddress()));
+    QCOMPARE(app.bannerText(), QString());
+    QCOMPARE(app.loginIdentity(), DeploymentSettings::productionAddress() + QStringLiteral(":0"));
+}
+
+void AppTests::menu_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList main = {"partner-heading-main", "partner-menu-0", "partner-menu-4",  "partner-menu-1",
+                              "partner-menu-2",       "partner-menu-3", "partner-menu-10", "partner-menu-5"};
+    const QStringList configuration
+        = {"partner-heading-configuration", "partner-menu-6", "partner-menu-9", "partner-menu-logout"};
+    QTest::newRow("level 7") << "7"
+                             << main
+            + QStringList {"partner-heading-billing", "partner-menu-7", "partner-menu-8"} + configuration;
+    QTest::newRow("level 5") << "5" << main + configuration;
+    QTest::newRow("level 70") << "70" << main + configuration;
+    QTest::newRow("no level") << "" << main + configuration;
+}
+
+void AppTests::menu()
+{
+    QFETCH(QString, level);
+    QFETCH(QStringList, expected);
+    App app;
+    SessionMap session = partnerSession(level, QStringLiteral("GB"));
+    if (level.isEmpty())
+        session.remove(u"Level");
+    app.onSignedIn(session);
+    PartnerShell shell;
+    shell.setApp(&app);
+    QCOMPARE(identities(shell.menu()), expected);
+    QCOMPARE(shell.menu().constFirst().toMap().value(QStringLiteral("text")).toString(),
+             QStringLiteral("MAIN"));
+    QCOMPARE(shell.title(), QStringLiteral("Home"));
+}
+
+void AppTests::financePagesNeedLevel7()
+{
+    App app;
+    app.onSignedIn(partnerSession(QStringLiteral("7")));
+    PartnerShell shell;
+    shell.setApp(&app);
+    shell.open(8);
+    QCOMPARE(shell.page(), 8);
+    QCOMPARE(shell.pageIdentity(), QStringLiteral("partner-finance-8"));
+    QCOMPARE(shell.title(), QStringLiteral("Documentos em dívida"));
+    // A session without the right (the same shell, rebuilt with a new map) lands on the home page.
+    app.onSignedIn(partnerSession(QStringLiteral("5")));
+    QCOMPARE(shell.page(), 0);
+    shell.open(7);
+    QCOMPARE(shell.page(), 0);
+    shell.open(3);
+    QVERIFY(!shell.topBar());
+}
+
+void AppTests::choose()
+{
+    App app;
+    app.onSignedIn(partnerSession(QStringLiteral("7")));
+    PartnerShell shell;
+    shell.setApp(&app);
+    QSignalSpy drawer(&shell, &PartnerShell::drawerCloseRequested);
+    QSignalSpy settings(&shell, &PartnerShell::settingsRequested);
+    QSignalSpy help(&shell, &PartnerShell::helpRequested);
+
+    shell.setWidth(PartnerShell::wideWidth);
+    shell.choose(4);
+    QCOMPARE(shell.page(), 4);
+    QCOMPARE(drawer.count(), 0);
+
+    shell.setWidth(PartnerShell::wideWidth - 1);
+    QVERIFY(!shell.wide());
+    shell.choose(6);
+    QCOMPARE(settings.count(), 1);
+    QCOMPARE(settings.constFirst().constFirst().toBool(), true); // with the session: profile entry
+    shell.choose(9);
+    QCOMPARE(help.count(), 1);
+    QCOMPARE(drawer.count(), 2);
+    QCOMPARE(shell.page(), 4); // settings and help open on top
+    shell.openSettingsFromTopBar();
+    QCOMPARE(settings.constLast().constFirst().toBool(), false);
+}
+
+void AppTests::biometricOffTurnsAutomaticOff()
+{
+    Settings screen;
+    screen.setBiometricAutomatic(true);
+    QVERIFY(screen.biometricAutomatic());
+    screen.setBiometric(false);
+    QVERIFY(!screen.biometricAutomatic());
+    screen.setBiometricAutomatic(true); // not while biometric is off
+    QVERIFY(!screen.biometricAutomatic());
+}
+
+void AppTests::pickedLanguageIsStoredAtOnce()
+{
+    App app;
+    Settings screen;
+    screen.setApp(&app);
+    screen.componentComplete();
+    QTRY_COMPARE(screen.languageTag(), QStringLiteral("pt-PT"));
+    screen.pickLanguage(screen.languageTags().indexOf(QStringLiteral("fi-FI")));
+    QCOMPARE(screen.languageTag(), QStringLiteral("fi-FI"));
+    QCOMPARE(app.languageTag(), QStringLiteral("fi-FI"));
+    QTRY_COMPARE(wait(Preferences::instance().readText(QStringLiteral("lang"))),
+                 std::optional(QStringLiteral("fi-FI")));
+    // Nothing else is written without Save.
+    QVERIFY(!wait(Preferences::instance().readBool(QStringLiteral("biometric"))).has_value());
+}
+
+void AppTests::saveStoresTheSwitches()
+{
+    wait(Preferences::instance().writeBool(QStringLiteral("biometricAutomatic"), true));
+    App app;
+    Settings screen;
+    screen.setApp(&app);
+    screen.setLanguage(QStringLiteral("GB")); // opened from a session in English
+    screen.componentComplete();
+    QCOMPARE(screen.languageTag(), QStringLiteral("en-GB"));
+    QTRY_VERIFY(screen.biometricAutomatic());
+    screen.setUpdates(false);
+    QSignalSpy closed(&screen, &Settings::closeRequested);
+    screen.save();
+    QTRY_COMPARE(closed.count(), 1);
+    auto &prefs = Preferences::instance();
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("updates"))), std::optional(false));
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometric"))), std::optional(true));
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometricAutomatic"))), std::optional(true));
+    QCOMPARE(wait(prefs.readText(QStringLiteral("lang"))), std::optional(QStringLiteral("en-GB")));
+    QCOMPARE(wait(prefs.readText(QStringLiteral("api"))),
+             std::optional(DeploymentSettings::productionAddress()));
+}
+
+QTEST_MAIN(AppTests)
+#include "tst_app.moc"
