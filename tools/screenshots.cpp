@@ -185,6 +185,16 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
     QMetaObject::invokeMethod(find(window, QStringLiteral("settings-back")), "clicked");
     settle(300);
     shell->signOut();
+    if (!waitFor([&] { return !app->signedIn() && shownLogin(window); }))
+        return shots.fail(QStringLiteral("sign-out") + suffix);
+    settle(300);
+
+    // A test session, with its ribbon.
+    shownLogin(window)->startTest();
+    if (!waitFor([&] { return app->signedIn() && find(window, QStringLiteral("partner-shell")); }))
+        return shots.fail(QStringLiteral("test session") + suffix);
+    shots.shoot(window, QStringLiteral("shell-test") + suffix);
+    qobject_cast<PartnerShell *>(find(window, QStringLiteral("partner-shell")))->signOut();
     waitFor([&] { return !app->signedIn(); });
     settle(300);
 }

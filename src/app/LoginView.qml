@@ -25,6 +25,7 @@ StackView {
         background: Rectangle { color: Theme.pageBackground }
 
         header: TopBar {
+            flat: true
             IconButton {
                 objectName: "login-settings"
                 iconName: "settings"

@@ -9,6 +9,8 @@ ToolBar {
     id: bar
     property string title
     property alias leading: leadingSlot.data
+    // A flat bar takes the page's colour and has no line below.
+    property bool flat: false
     default property alias actions: actionSlot.data
 
     Material.background: Theme.surface
@@ -17,8 +19,9 @@ ToolBar {
     implicitHeight: 60
 
     background: Rectangle {
-        color: Theme.surface
+        color: bar.flat ? Theme.pageBackground : Theme.surface
         Rectangle {
+            visible: !bar.flat
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1

@@ -9,6 +9,8 @@
 #include "platform/preferences.h"
 
 #include <QCoro/QCoroTask>
+#include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +60,7 @@ private slots:
     void choose();
 
     void biometricOffTurnsAutomaticOff();
+    void embeddedPictures();
     void pickedLanguageIsStoredAtOnce();
     void saveStoresTheSwitches();
 
@@ -305,6 +308,15 @@ void AppTests::saveStoresTheSwitches()
     QCOMPARE(wait(prefs.readText(QStringLiteral("lang"))), std::optional(QStringLiteral("en-GB")));
     QCOMPARE(wait(prefs.readText(QStringLiteral("api"))),
              std::optional(DeploymentSettings::productionAddress()));
+}
+
+void AppTests::embeddedPictures()
+{
+    QVERIFY(!QImage(QStringLiteral(":/assets/balimor.png")).isNull());
+    if (!QFile::exists(QStringLiteral("/usr/share/flags/countries/16x11/pt.png")))
+        QSKIP("the flag package is not installed");
+    const QImage flag(QStringLiteral(":/assets/flags/pt.png"));
+    QCOMPARE(flag.size(), QSize(16, 11));
 }
 
 QTEST_MAIN(AppTests)
