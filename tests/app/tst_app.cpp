@@ -9,6 +9,7 @@
 #include "platform/preferences.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -313,8 +314,8 @@ void AppTests::saveStoresTheSwitches()
 void AppTests::embeddedPictures()
 {
     QVERIFY(!QImage(QStringLiteral(":/assets/balimor.png")).isNull());
-    if (!QFile::exists(QStringLiteral("/usr/share/flags/countries/16x11/pt.png")))
-        QSKIP("the flag package is not installed");
+    if (!QDir(QStringLiteral(":/assets/flags")).exists())
+        QSKIP("built without the flag package");
     const QImage flag(QStringLiteral(":/assets/flags/pt.png"));
     QCOMPARE(flag.size(), QSize(16, 11));
 }
