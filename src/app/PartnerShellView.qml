@@ -205,6 +205,7 @@ StackView {
             header: TopBar {
                 title: screen.helpTitle
                 leading: IconButton {
+                    objectName: "help-back"
                     iconName: "arrow_back"
                     onClicked: view.pop()
                 }

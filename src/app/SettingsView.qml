@@ -91,7 +91,14 @@ Page {
                 // The profile screen comes with its own issue; until then the entry opens its title.
                 Component {
                     id: profilePage
-                    EmptyPage { heading: screen.profileTitle }
+                    EmptyPage {
+                        objectName: "profile-view"
+                        heading: screen.profileTitle
+                        ownHeader: true
+                        backButton: true
+                        leadingName: "profile-back"
+                        onBackRequested: StackView.view.pop()
+                    }
                 }
             }
 

@@ -4,13 +4,16 @@ import QtQuick.Controls.Material
 import Balimor
 
 // A page that is not built yet: its title and nothing else. With ownHeader it carries its own top bar
-// (for pages shown without the shell's), with an optional menu button.
+// (for pages shown without the shell's or on top of it), with a menu or a back button.
 Page {
     id: page
     property string heading
     property bool ownHeader: false
     property bool menuButton: false
+    property bool backButton: false
+    property string leadingName // objectName of the menu or back button
     signal menuRequested()
+    signal backRequested()
 
     title: heading
     background: Rectangle { color: Theme.pageBackground }
@@ -21,9 +24,10 @@ Page {
         visible: page.ownHeader
         title: page.heading
         leading: IconButton {
-            visible: page.menuButton
-            iconName: "menu"
-            onClicked: page.menuRequested()
+            objectName: page.leadingName
+            visible: page.menuButton || page.backButton
+            iconName: page.backButton ? "arrow_back" : "menu"
+            onClicked: page.backButton ? page.backRequested() : page.menuRequested()
         }
     }
 }

@@ -450,11 +450,24 @@ void Journeys::settingsFromMenuAndTopBar()
     QTRY_VERIFY(ui.shows(QStringLiteral("settings-profile")));
     ui.settings()->changeLanguage(QStringLiteral("en-GB"));
     QCOMPARE(ui.app()->session().value(u"Lingua"), QStringLiteral("GB"));
+    QVERIFY(ui.click(QStringLiteral("settings-profile")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("profile-view")));
+    QTRY_COMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Request changes to my details"));
+    QVERIFY(ui.click(QStringLiteral("profile-back")));
+    QTRY_VERIFY(!ui.shows(QStringLiteral("profile-view")));
     QVERIFY(ui.click(QStringLiteral("settings-back")));
     QTRY_VERIFY(!ui.settings());
     QCOMPARE(ui.shell()->page(), 4); // the page underneath is kept
     QTRY_COMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Agenda"));
     QTRY_COMPARE(ui.text(QStringLiteral("partner-heading-main")), QStringLiteral("MAIN"));
+
+    // Help opens on top as well, and goes back to the same page.
+    QVERIFY(ui.click(QStringLiteral("partner-menu-9")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("help-view")));
+    QTRY_COMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("How to use"));
+    QVERIFY(ui.click(QStringLiteral("help-back")));
+    QTRY_VERIFY(!ui.shows(QStringLiteral("help-view")));
+    QCOMPARE(ui.shell()->page(), 4);
 
     // From the top bar: without it.
     QVERIFY(ui.click(QStringLiteral("partner-settings")));
