@@ -118,6 +118,17 @@ QQuickItem *AppWindowDriver::item(const QString &name) const
     return found;
 }
 
+bool AppWindowDriver::popupOpen(const QString &name) const
+{
+    if (!m_window)
+        return false;
+    for (QObject *o : all<QObject>(m_window, name)) {
+        if (o->property("opened").toBool())
+            return true;
+    }
+    return false;
+}
+
 void AppWindowDriver::click(QQuickItem *target)
 {
     // Pages slide in and popups grow: wait until the item stands still.

@@ -34,6 +34,9 @@ public:
     // Whether a visible item with this objectName is on screen.
     bool shows(const QString &name) const { return item(name) != nullptr; }
 
+    // Whether the popup (dialog, drawer) with this objectName is open.
+    bool popupOpen(const QString &name) const;
+
     void click(QQuickItem *item);
     bool click(const QString &name);
     // Clicks into the field, selects what it holds and types text over it.

@@ -2,7 +2,7 @@
 
 One default device with one enrolled finger. VerifyStart answers, a moment later, with the VerifyStatus
 that SetVerifyResult chose ("verify-match", "verify-no-match", "verify-unknown-error", ...; the first is
-the default) and done = true. Run on the session bus of a private test session:
+the default) and done = true; "none" never answers, so the check runs until it is cancelled. Run on the session bus of a private test session:
     python3 -m dbusmock --template fake_fprintd.py
 '''
 
@@ -34,6 +34,7 @@ def load(mock, parameters):
         ('VerifyStart', 's', '',
          'from gi.repository import GLib\n'
          'result = getattr(self, "verify_result", "verify-match")\n'
-         'GLib.timeout_add(150, lambda obj=self, r=result: '
+         'if result != "none":\n'
+         '    GLib.timeout_add(150, lambda obj=self, r=result: '
          'obj.EmitSignal("%s", "VerifyStatus", "sb", [r, True]) and False)' % DEVICE_IFACE),
     ])

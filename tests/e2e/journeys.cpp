@@ -484,6 +484,7 @@ void Journeys::biometricSignIn_data()
     QTest::newRow("match") << QStringLiteral("verify-match") << true << QString();
     QTest::newRow("no match") << QStringLiteral("verify-no-match") << false << QString();
     QTest::newRow("device error") << QStringLiteral("verify-unknown-error") << false << biometricFailurePt;
+    QTest::newRow("cancelled") << QStringLiteral("none") << false << QString();
 }
 
 void Journeys::biometricSignIn()
@@ -508,7 +509,12 @@ void Journeys::biometricSignIn()
         return;
     }
     QTRY_VERIFY(ui.login()->verifying());
+    if (result == u"none") {
+        QTRY_VERIFY(ui.popupOpen(QStringLiteral("biometric-dialog")));
+        ui.login()->cancelBiometric(); // the dialog's Cancel
+    }
     QTRY_VERIFY(!ui.login()->verifying());
+    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("biometric-dialog")));
     QTest::qWait(200);
     QCOMPARE(ui.text(QStringLiteral("login-error")), error);
     QVERIFY(!ui.app()->signedIn());
