@@ -57,6 +57,8 @@ public:
     void stop();
     quint16 port() const;
     QString errorString() const;
+    // Whether the database holds the large world (a stored file keeps the world it was seeded with).
+    bool largeWorld() const;
 
     QUrl productionAddress() const; // http://127.0.0.1:port/service.asmx
     QUrl testAddress() const; // http://127.0.0.1:port/test/service.asmx

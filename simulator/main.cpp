@@ -47,6 +47,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    if (options.large != simulator.largeWorld())
+        std::fprintf(stderr, "calvora-sim: %s already holds the %s world; remove it to seed another\n",
+                     qPrintable(options.databasePath), simulator.largeWorld() ? "large" : "normal");
+
     std::printf("port %u\n", unsigned(simulator.port()));
     std::printf("production %s\n", qPrintable(simulator.productionAddress().toString()));
     std::printf("test %s\n", qPrintable(simulator.testAddress().toString()));

@@ -411,6 +411,11 @@ QString CalvoraSimulator::errorString() const
     return m_error;
 }
 
+bool CalvoraSimulator::largeWorld() const
+{
+    return m_server && m_server->largeWorld();
+}
+
 QUrl CalvoraSimulator::productionAddress() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1/service.asmx").arg(port()));

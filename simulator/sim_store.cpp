@@ -283,6 +283,7 @@ bool SimStore::open(const QString &path, Size size, QDate today, QString *error)
     pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
 
     if (!m_db.tables().contains(QStringLiteral("meta"))) {
+        m_size = size;
         if (!m_db.transaction()) {
             *error = m_db.lastError().text();
             return false;
@@ -297,6 +298,10 @@ bool SimStore::open(const QString &path, Size size, QDate today, QString *error)
         }
         return true;
     }
+    QSqlQuery stored(m_db);
+    stored.prepare(QStringLiteral("SELECT value FROM meta WHERE key = 'size'"));
+    if (exec(stored, error) && stored.next())
+        m_size = stored.value(0).toString() == u"large" ? Size::Large : Size::Normal;
     return shiftDates(error);
 }
 

@@ -24,6 +24,8 @@ public:
 
     QSqlDatabase &db() { return m_db; }
     QDate today() const { return m_today; }
+    // The size of the world the database holds (a stored file keeps the size it was seeded with).
+    Size size() const { return m_size; }
 
     // The report server's address and the file server's host that seeded replies point to.
     static QString reportServer();
@@ -36,4 +38,5 @@ private:
     QSqlDatabase m_db;
     QString m_connection;
     QDate m_today;
+    Size m_size = Size::Normal;
 };

@@ -12,6 +12,7 @@
 #include "service/test_session.h"
 
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 #include <QUuid>
@@ -849,4 +850,40 @@ void ClientTest::slowReplyTimesOut()
     // The abandoned exchange leaves the service well: the late reply goes nowhere, the next call works.
     QTest::qWait(1400);
     QVERIFY(!run(backend.requests()).isEmpty());
+}
+
+void ClientTest::storedWorldFollowsTheCalendar()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QDate today = QDate::currentDate();
+    CalvoraSimulator::Options options;
+    options.databasePath = folder.filePath(QStringLiteral("calvora.sqlite"));
+    QString seededId, seededDate, savedNumber;
+    {
+        // Seeded ten days ago...
+        CalvoraSimulator earlier;
+        options.today = today.addDays(-10);
+        QVERIFY2(earlier.start(options) != 0, qPrintable(earlier.errorString()));
+        ApiEndpoint::setCurrent(earlier.productionAddress());
+        PartnerBackend backend(partner());
+        const Rows rows
+            = run(backend.history(iso(today.addYears(-2)), iso(today.addYears(1)), QStringLiteral("F")));
+        QVERIFY(!rows.isEmpty());
+        seededId = rows.first().value(u"Agenda");
+        seededDate = rows.first().value(u"Data_Origem");
+        savedNumber = run(backend.save(requestFields(newKey(), {}, QStringLiteral("0"))));
+    }
+    // ...and opened today: the seeded world moved with the calendar, what the partner saved did not.
+    CalvoraSimulator later;
+    options.today = today;
+    QVERIFY2(later.start(options) != 0, qPrintable(later.errorString()));
+    ApiEndpoint::setCurrent(later.productionAddress());
+    PartnerBackend backend(partner());
+    const Rows one = run(backend.history(iso(today), iso(today), QStringLiteral("F"), seededId));
+    QCOMPARE(one.size(), 1);
+    QCOMPARE(one.first().value(u"Data_Origem"), iso(QDate::fromString(seededDate, Qt::ISODate).addDays(10)));
+    const Row *saved = findRow(run(backend.requests()), QStringLiteral("Pedido"), savedNumber);
+    QVERIFY(saved);
+    QCOMPARE(saved->value(u"Data_Origem"), iso(today.addDays(5)));
 }

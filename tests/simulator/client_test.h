@@ -32,6 +32,7 @@ private slots:
     void profileRefusals();
     void scriptedFaults();
     void slowReplyTimesOut();
+    void storedWorldFollowsTheCalendar();
 
 private:
     SessionMap partner(const QString &language = QStringLiteral("PT"));

@@ -327,6 +327,15 @@ void WireTest::misbehaviourOnTheWire()
     QCOMPARE(element(reply.body, "Error"), QByteArray("42"));
     QVERIFY(!reply.body.contains("<Codigo>"));
 
+    SimMisbehaviour bare;
+    bare.omitCharset = true;
+    bare.times = 1;
+    m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Combos"), bare);
+    reply = rawPost(m_sim.productionAddress(), sx, xmlType, parts.body());
+    QCOMPARE(reply.contentType, QByteArray("text/xml"));
+    QVERIFY(reply.body.contains("Fran\xc3\xa7"
+                                "a"));
+
     // Used-up rules are gone: the next reply is the ordinary one.
     reply = rawPost(m_sim.productionAddress(), sx, xmlType, parts.body());
     QCOMPARE(reply.contentType, xmlType);
