@@ -387,10 +387,12 @@ QByteArray SimServer::documents(const Request &r, const Account &a)
                            {id});
     ReplyWriter w(r.operation);
     w.leaf("Error", 0).leaf("Documento_Entidade", document).open("Ficheiros");
+    const QString fileHost = DeploymentSettings::fileServerHost();
     while (f.next())
         w.leaf("Ficheiro", f.value(0).toString())
             .leaf("Nome_Ficheiro", f.value(1).toString())
-            .leaf("URL", f.value(2).toString());
+            .leaf("URL",
+                  f.value(2).toString().replace(QLatin1String(SimStore::fileHostPlaceholder), fileHost));
     w.close("Ficheiros");
     return w.finish();
 }
@@ -699,7 +701,9 @@ QByteArray SimServer::finance(const Request &r, const Account &a, const QString 
             .leaf("Entidade", a.entity)
             .leaf("Documento", documento)
             .leaf("Descricao", descricao)
-            .leaf("Sistema", system ? QStringLiteral("1") : QStringLiteral("0"))
+            .leaf("Sistema",
+                  system ? (debt ? QStringLiteral("true") : QStringLiteral("1"))
+                         : (debt ? QStringLiteral("false") : QStringLiteral("0")))
             .leaf("Anulado", annulled ? QStringLiteral("1") : QStringLiteral("0"))
             .leaf("Tipo_Entidade", QStringLiteral("C"))
             .leaf("Data_Movimento", date + QStringLiteral("T00:00:00"))

@@ -1,6 +1,5 @@
 #include "sim_store.h"
 
-#include "platform/deployment_settings.h"
 #include "sim_world_data.h"
 
 #include <QAtomicInt>
@@ -439,7 +438,9 @@ bool SimStore::seed(Size size, QString *error)
     QSqlQuery requestKey(m_db);
     requestKey.prepare(QStringLiteral("INSERT INTO request_keys VALUES (?, ?)"));
 
-    const QString fileHost = DeploymentSettings::fileServerHost();
+    // Attachment addresses name the file server through a placeholder, filled in when they are served,
+    // so that a stored world follows the deployment's file-server host.
+    const QString fileHost = QString::fromLatin1(SimStore::fileHostPlaceholder);
     qint64 nextAgenda = 251001;
     qint64 nextPedido = 24001;
     qint64 nextInvoice = 2024000101;

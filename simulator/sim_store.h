@@ -29,6 +29,8 @@ public:
 
     // The report server's address and the file server's host that seeded replies point to.
     static QString reportServer();
+    // Stands for the file server's host in stored attachment addresses.
+    static constexpr char fileHostPlaceholder[] = "{file-server}";
 
 private:
     bool createSchema(QString *error);
