@@ -1,7 +1,7 @@
 #include "finance/app_formats.h"
 #include "finance/current_account_rows.h"
 #include "finance/finance_start.h"
-#include "suites.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -325,6 +325,6 @@ private slots:
     }
 };
 
-static RegisterSuite<MoneyTest> registered;
+BALIMOR_TEST_CLASS(MoneyTest)
 
 #include "tst_money.moc"

@@ -1,5 +1,5 @@
 #include "service/failures.h"
-#include "suites.h"
+#include "test_registry.h"
 #include "transports/client_service.h"
 
 #include <QTest>
@@ -236,6 +236,6 @@ private slots:
     }
 };
 
-static RegisterSuite<ClientServiceTest> registered;
+BALIMOR_TEST_CLASS(ClientServiceTest)
 
 #include "tst_client_service.moc"

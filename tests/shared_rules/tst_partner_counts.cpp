@@ -1,5 +1,5 @@
 #include "dashboard/partner_counts.h"
-#include "suites.h"
+#include "test_registry.h"
 
 #include <QTest>
 
@@ -59,6 +59,6 @@ private slots:
     }
 };
 
-static RegisterSuite<PartnerCountsTest> registered;
+BALIMOR_TEST_CLASS(PartnerCountsTest)
 
 #include "tst_partner_counts.moc"

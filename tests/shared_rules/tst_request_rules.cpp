@@ -2,7 +2,7 @@
 #include "requests/freight_count.h"
 #include "requests/option_rows.h"
 #include "requests/request_defaults.h"
-#include "suites.h"
+#include "test_registry.h"
 #include "texts/request_texts.h"
 
 #include <QRegularExpression>
@@ -177,6 +177,6 @@ private slots:
     }
 };
 
-static RegisterSuite<RequestRulesTest> registered;
+BALIMOR_TEST_CLASS(RequestRulesTest)
 
 #include "tst_request_rules.moc"
