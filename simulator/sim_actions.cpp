@@ -537,35 +537,42 @@ QByteArray SimServer::save(const Request &r, const Account &a)
                                  mark.toInt()};
     db.transaction();
     qint64 pedido = existing;
-    if (existing) {
-        QVariantList values = fields;
-        values << existing << a.entity;
-        prepared(db,
-                 QStringLiteral(
-                     "UPDATE requests SET tipo_carga = ?, quantidade = ?, quantidade_fretes = ?, preco = ?,"
-                     " data_origem = ?, data_destino = ?, guia_transporte = ?, observacoes = ?,"
-                     " pais_origem = ?, estado_origem = ?, origem = ?, nome_origem = ?, telefone_origem = ?,"
-                     " morada_origem = ?, pais_destino = ?, estado_destino = ?, destino = ?,"
-                     " nome_destino = ?, telefone_destino = ?, morada_destino = ?, marcado = ?,"
-                     " seeded = 0 WHERE pedido = ? AND entity = ?"),
-                 values);
-    } else {
-        QVariantList values = {a.entity};
-        values << fields;
-        QSqlQuery q = prepared(
-            db,
-            QStringLiteral("INSERT INTO requests (entity, tipo_carga, quantidade, quantidade_fretes,"
-                           " preco, data_origem, data_destino, guia_transporte, observacoes,"
-                           " pais_origem, estado_origem, origem, nome_origem, telefone_origem,"
-                           " morada_origem, pais_destino, estado_destino, destino, nome_destino,"
-                           " telefone_destino, morada_destino, marcado, agenda, validado,"
-                           " rejeitado, anulado, removed, seeded)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                           " 0, 0, 0, 0, 0, 0)"),
-            values);
-        pedido = q.lastInsertId().toLongLong();
+    try {
+        if (existing) {
+            QVariantList values = fields;
+            values << existing << a.entity;
+            prepared(
+                db,
+                QStringLiteral(
+                    "UPDATE requests SET tipo_carga = ?, quantidade = ?, quantidade_fretes = ?, preco = ?,"
+                    " data_origem = ?, data_destino = ?, guia_transporte = ?, observacoes = ?,"
+                    " pais_origem = ?, estado_origem = ?, origem = ?, nome_origem = ?, telefone_origem = ?,"
+                    " morada_origem = ?, pais_destino = ?, estado_destino = ?, destino = ?,"
+                    " nome_destino = ?, telefone_destino = ?, morada_destino = ?, marcado = ?,"
+                    " seeded = 0 WHERE pedido = ? AND entity = ?"),
+                values);
+        } else {
+            QVariantList values = {a.entity};
+            values << fields;
+            QSqlQuery q = prepared(
+                db,
+                QStringLiteral("INSERT INTO requests (entity, tipo_carga, quantidade, quantidade_fretes,"
+                               " preco, data_origem, data_destino, guia_transporte, observacoes,"
+                               " pais_origem, estado_origem, origem, nome_origem, telefone_origem,"
+                               " morada_origem, pais_destino, estado_destino, destino, nome_destino,"
+                               " telefone_destino, morada_destino, marcado, agenda, validado,"
+                               " rejeitado, anulado, removed, seeded)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                               " 0, 0, 0, 0, 0, 0)"),
+                values);
+            pedido = q.lastInsertId().toLongLong();
+        }
+        prepared(db, QStringLiteral("INSERT INTO request_keys (pedido_id, pedido) VALUES (?, ?)"),
+                 {key, pedido});
+    } catch (const Refusal &) {
+        db.rollback();
+        throw;
     }
-    prepared(db, QStringLiteral("INSERT INTO request_keys (pedido_id, pedido) VALUES (?, ?)"), {key, pedido});
     db.commit();
 
     ReplyWriter w(r.operation);

@@ -883,7 +883,8 @@ void ClientTest::storedWorldFollowsTheCalendar()
     const Rows one = run(backend.history(iso(today), iso(today), QStringLiteral("F"), seededId));
     QCOMPARE(one.size(), 1);
     QCOMPARE(one.first().value(u"Data_Origem"), iso(QDate::fromString(seededDate, Qt::ISODate).addDays(10)));
-    const Row *saved = findRow(run(backend.requests()), QStringLiteral("Pedido"), savedNumber);
+    const Rows requests = run(backend.requests());
+    const Row *saved = findRow(requests, QStringLiteral("Pedido"), savedNumber);
     QVERIFY(saved);
     QCOMPARE(saved->value(u"Data_Origem"), iso(today.addDays(5)));
 }
