@@ -221,8 +221,10 @@ QCoro::Task<EntityProfile> EntityProfileService::load()
 
     pugi::xml_document document;
     const QByteArray utf8 = profileText.toUtf8();
-    const pugi::xml_parse_result parsed = document.load_buffer(utf8.constData(), size_t(utf8.size()),
-                                                               pugi::parse_default, pugi::encoding_utf8);
+    // Blank texts are kept as they are: a field holding only blanks is not an empty field.
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
+    const pugi::xml_parse_result parsed
+        = document.load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
     const pugi::xml_node root = document.document_element();
     if (!parsed || !root)
         throw FormatFailure(

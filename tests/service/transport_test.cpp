@@ -148,6 +148,44 @@ private slots:
             QCOMPARE(Support::outcome(soap.call(QStringLiteral("A"), {})), QStringLiteral("ok"));
     }
 
+    void connectionLostInsideTheBody()
+    {
+        ScriptedReply cut = ScriptedReply::soap(QStringLiteral("<R><Error>0</Error></R>"));
+        cut.cutAfter = 40;
+        server->enqueue(cut);
+        server->enqueue(cut);
+        const QString mob = Support::outcome(CustomerSoap().call(QStringLiteral("A"), {}));
+        QVERIFY2(mob.startsWith(u"transport: "), qPrintable(mob));
+        const QString partner = Support::outcome(PartnerBackend(SessionMap {}).call(QStringLiteral("A")));
+        QVERIFY2(partner.startsWith(u"transport: "), qPrintable(partner));
+    }
+
+    void overlappingCallsGetTheirOwnReplies()
+    {
+        // Replies come back in another order than the calls went out.
+        server->setHandler([](const RecordedRequest &request) {
+            const QByteArray body = request.body;
+            const qsizetype start = body.indexOf("<Action>") + 8;
+            const QByteArray action = body.mid(start, body.indexOf("</Action>") - start);
+            ScriptedReply reply = ScriptedReply::soap(
+                QStringLiteral("<R><Name>%1</Name></R>").arg(QString::fromUtf8(action)));
+            reply.delay = std::chrono::milliseconds(action == "First" ? 300 : action == "Second" ? 150 : 0);
+            return reply;
+        });
+        HttpTransport::setDefaultLimit(5s);
+        CustomerSoap soap;
+        QStringList finished;
+        const auto one = [&](QString action) -> QCoro::Task<> {
+            const ReplyDocument doc = co_await soap.call(action, {});
+            finished.append(action + u'=' + CustomerSoap::value(doc, u"Name"));
+        };
+        auto first = one(QStringLiteral("First"));
+        auto second = one(QStringLiteral("Second"));
+        auto third = one(QStringLiteral("Third"));
+        QTRY_COMPARE(finished.size(), 3);
+        QCOMPARE(finished, QStringList({"Third=Third", "Second=Second", "First=First"}));
+    }
+
     void charsets_data()
     {
         QTest::addColumn<QByteArray>("contentType");

@@ -252,6 +252,11 @@ void ScriptedServer::sendHead(Connection *c)
         c->timer.start(reply.trickle);
         return;
     }
+    if (reply.cutAfter >= 0 && reply.cutAfter < reply.body.size()) {
+        c->socket->write(reply.body.left(reply.cutAfter));
+        c->socket->disconnectFromHost();
+        return;
+    }
     c->socket->write(reply.body);
     c->sent = reply.body.size();
     finishReply(c);
@@ -261,6 +266,11 @@ void ScriptedServer::sendNextByte(Connection *c)
 {
     if (!c->socket)
         return;
+    if (c->reply.cutAfter >= 0 && c->sent >= c->reply.cutAfter) {
+        c->timer.stop();
+        c->socket->disconnectFromHost();
+        return;
+    }
     c->socket->write(c->reply.body.mid(c->sent, 1));
     if (++c->sent >= c->reply.body.size()) {
         c->timer.stop();

@@ -43,6 +43,7 @@ struct ScriptedReply
     std::chrono::milliseconds delay {0}; // wait this long before sending anything
     std::chrono::milliseconds trickle {0}; // when set, send the body one byte per interval
     bool stall = false; // read the request and never answer
+    qsizetype cutAfter = -1; // when >= 0, close the connection after this many body bytes
 
     // A body with a Content-Type of "text/xml; charset=utf-8" (or the one given).
     static ScriptedReply xml(QByteArray body, int status = 200,
