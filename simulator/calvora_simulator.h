@@ -78,6 +78,11 @@ public:
     // their items get new versions. Returns false when nothing was pending.
     bool settleProfileRequest(int entity, bool approve);
 
+signals:
+    // One SOAP request answered: its path, action, HTTP status and reply size. Never a parameter, a
+    // password or a session.
+    void served(const QString &path, const QString &action, int status, qint64 bytes);
+
 private:
     std::unique_ptr<SimServer> m_server;
     QString m_error;

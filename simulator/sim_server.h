@@ -27,6 +27,10 @@ public:
     QList<CalvoraSimulator::ReceivedRequest> received;
     bool settleProfileRequest(int entity, bool approve);
 
+signals:
+    // One SOAP request answered: its path, action, HTTP status and reply size (nothing else of it).
+    void served(const QString &path, const QString &action, int status, qint64 bytes);
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
