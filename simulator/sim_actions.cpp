@@ -176,12 +176,14 @@ QByteArray SimServer::login(const Request &r, bool testService)
     if (param(r, "CelularId").isEmpty())
         refuse(QStringLiteral("Entity.User.Login: CelularId is required"));
 
-    QSqlQuery q
-        = prepared(m_store.db(),
-                   QStringLiteral("SELECT entity FROM accounts WHERE email <> '' AND lower(email) = lower(?)"
-                                  " AND password = ?"),
-                   {param(r, "Email").trimmed(), param(r, "Password")});
-    if (!q.next())
+    // Passwords are kept only as salted PBKDF2 digests.
+    QSqlQuery q = prepared(m_store.db(),
+                           QStringLiteral("SELECT entity, password, salt FROM accounts WHERE email <> ''"
+                                          " AND lower(email) = lower(?)"),
+                           {param(r, "Email").trimmed()});
+    if (!q.next()
+        || SimStore::passwordDigest(param(r, "Password"), q.value(2).toString().toLatin1())
+            != q.value(1).toString().toLatin1())
         return errorReply(r, 1, QStringLiteral("Utilizador ou senha inválidos."));
     const Account a = account(q.value(0).toInt());
     const QString session = openSession(a.entity, testService);

@@ -29,6 +29,8 @@ public:
 
     // The report server's address and the file server's host that seeded replies point to.
     static QString reportServer();
+    // The stored form of a password: PBKDF2-SHA256 of it with the account's salt, hex-encoded.
+    static QByteArray passwordDigest(const QString &password, const QByteArray &salt);
     // Stands for the file server's host in stored attachment addresses.
     static constexpr char fileHostPlaceholder[] = "{file-server}";
 
