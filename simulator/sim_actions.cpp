@@ -28,11 +28,11 @@ struct Param
 };
 
 // Checks that the parameters are exactly these, in this order (optional ones may be left out).
-void expect(const Request &r, std::initializer_list<Param> spec)
+void expect(const Request &r, std::initializer_list<Param> expected)
 {
     const QStringList received = r.parameters.keys();
     qsizetype at = 0;
-    for (const Param &p : spec) {
+    for (const Param &p : expected) {
         const QString name = QString::fromLatin1(p.name);
         if (at < received.size() && received[at] == name) {
             ++at;
@@ -47,7 +47,7 @@ void expect(const Request &r, std::initializer_list<Param> spec)
     if (at < received.size()) {
         const QString extra = received[at];
         bool known = false;
-        for (const Param &p : spec)
+        for (const Param &p : expected)
             known = known || extra == QLatin1String(p.name);
         refuse(known ? QStringLiteral("%1: parameter %2 out of order").arg(r.action, extra)
                      : QStringLiteral("%1: unexpected parameter %2").arg(r.action, extra));
