@@ -57,6 +57,8 @@ public:
     void stop();
     quint16 port() const;
     QString errorString() const;
+    // Whether the database holds the large world (a stored file keeps the world it was seeded with).
+    bool largeWorld() const;
 
     QUrl productionAddress() const; // http://127.0.0.1:port/service.asmx
     QUrl testAddress() const; // http://127.0.0.1:port/test/service.asmx
@@ -75,6 +77,11 @@ public:
     // Settles an entity's pending profile request as the firm would: approved proposals are applied and
     // their items get new versions. Returns false when nothing was pending.
     bool settleProfileRequest(int entity, bool approve);
+
+signals:
+    // One SOAP request answered: its path, action, HTTP status and reply size. Never a parameter, a
+    // password or a session.
+    void served(const QString &path, const QString &action, int status, qint64 bytes);
 
 private:
     std::unique_ptr<SimServer> m_server;

@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTime>
 
 #include <cstdio>
 
@@ -26,7 +27,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption scenarioOption(QStringLiteral("scenario"),
                                             QStringLiteral("JSON file of scripted misbehaviour."),
                                             QStringLiteral("file"));
-    parser.addOptions({portOption, databaseOption, largeOption, scenarioOption});
+    const QCommandLineOption verboseOption(QStringLiteral("verbose"),
+                                           QStringLiteral("Print one line per request: path, action, status, "
+                                                          "size (never parameters or sessions)."));
+    parser.addOptions({portOption, databaseOption, largeOption, scenarioOption, verboseOption});
     parser.process(app);
 
     bool ok = false;
@@ -47,6 +51,10 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    if (options.large != simulator.largeWorld())
+        std::fprintf(stderr, "calvora-sim: %s already holds the %s world; remove it to seed another\n",
+                     qPrintable(options.databasePath), simulator.largeWorld() ? "large" : "normal");
+
     std::printf("port %u\n", unsigned(simulator.port()));
     std::printf("production %s\n", qPrintable(simulator.productionAddress().toString()));
     std::printf("test %s\n", qPrintable(simulator.testAddress().toString()));
@@ -55,5 +63,15 @@ int main(int argc, char *argv[])
         std::printf("  %s / %s  %s, %s\n", qPrintable(account.email), qPrintable(account.password),
                     qPrintable(account.name), qPrintable(account.description));
     std::fflush(stdout);
+    if (parser.isSet(verboseOption)) {
+        QObject::connect(&simulator, &CalvoraSimulator::served,
+                         [](const QString &path, const QString &action, int status, qint64 bytes) {
+                             std::printf("%s %s %s %d %lld bytes\n",
+                                         qPrintable(QTime::currentTime().toString(Qt::ISODateWithMs)),
+                                         qPrintable(path), qPrintable(action), status,
+                                         static_cast<long long>(bytes));
+                             std::fflush(stdout);
+                         });
+    }
     return app.exec();
 }

@@ -28,11 +28,11 @@ struct Param
 };
 
 // Checks that the parameters are exactly these, in this order (optional ones may be left out).
-void expect(const Request &r, std::initializer_list<Param> spec)
+void expect(const Request &r, std::initializer_list<Param> expected)
 {
     const QStringList received = r.parameters.keys();
     qsizetype at = 0;
-    for (const Param &p : spec) {
+    for (const Param &p : expected) {
         const QString name = QString::fromLatin1(p.name);
         if (at < received.size() && received[at] == name) {
             ++at;
@@ -47,7 +47,7 @@ void expect(const Request &r, std::initializer_list<Param> spec)
     if (at < received.size()) {
         const QString extra = received[at];
         bool known = false;
-        for (const Param &p : spec)
+        for (const Param &p : expected)
             known = known || extra == QLatin1String(p.name);
         refuse(known ? QStringLiteral("%1: parameter %2 out of order").arg(r.action, extra)
                      : QStringLiteral("%1: unexpected parameter %2").arg(r.action, extra));
@@ -176,12 +176,14 @@ QByteArray SimServer::login(const Request &r, bool testService)
     if (param(r, "CelularId").isEmpty())
         refuse(QStringLiteral("Entity.User.Login: CelularId is required"));
 
-    QSqlQuery q
-        = prepared(m_store.db(),
-                   QStringLiteral("SELECT entity FROM accounts WHERE email <> '' AND lower(email) = lower(?)"
-                                  " AND password = ?"),
-                   {param(r, "Email").trimmed(), param(r, "Password")});
-    if (!q.next())
+    // Passwords are kept only as salted PBKDF2 digests.
+    QSqlQuery q = prepared(m_store.db(),
+                           QStringLiteral("SELECT entity, password, salt FROM accounts WHERE email <> ''"
+                                          " AND lower(email) = lower(?)"),
+                           {param(r, "Email").trimmed()});
+    if (!q.next()
+        || SimStore::passwordDigest(param(r, "Password"), q.value(2).toString().toLatin1())
+            != q.value(1).toString().toLatin1())
         return errorReply(r, 1, QStringLiteral("Utilizador ou senha inválidos."));
     const Account a = account(q.value(0).toInt());
     const QString session = openSession(a.entity, testService);
@@ -387,10 +389,12 @@ QByteArray SimServer::documents(const Request &r, const Account &a)
                            {id});
     ReplyWriter w(r.operation);
     w.leaf("Error", 0).leaf("Documento_Entidade", document).open("Ficheiros");
+    const QString fileHost = DeploymentSettings::fileServerHost();
     while (f.next())
         w.leaf("Ficheiro", f.value(0).toString())
             .leaf("Nome_Ficheiro", f.value(1).toString())
-            .leaf("URL", f.value(2).toString());
+            .leaf("URL",
+                  f.value(2).toString().replace(QLatin1String(SimStore::fileHostPlaceholder), fileHost));
     w.close("Ficheiros");
     return w.finish();
 }
@@ -535,35 +539,42 @@ QByteArray SimServer::save(const Request &r, const Account &a)
                                  mark.toInt()};
     db.transaction();
     qint64 pedido = existing;
-    if (existing) {
-        QVariantList values = fields;
-        values << existing << a.entity;
-        prepared(db,
-                 QStringLiteral(
-                     "UPDATE requests SET tipo_carga = ?, quantidade = ?, quantidade_fretes = ?, preco = ?,"
-                     " data_origem = ?, data_destino = ?, guia_transporte = ?, observacoes = ?,"
-                     " pais_origem = ?, estado_origem = ?, origem = ?, nome_origem = ?, telefone_origem = ?,"
-                     " morada_origem = ?, pais_destino = ?, estado_destino = ?, destino = ?,"
-                     " nome_destino = ?, telefone_destino = ?, morada_destino = ?, marcado = ?,"
-                     " seeded = 0 WHERE pedido = ? AND entity = ?"),
-                 values);
-    } else {
-        QVariantList values = {a.entity};
-        values << fields;
-        QSqlQuery q = prepared(
-            db,
-            QStringLiteral("INSERT INTO requests (entity, tipo_carga, quantidade, quantidade_fretes,"
-                           " preco, data_origem, data_destino, guia_transporte, observacoes,"
-                           " pais_origem, estado_origem, origem, nome_origem, telefone_origem,"
-                           " morada_origem, pais_destino, estado_destino, destino, nome_destino,"
-                           " telefone_destino, morada_destino, marcado, agenda, validado,"
-                           " rejeitado, anulado, removed, seeded)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                           " 0, 0, 0, 0, 0, 0)"),
-            values);
-        pedido = q.lastInsertId().toLongLong();
+    try {
+        if (existing) {
+            QVariantList values = fields;
+            values << existing << a.entity;
+            prepared(
+                db,
+                QStringLiteral(
+                    "UPDATE requests SET tipo_carga = ?, quantidade = ?, quantidade_fretes = ?, preco = ?,"
+                    " data_origem = ?, data_destino = ?, guia_transporte = ?, observacoes = ?,"
+                    " pais_origem = ?, estado_origem = ?, origem = ?, nome_origem = ?, telefone_origem = ?,"
+                    " morada_origem = ?, pais_destino = ?, estado_destino = ?, destino = ?,"
+                    " nome_destino = ?, telefone_destino = ?, morada_destino = ?, marcado = ?,"
+                    " seeded = 0 WHERE pedido = ? AND entity = ?"),
+                values);
+        } else {
+            QVariantList values = {a.entity};
+            values << fields;
+            QSqlQuery q = prepared(
+                db,
+                QStringLiteral("INSERT INTO requests (entity, tipo_carga, quantidade, quantidade_fretes,"
+                               " preco, data_origem, data_destino, guia_transporte, observacoes,"
+                               " pais_origem, estado_origem, origem, nome_origem, telefone_origem,"
+                               " morada_origem, pais_destino, estado_destino, destino, nome_destino,"
+                               " telefone_destino, morada_destino, marcado, agenda, validado,"
+                               " rejeitado, anulado, removed, seeded)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
+                               " 0, 0, 0, 0, 0, 0)"),
+                values);
+            pedido = q.lastInsertId().toLongLong();
+        }
+        prepared(db, QStringLiteral("INSERT INTO request_keys (pedido_id, pedido) VALUES (?, ?)"),
+                 {key, pedido});
+    } catch (const Refusal &) {
+        db.rollback();
+        throw;
     }
-    prepared(db, QStringLiteral("INSERT INTO request_keys (pedido_id, pedido) VALUES (?, ?)"), {key, pedido});
     db.commit();
 
     ReplyWriter w(r.operation);
@@ -699,7 +710,9 @@ QByteArray SimServer::finance(const Request &r, const Account &a, const QString 
             .leaf("Entidade", a.entity)
             .leaf("Documento", documento)
             .leaf("Descricao", descricao)
-            .leaf("Sistema", system ? QStringLiteral("1") : QStringLiteral("0"))
+            .leaf("Sistema",
+                  system ? (debt ? QStringLiteral("true") : QStringLiteral("1"))
+                         : (debt ? QStringLiteral("false") : QStringLiteral("0")))
             .leaf("Anulado", annulled ? QStringLiteral("1") : QStringLiteral("0"))
             .leaf("Tipo_Entidade", QStringLiteral("C"))
             .leaf("Data_Movimento", date + QStringLiteral("T00:00:00"))

@@ -130,7 +130,9 @@ bool SimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         soap = SimWire::parseRequest(header(request, "SOAPAction"), header(request, "Content-Type"),
                                      request.body());
     } catch (const SimWire::Refusal &refusal) {
-        send(socket, 500, xmlType, SimWire::fault(refusal.message));
+        const QByteArray body = SimWire::fault(refusal.message);
+        emit served(path, QStringLiteral("refused: ") + refusal.message, 500, body.size());
+        send(socket, 500, xmlType, body);
         return true;
     }
 
@@ -173,6 +175,7 @@ bool SimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
             contentType = "text/xml";
     }
 
+    emit served(path, soap.action, reply.status, reply.body.size());
     if (rule && rule->delayMs > 0) {
         QPointer<QTcpSocket> guarded(socket);
         QTimer::singleShot(rule->delayMs, this, [guarded, reply, contentType] {
@@ -393,6 +396,7 @@ quint16 CalvoraSimulator::start(const Options &options)
     if (!server->open(options, &m_error))
         return 0;
     m_server = std::move(server);
+    connect(m_server.get(), &SimServer::served, this, &CalvoraSimulator::served);
     return m_server->port();
 }
 
@@ -409,6 +413,11 @@ quint16 CalvoraSimulator::port() const
 QString CalvoraSimulator::errorString() const
 {
     return m_error;
+}
+
+bool CalvoraSimulator::largeWorld() const
+{
+    return m_server && m_server->largeWorld();
 }
 
 QUrl CalvoraSimulator::productionAddress() const

@@ -21,10 +21,15 @@ public:
 
     bool open(const CalvoraSimulator::Options &options, QString *error);
     quint16 port() const { return m_port; }
+    bool largeWorld() const { return m_store.size() == SimStore::Size::Large; }
 
     SimScenario &scenario() { return m_scenario; }
     QList<CalvoraSimulator::ReceivedRequest> received;
     bool settleProfileRequest(int entity, bool approve);
+
+signals:
+    // One SOAP request answered: its path, action, HTTP status and reply size (nothing else of it).
+    void served(const QString &path, const QString &action, int status, qint64 bytes);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

@@ -1,9 +1,9 @@
 #include "sim_store.h"
 
-#include "platform/deployment_settings.h"
 #include "sim_world_data.h"
 
 #include <QAtomicInt>
+#include <QPasswordDigestor>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -43,7 +43,8 @@ private:
 
 const char *const schema[] = {
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE accounts (entity INTEGER PRIMARY KEY, email TEXT, password TEXT, user TEXT, name TEXT,"
+    "CREATE TABLE accounts (entity INTEGER PRIMARY KEY, email TEXT, password TEXT, salt TEXT, user TEXT, "
+    "name TEXT,"
     " enterprise TEXT, level INTEGER, partner INTEGER, country TEXT, vat TEXT, langue TEXT)",
     "CREATE TABLE countries (code TEXT PRIMARY KEY, position INTEGER, pt TEXT, es TEXT, gb TEXT, fr TEXT,"
     " de TEXT, it TEXT, nl TEXT)",
@@ -259,6 +260,12 @@ SimStore::~SimStore()
     close();
 }
 
+QByteArray SimStore::passwordDigest(const QString &password, const QByteArray &salt)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, 4096, 32)
+        .toHex();
+}
+
 QString SimStore::reportServer()
 {
     const QString configured = qEnvironmentVariable("CALVORA_SIM_REPORT_SERVER");
@@ -283,6 +290,7 @@ bool SimStore::open(const QString &path, Size size, QDate today, QString *error)
     pragma.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
 
     if (!m_db.tables().contains(QStringLiteral("meta"))) {
+        m_size = size;
         if (!m_db.transaction()) {
             *error = m_db.lastError().text();
             return false;
@@ -297,6 +305,10 @@ bool SimStore::open(const QString &path, Size size, QDate today, QString *error)
         }
         return true;
     }
+    QSqlQuery stored(m_db);
+    stored.prepare(QStringLiteral("SELECT value FROM meta WHERE key = 'size'"));
+    if (exec(stored, error) && stored.next())
+        m_size = stored.value(0).toString() == u"large" ? Size::Large : Size::Normal;
     return shiftDates(error);
 }
 
@@ -420,7 +432,7 @@ bool SimStore::seed(Size size, QString *error)
     auto townName = [](const Town *t) { return QString::fromUtf8(t->name); };
 
     QSqlQuery account(m_db);
-    account.prepare(QStringLiteral("INSERT INTO accounts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    account.prepare(QStringLiteral("INSERT INTO accounts VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     QSqlQuery transport(m_db);
     transport.prepare(QStringLiteral("INSERT INTO transports VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
@@ -434,16 +446,21 @@ bool SimStore::seed(Size size, QString *error)
     QSqlQuery requestKey(m_db);
     requestKey.prepare(QStringLiteral("INSERT INTO request_keys VALUES (?, ?)"));
 
-    const QString fileHost = DeploymentSettings::fileServerHost();
+    // Attachment addresses name the file server through a placeholder, filled in when they are served,
+    // so that a stored world follows the deployment's file-server host.
+    const QString fileHost = QString::fromLatin1(SimStore::fileHostPlaceholder);
     qint64 nextAgenda = 251001;
     qint64 nextPedido = 24001;
     qint64 nextInvoice = 2024000101;
 
     for (const Account &a : accounts()) {
+        const QByteArray salt = hex(r, 32).toLatin1();
         if (!run(account,
-                 {a.entity, QString::fromUtf8(a.email), QString::fromUtf8(a.password), a.user,
-                  QString::fromUtf8(a.name), a.enterprise, a.level, a.partner ? 1 : 0, a.country, a.vatNumber,
-                  a.langue},
+                 {a.entity, QString::fromUtf8(a.email),
+                  *a.password ? QString::fromLatin1(passwordDigest(QString::fromUtf8(a.password), salt))
+                              : QString(),
+                  QString::fromLatin1(salt), a.user, QString::fromUtf8(a.name), a.enterprise, a.level,
+                  a.partner ? 1 : 0, a.country, a.vatNumber, a.langue},
                  error))
             return false;
 

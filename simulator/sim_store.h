@@ -24,9 +24,15 @@ public:
 
     QSqlDatabase &db() { return m_db; }
     QDate today() const { return m_today; }
+    // The size of the world the database holds (a stored file keeps the size it was seeded with).
+    Size size() const { return m_size; }
 
     // The report server's address and the file server's host that seeded replies point to.
     static QString reportServer();
+    // The stored form of a password: PBKDF2-SHA256 of it with the account's salt, hex-encoded.
+    static QByteArray passwordDigest(const QString &password, const QByteArray &salt);
+    // Stands for the file server's host in stored attachment addresses.
+    static constexpr char fileHostPlaceholder[] = "{file-server}";
 
 private:
     bool createSchema(QString *error);
@@ -36,4 +42,5 @@ private:
     QSqlDatabase m_db;
     QString m_connection;
     QDate m_today;
+    Size m_size = Size::Normal;
 };

@@ -1,3 +1,4 @@
+#include "client_test.h"
 #include "wire_test.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,10 @@ int main(int argc, char *argv[])
     int failures = 0;
     {
         WireTest test;
+        failures += QTest::qExec(&test, argc, argv);
+    }
+    {
+        ClientTest test;
         failures += QTest::qExec(&test, argc, argv);
     }
     return failures == 0 ? 0 : 1;

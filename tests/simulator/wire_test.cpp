@@ -253,7 +253,12 @@ void WireTest::escapedValuesArriveUnescaped()
 {
     WireParts parts;
     parts.parameters = loginParameters("a&amp;b@x.example", "]]&gt;&lt;&amp;&#x1F;");
+    QSignalSpy served(&m_sim, &CalvoraSimulator::served);
     const RawReply reply = rawPost(m_sim.productionAddress(), mob, xmlType, parts.body());
+    QCOMPARE(served.size(), 1);
+    QCOMPARE(served.first().at(0).toString(), QStringLiteral("/service.asmx"));
+    QCOMPARE(served.first().at(1).toString(), QStringLiteral("Entity.User.Login"));
+    QCOMPARE(served.first().at(2).toInt(), 200);
     QCOMPARE(element(reply.body, "Error"), QByteArray("1"));
     const auto received = m_sim.received();
     QVERIFY(!received.isEmpty());
@@ -326,6 +331,15 @@ void WireTest::misbehaviourOnTheWire()
     reply = rawPost(m_sim.productionAddress(), sx, xmlType, parts.body());
     QCOMPARE(element(reply.body, "Error"), QByteArray("42"));
     QVERIFY(!reply.body.contains("<Codigo>"));
+
+    SimMisbehaviour bare;
+    bare.omitCharset = true;
+    bare.times = 1;
+    m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Combos"), bare);
+    reply = rawPost(m_sim.productionAddress(), sx, xmlType, parts.body());
+    QCOMPARE(reply.contentType, QByteArray("text/xml"));
+    QVERIFY(reply.body.contains("Fran\xc3\xa7"
+                                "a"));
 
     // Used-up rules are gone: the next reply is the ordinary one.
     reply = rawPost(m_sim.productionAddress(), sx, xmlType, parts.body());
