@@ -5,7 +5,10 @@
 
 namespace {
 
-[[noreturn]] void invalid() { throw FormatFailure(QStringLiteral("API")); }
+[[noreturn]] void invalid()
+{
+    throw FormatFailure(QStringLiteral("API"));
+}
 
 bool testModeFlag = false;
 
@@ -40,6 +43,8 @@ QUrl ApiEndpoint::parse(const QString &typed, bool https)
         path += u"/service.asmx";
 
     QUrl result = url;
+    // "https://@host" carries an empty user information: no user, so the address is written without it.
+    result.setUserInfo(QString());
     result.setPath(path, QUrl::TolerantMode);
     return result;
 }
@@ -65,6 +70,12 @@ void ApiEndpoint::setCurrent(const QUrl &uri)
 }
 
 namespace TestMode {
-bool isSet() { return testModeFlag; }
-void set(bool on) { testModeFlag = on; }
+bool isSet()
+{
+    return testModeFlag;
+}
+void set(bool on)
+{
+    testModeFlag = on;
+}
 } // namespace TestMode

@@ -49,3 +49,10 @@ T wait(QCoro::Task<T> &&task, std::chrono::milliseconds limit = std::chrono::sec
 }
 
 } // namespace Support
+
+// The same wait under the name the platform tests use.
+template<typename T>
+T waitForTask(QCoro::Task<T> task)
+{
+    return Support::wait(std::move(task));
+}

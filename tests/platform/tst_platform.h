@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+
+// Skips outside the test session of scripts/test; fails inside it, where what is missing is there for sure.
+#define SKIP_OUTSIDE_TEST_SESSION(reason)                                                                    \
+    do {                                                                                                     \
+        QVERIFY2(!inTestSession(), reason);                                                                  \
+        QSKIP(reason);                                                                                       \
+    } while (false)
+
+// The preferences store on QSettings files, and the URL launcher.
+class PreferencesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void textsRoundTrip_data();
+    void textsRoundTrip();
+    void absentAndRemoved();
+    void booleans_data();
+    void booleans();
+    void booleansWrittenReadable();
+    void failedWriteFails();
+    void userFileUnderXdgConfig();
+    void urlLauncherReportsSuccess();
+};
+
+// The secure store on the real Secret Service of the test session (GNOME Keyring), and in child
+// processes on buses without a credential store or with one that refuses everything.
+class SecureStoreTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void writeReadDelete();
+    void keptInTheSecretService();
+    void noCredentialStore();
+    void refusingCredentialStore();
+};
+
+// What a child process checks on the bus it was given (see SecureStoreTest).
+class SecureStoreChild : public QObject
+{
+    Q_OBJECT
+private slots:
+    void withoutCredentialStore();
+    void withRefusingStore();
+};
+
+// The biometric check against a fake fprintd on a private bus.
+class BiometricsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void scenarios_data();
+    void scenarios();
+    void noFprintd();
+    void unreachableBus();
+    void cancel();
+    void fprintdGoesAway();
+    void oneCheckAtATime();
+};
