@@ -4,6 +4,7 @@
 // a deeply nested reply cannot exhaust the stack.
 
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <cstring>
@@ -92,7 +93,7 @@ inline QString trimmedString(const char *begin, size_t size)
     while (end > begin && isAsciiSpace(end[-1]))
         --end;
     QString text = QString::fromUtf8(begin, qsizetype(end - begin));
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+    if (!text.isEmpty() && (text.at(0).isSpace() || text.at(text.size() - 1).isSpace()))
         text = text.trimmed();
     return text;
 }
@@ -125,6 +126,93 @@ inline QString trimmedText(pugi::xml_node element)
     }
     return trimmedString(all.data(), all.size());
 }
+
+// What a leaf element holds: simple when it is at most one text or CDATA node (then text is that node's
+// text, untrimmed), otherwise text has to be gathered with trimmedText().
+struct LeafContent
+{
+    bool simple = false;
+    std::string_view text;
+};
+
+// Reads the content of an element; false when it has child elements (then it is no leaf).
+inline bool readLeaf(pugi::xml_node element, LeafContent &content)
+{
+    const pugi::xml_node first = element.first_child();
+    if (!first) {
+        content = {true, {}};
+        return true;
+    }
+    const pugi::xml_node_type type = first.type();
+    if (type == pugi::node_element)
+        return false;
+    pugi::xml_node next = first.next_sibling();
+    if (!next && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+        content = {true, std::string_view(first.value())};
+        return true;
+    }
+    for (; next; next = next.next_sibling()) {
+        if (next.type() == pugi::node_element)
+            return false;
+    }
+    content = {false, {}};
+    return true;
+}
+
+// Makes the many short texts of a table without one allocation each: texts are decoded into shared
+// buffers of Qt's own array data, and every QString made here holds a reference to its buffer. Qt frees a
+// buffer with its last text and copies a text out before changing it while the buffer is shared, as for
+// any QString; each text is followed by a NUL like any QString's data.
+class TextChunks
+{
+public:
+    // UTF-8 text without the whitespace at either end, as trimmedString() gives it.
+    QString trimmed(std::string_view utf8)
+    {
+        const char *begin = utf8.data();
+        const char *end = begin + utf8.size();
+        while (begin < end && isAsciiSpace(*begin))
+            ++begin;
+        while (end > begin && isAsciiSpace(end[-1]))
+            --end;
+        const qsizetype size = end - begin;
+        if (size == 0)
+            return emptyText();
+        if (size > largestShared)
+            return trimmedString(begin, size_t(size));
+        if (!m_chunk.d_ptr() || m_used + size + 1 > m_capacity)
+            newChunk();
+        char16_t *const out = m_chunk.data() + m_used;
+        QChar *const stop
+            = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(begin, size));
+        const qsizetype length = reinterpret_cast<char16_t *>(stop) - out;
+        out[length] = u'\0';
+        m_used += length + 1;
+        m_chunk.d_ptr()->ref();
+        QString text(QString::DataPointer(m_chunk.d_ptr(), out, length));
+        if (text.at(0).isSpace() || text.at(text.size() - 1).isSpace())
+            return text.trimmed();
+        return text;
+    }
+
+private:
+    static constexpr qsizetype chunkSize = 32 * 1024;
+    static constexpr qsizetype largestShared = 1024;
+
+    static QString emptyText() { return QStringLiteral(""); }
+
+    void newChunk()
+    {
+        m_chunk = QString::DataPointer(QTypedArrayData<char16_t>::allocate(chunkSize));
+        m_capacity = m_chunk.d_ptr() ? m_chunk.d_ptr()->constAllocatedCapacity() : 0;
+        m_used = 0;
+    }
+
+    QString::DataPointer m_chunk; // holds one reference to the current buffer
+    qsizetype m_used = 0;
+    qsizetype m_capacity = 0;
+    QStringDecoder m_decoder {QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
 
 // Five groups of 8-4-4-4-12 hexadecimal digits joined by "-".
 inline bool isSessionIdentifier(QStringView text)
