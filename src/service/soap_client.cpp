@@ -228,6 +228,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     struct Key
     {
         QString text;
+        std::string qualified; // the element name that last gave this key, prefix and all
         qsizetype rowStamp = -1; // the row that last used the key
         qsizetype position = 0; // its position in that row
     };
@@ -245,7 +246,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
         } else {
             index = keys.size();
             keyNames.push_back(std::make_unique<std::string>(local));
-            keys.push_back({internedKey(local)});
+            keys.emplace_back().text = internedKey(local);
             keyIndex.emplace(*keyNames.back(), index);
         }
         predicted = index + 1;
@@ -279,15 +280,25 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                     last = sibling;
                     continue;
                 }
-                const std::string_view local = localName(sibling.name());
-                if (local == target)
-                    break;
+                // Usually the field comes where it came in the previous row: one comparison of the whole
+                // name settles it (a known key is never the marker's name).
+                const char *const qualified = sibling.name();
+                size_t index;
+                if (predicted < keys.size() && keys[predicted].qualified == qualified) {
+                    index = predicted++;
+                } else {
+                    const std::string_view local = localName(qualified);
+                    if (local == target)
+                        break;
+                    index = keyFor(local);
+                    keys[index].qualified = qualified;
+                }
                 last = sibling;
                 if (!readLeaf(sibling, content)) {
                     passedParent = true;
                     continue;
                 }
-                Key &key = keys[keyFor(local)];
+                Key &key = keys[index];
                 if (key.rowStamp == stamp) {
                     row.replaceValue(key.position, textOf(sibling, content));
                 } else {
