@@ -1,10 +1,10 @@
 // Reading a large Agenda reply into rows, against pugixml's bare parse of the same bytes.
 //
 // The reply holds 10,000 rows of 30 fields, as the partner agenda sends them. "rows" times
-// CustomerSoap::parse of the decoded text plus CustomerSoap::rows; "bare" times pugixml parsing the UTF-8
-// bytes with its default options into a document. The ratio of the two is printed at the end (target: at
-// most 2.0). "parse_only" is CustomerSoap::parse alone; "decode_parse_rows" adds decoding the body by its
-// charset, the whole path of a reply.
+// CustomerSoap::parse of the decoded text plus CustomerSoap::rows, including freeing the rows; "bare" times
+// pugixml parsing the UTF-8 bytes with its default options into a document. The ratio of their CPU times
+// is printed at the end (target: at most 2.0). "parse_only" is CustomerSoap::parse alone;
+// "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
 
 #include "service/http_transport.h"
 #include "service/soap_client.h"
