@@ -1,0 +1,248 @@
+#include "profile/entity_profile_service.h"
+
+#include "platform/deployment_settings.h"
+#include "service/failures.h"
+#include "service/http_transport.h"
+
+#include <QNetworkAccessManager>
+
+#include <chrono>
+
+namespace {
+
+QString textContent(const pugi::xml_node &node)
+{
+    QString text;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += QString::fromUtf8(child.value());
+        else if (child.type() == pugi::node_element)
+            text += textContent(child);
+    }
+    return text;
+}
+
+bool hasLocalName(const pugi::xml_node &node, QStringView name)
+{
+    const QString qualified = QString::fromUtf8(node.name());
+    const qsizetype colon = qualified.indexOf(u':');
+    return (colon > 0 ? QStringView(qualified).mid(colon + 1) : QStringView(qualified)) == name;
+}
+
+// Every element named `name`, at any depth, in document order.
+void collect(const pugi::xml_node &node, QStringView name, QList<pugi::xml_node> &out)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (hasLocalName(child, name))
+            out.append(child);
+        collect(child, name, out);
+    }
+}
+
+pugi::xml_node firstElement(const pugi::xml_node &node, QStringView name)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (hasLocalName(child, name))
+            return child;
+        if (pugi::xml_node found = firstElement(child, name))
+            return found;
+    }
+    return {};
+}
+
+pugi::xml_node firstChild(const pugi::xml_node &element, QStringView name)
+{
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_element && hasLocalName(child, name))
+            return child;
+    }
+    return {};
+}
+
+// The direct children of `element` named `name`; none for a missing element.
+QList<pugi::xml_node> childElements(const pugi::xml_node &element, QStringView name)
+{
+    QList<pugi::xml_node> out;
+    for (pugi::xml_node child : element.children()) {
+        if (child.type() == pugi::node_element && hasLocalName(child, name))
+            out.append(child);
+    }
+    return out;
+}
+
+qint64 microsecondsSinceEpoch()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// The job text is pure ASCII: every code point from 128 up travels as one decimal reference.
+QByteArray asciiReferences(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    const auto codePoints = text.toUcs4();
+    for (char32_t c : codePoints) {
+        if (c < 128) {
+            out.append(char(c));
+        } else {
+            out.append("&#");
+            out.append(QByteArray::number(quint32(c)));
+            out.append(';');
+        }
+    }
+    return out;
+}
+
+EntityProfileFailure failureFor(const QString &action)
+{
+    return EntityProfileFailure(action.endsWith(u"Read") ? QStringLiteral("loadError")
+                                                         : QStringLiteral("saveError"));
+}
+
+} // namespace
+
+EntityProfileService::Factory EntityProfileService::factory
+    = [](const SessionMap &session) { return std::make_unique<EntityProfileService>(session); };
+
+EntityProfileService::EntityProfileService(SessionMap session, QNetworkAccessManager *client)
+    : m_session(std::move(session))
+    , m_client(client)
+{
+    if (!m_client) {
+        m_ownClient = std::make_unique<QNetworkAccessManager>();
+        m_client = m_ownClient.get();
+    }
+}
+
+EntityProfileService::~EntityProfileService()
+{
+    dispose();
+}
+
+void EntityProfileService::dispose()
+{
+    m_disposed = true;
+    m_client = nullptr;
+    // Later, so that a reply still being delivered is not destroyed under its own signal.
+    if (m_ownClient)
+        m_ownClient.release()->deleteLater();
+}
+
+QString EntityProfileService::field(const pugi::xml_document &document, QStringView name)
+{
+    const pugi::xml_node found = firstElement(document, name);
+    return found ? textContent(found) : QString();
+}
+
+QByteArray EntityProfileService::envelope(const SessionMap &session, const QString &action,
+                                          const std::optional<XmlElement> &profile, qint64 requestNumber)
+{
+    QString job = QStringLiteral("<xml xmlns=\"\" ComId=\"profile-") + QString::number(requestNumber)
+        + QStringLiteral("\">");
+    job += profileElement(QStringLiteral("Action"), action).toXml();
+    if (profile)
+        job += profile->toXml();
+    job += QStringLiteral("</xml>");
+
+    QByteArray body;
+    body += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    body += "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">";
+    body += "<soap:Body><Mob xmlns=\"" + DeploymentSettings::serviceNamespace().toUtf8() + "\">";
+    body += "<Session>" + CustomerSoap::escape(session.value(u"Sessao")).toUtf8() + "</Session><job>";
+    body += asciiReferences(job);
+    body += "</job></Mob></soap:Body></soap:Envelope>";
+    return body;
+}
+
+QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::optional<XmlElement> profile)
+{
+    if (m_disposed)
+        throw StateFailure(QStringLiteral("PROFILE_SERVICE_CLOSED"));
+    const SessionMap session = m_session;
+    const QByteArray body = envelope(session, action, profile, microsecondsSinceEpoch());
+    const HttpReply reply = co_await HttpTransport::post(
+        m_client, CustomerSoap::endpoint(), DeploymentSettings::serviceNamespace().toUtf8() + "Mob", body);
+
+    if (reply.status != 200)
+        throw failureFor(action);
+
+    QString text;
+    if (!HttpTransport::decode(reply, text))
+        throw FormatFailure(QStringLiteral("The profile reply could not be decoded"));
+    ReplyDocument document = CustomerSoap::parse(text);
+    if (!document)
+        throw FormatFailure(QStringLiteral("The profile reply is not well-formed XML"));
+
+    if (!field(*document, u"faultstring").isEmpty())
+        throw EntityProfileFailure(QStringLiteral("saveError"));
+
+    QList<pugi::xml_node> errors;
+    collect(*document, u"Error", errors);
+    const QString sessionValue = session.value(u"Sessao");
+    bool zero = false;
+    QString error;
+    for (const pugi::xml_node &node : errors) {
+        const QString e = textContent(node).trimmed();
+        if (e == u"0") {
+            zero = true;
+            continue;
+        }
+        if (e.isEmpty() || e == sessionValue)
+            continue;
+        error = e;
+        break;
+    }
+    if (error.isEmpty() && zero)
+        co_return document;
+
+    static const QList<std::pair<QString, QString>> codes {
+        {QStringLiteral("2"), QStringLiteral("readOnly")}, {QStringLiteral("3"), QStringLiteral("conflict")},
+        {QStringLiteral("4"), QStringLiteral("invalid")},  {QStringLiteral("5"), QStringLiteral("shared")},
+        {QStringLiteral("7"), QStringLiteral("pending")},
+    };
+    for (const auto &[errorCode, failureCode] : codes) {
+        if (error == errorCode)
+            throw EntityProfileFailure(failureCode);
+    }
+    throw failureFor(action);
+}
+
+QCoro::Task<EntityProfile> EntityProfileService::load()
+{
+    const ReplyDocument reply = co_await request(QStringLiteral("Trans.Profile.Read"));
+    const QString profileText = field(*reply, u"Profile");
+    if (profileText.isEmpty())
+        throw EntityProfileFailure(QStringLiteral("loadError"));
+
+    pugi::xml_document document;
+    const QByteArray utf8 = profileText.toUtf8();
+    // Blank texts are kept as they are: a field holding only blanks is not an empty field.
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
+    const pugi::xml_parse_result parsed
+        = document.load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
+    const pugi::xml_node root = document.document_element();
+    if (!parsed || !root)
+        throw FormatFailure(
+            QString::fromUtf8(parsed ? "The profile document has no root element" : parsed.description()));
+
+    EntityProfile profile;
+    profile.name = field(*reply, u"Name");
+    profile.editable
+        = profileFlag(field(*reply, u"CanEdit")) && profileFlag(profileValue(root, u"RequestOnly"));
+    profile.pending = profileFlag(profileValue(root, u"Pending"));
+    for (const pugi::xml_node &address : childElements(firstChild(root, u"Addresses"), u"Address"))
+        profile.addresses.append(EntityAddress::fromXml(address));
+    for (const pugi::xml_node &contact : childElements(firstChild(root, u"Contacts"), u"Contact"))
+        profile.contacts.append(EntityContact::fromXml(contact));
+    co_return profile;
+}
+
+QCoro::Task<> EntityProfileService::save(XmlElement proposal)
+{
+    co_await request(QStringLiteral("Trans.Profile.Save"), std::move(proposal));
+}

@@ -1,0 +1,110 @@
+#include "transports/client_service.h"
+
+#include "platform/deployment_settings.h"
+#include "service/failures.h"
+
+#include <QRegularExpression>
+
+bool flag(QStringView text)
+{
+    const QString t = text.trimmed().toString().toLower();
+    return t == u"1" || t == u"true";
+}
+
+std::optional<mpz_class> parseInteger(QStringView text)
+{
+    QStringView t = text.trimmed();
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'+' || t.front() == u'-')) {
+        negative = t.front() == u'-';
+        t = t.mid(1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    std::string digits;
+    digits.reserve(t.size());
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits.push_back(char(c.unicode()));
+    }
+    mpz_class value(digits, 10);
+    if (negative)
+        value = -value;
+    return value;
+}
+
+mpz_class integerReading(QStringView text)
+{
+    return parseInteger(text).value_or(mpz_class(0));
+}
+
+bool isDraft(const Row &request)
+{
+    if (flag(request.value(u"Marcado")) || flag(request.value(u"Validado"))
+        || flag(request.value(u"Rejeitado")))
+        return false;
+    return integerReading(request.value(u"Agenda")) == 0;
+}
+
+QString requestStatus(const Row &request)
+{
+    if (flag(request.value(u"Rejeitado")))
+        return QStringLiteral("rejected");
+    if (flag(request.value(u"Validado")))
+        return QStringLiteral("registered");
+    if (integerReading(request.value(u"Agenda")) >= 1)
+        return QStringLiteral("registered");
+    if (isDraft(request))
+        return QStringLiteral("draft");
+    return QStringLiteral("required");
+}
+
+QString isoDate(QDate day)
+{
+    const int year = day.year();
+    QString text = year < 0 ? QStringLiteral("-") : QString();
+    text += QStringLiteral("%1-%2-%3")
+                .arg(qAbs(year), 4, 10, QLatin1Char('0'))
+                .arg(day.month(), 2, 10, QLatin1Char('0'))
+                .arg(day.day(), 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+QString isoDate(const QDateTime &moment)
+{
+    return isoDate(moment.date());
+}
+
+bool matchesTransportIdentifiers(const Row &row, QStringView documentQuery, QStringView numberQuery)
+{
+    QStringView number = numberQuery.trimmed();
+    if (number.startsWith(u'#')) {
+        number = number.mid(1);
+        while (!number.isEmpty() && number.front().isSpace())
+            number = number.mid(1);
+    }
+    const QString document = documentQuery.trimmed().toString().toLower();
+    if (!number.isEmpty() && !row.value(u"Agenda").contains(number))
+        return false;
+    if (document.isEmpty())
+        return true;
+    return row.value(u"Guia_Transporte").toLower().contains(document);
+}
+
+QUrl attachmentUri(const QString &text)
+{
+    const QUrl parsed(text, QUrl::StrictMode);
+    // The empty text is a valid (relative) reference, refused below; Qt calls it invalid.
+    if (!parsed.isValid() && !text.isEmpty())
+        throw FormatFailure(parsed.errorString());
+    const QUrl url = parsed.adjusted(QUrl::NormalizePathSegments);
+
+    static const QRegularExpression pdfPath(QStringLiteral("^/File/[0-9a-fA-F-]+_[0-9]+\\.pdf$"));
+    const bool accepted = url.scheme() == u"https" && !url.host().isEmpty()
+        && url.host() == DeploymentSettings::fileServerHost().toLower() && url.userInfo().isEmpty()
+        && !url.hasQuery() && !url.hasFragment() && pdfPath.match(url.path(QUrl::FullyEncoded)).hasMatch();
+    if (!accepted)
+        throw FormatFailure(QStringLiteral("Invalid freight attachment"));
+    return url;
+}
