@@ -284,7 +284,8 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                 // name settles it (a known key is never the marker's name).
                 const char *const qualified = sibling.name();
                 size_t index;
-                if (predicted < keys.size() && keys[predicted].qualified == qualified) {
+                if (predicted < keys.size()
+                    && std::strcmp(keys[predicted].qualified.c_str(), qualified) == 0) {
                     index = predicted++;
                 } else {
                     const std::string_view local = localName(qualified);
