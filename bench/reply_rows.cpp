@@ -1,9 +1,10 @@
 // Reading a large Agenda reply into rows, against pugixml's bare parse of the same bytes.
 //
 // The reply holds 10,000 rows of 30 fields, as the partner agenda sends them. "rows" times
-// CustomerSoap::parse of the decoded text plus CustomerSoap::rows; "bare" times pugixml parsing the UTF-8
-// bytes with its default options into a document. The ratio of the two is printed at the end (target: at
-// most 2.0). "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
+// CustomerSoap::parse of the decoded text plus CustomerSoap::rows, including freeing the rows; "bare" times
+// pugixml parsing the UTF-8 bytes with its default options into a document. The ratio of their CPU times
+// is printed at the end (target: at most 2.0). "parse_only" is CustomerSoap::parse alone;
+// "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
 
 #include "service/http_transport.h"
 #include "service/soap_client.h"
@@ -19,13 +20,74 @@ namespace {
 
 constexpr int rowCount = 10000;
 
-const char *const fieldNames[29]
-    = {"Data_Carga",   "Hora_Carga",      "Data_Descarga", "Hora_Descarga", "Estado",
-       "Origem",       "Codigo_Postal_O", "Pais_Origem",   "Destino",       "Codigo_Postal_D",
-       "Pais_Destino", "Viatura",         "Matricula",     "Reboque",       "Motorista",
-       "Telefone",     "Cliente",         "Tipo_Carga",    "Peso",          "Volume",
-       "Paletes",      "Valor",           "Moeda",         "Referencia",    "Observacoes",
-       "Documento",    "Tipo_Entidade",   "Distancia",     "Pedido"};
+QByteArray pick(std::initializer_list<const char *> list, int index)
+{
+    return QByteArray(list.begin()[index % int(list.size())]);
+}
+
+QByteArray twoDigits(int n)
+{
+    return QByteArray::number(n).rightJustified(2, '0');
+}
+
+// A row as the agenda sends it, sorted by date: dates, states and vehicles run on for a few rows, while
+// places, clients, numbers and references change from row to row.
+QList<std::pair<const char *, QByteArray>> agendaFields(int i)
+{
+    const QByteArray loadDate = "2026-" + twoDigits(1 + i / 900 % 12) + '-' + twoDigits(1 + i / 30 % 28);
+    const char *towns[] = {"Porto",      "Vila Nova de Gaia",
+                           "Braga",      "Guimarães",
+                           "Aveiro",     "Leiria",
+                           "Coimbra",    "Viseu",
+                           "Setúbal",    "Évora",
+                           "Faro",       "Madrid",
+                           "Valladolid", "Vigo",
+                           "A Coruña",   "Sevilha"};
+    const char *clients[] = {"Conservas do Norte &amp; Filhos, Lda",
+                             "Metalúrgica Lusa S.A.",
+                             "Frutas do Oeste",
+                             "Papel &amp; Cartão Ibérico",
+                             "Vidros da Marinha",
+                             "Têxteis Minhotos",
+                             "Corticças Alentejo",
+                             "Mobiliário Paços"};
+    return {
+        {"Data_Carga", loadDate},
+        {"Hora_Carga", twoDigits(6 + i % 14) + ":" + twoDigits(i * 7 % 60)},
+        {"Data_Descarga", "2026-" + twoDigits(1 + i / 900 % 12) + '-' + twoDigits(2 + i / 30 % 27)},
+        {"Hora_Descarga", twoDigits(8 + i % 12) + ":" + twoDigits(i * 13 % 60)},
+        {"Estado", pick({"Agendado", "Carregado", "Em trânsito", "Entregue", "Faturado"}, i / 7)},
+        {"Origem", QByteArray(towns[i * 5 % 16])},
+        {"Codigo_Postal_O",
+         "4" + QByteArray::number(400 + i % 500) + "-" + QByteArray::number(100 + i * 3 % 900)},
+        {"Pais_Origem", i % 9 == 0 ? "ES" : "PT"},
+        {"Destino", QByteArray(towns[i * 11 % 16])},
+        {"Codigo_Postal_D",
+         "3" + QByteArray::number(100 + i * 7 % 800) + "-" + QByteArray::number(100 + i % 900)},
+        {"Pais_Destino", i % 7 == 0 ? "ES" : "PT"},
+        {"Viatura", "V" + QByteArray::number(10 + i / 3 % 12)},
+        {"Matricula", pick({"AA-12-BC", "34-XY-56", "ZZ-01-AB", "12-CD-34", "AB-99-CD", "77-EF-01"}, i / 3)},
+        {"Reboque", pick({"L-123456", "L-654321", "L-111222", ""}, i / 3)},
+        {"Motorista", pick({"João Silva", "Ana Sousa", "Rui Costa", "Marta Gonçalves"}, i / 3)},
+        {"Telefone", "+351 91" + QByteArray::number(1000000 + i / 3 % 12 * 7919)},
+        {"Cliente", QByteArray(clients[i % 8])},
+        {"Tipo_Carga", pick({"Paletes", "Granel", "Frio", "Contentor", "Carga geral", "ADR"}, i / 5)},
+        {"Peso", QByteArray::number(500 + i * 37 % 24000)},
+        {"Volume", QByteArray::number(1 + i * 17 % 90) + "." + QByteArray::number(i % 10)},
+        {"Paletes", QByteArray::number(i % 33)},
+        {"Valor", QByteArray::number(150 + i * 91 % 4000) + "." + twoDigits(i % 100)},
+        {"Moeda", "EUR"},
+        {"Referencia", "REF-2026-" + QByteArray::number(i).rightJustified(6, '0')},
+        {"Observacoes",
+         i % 3 == 0 ? QByteArray()
+                    : "Descarga com porta-paletes, contactar " + QByteArray::number(i % 50)
+                 + " antes da chegada &lt;urgente&gt;"},
+        {"Documento", "FT 2026/" + QByteArray::number(5000 + i)},
+        {"Tipo_Entidade", i % 2 ? "C" : "F"},
+        {"Distancia", QByteArray::number(20 + i * 29 % 1500)},
+        {"Pedido", QByteArray::number(700000 + i)},
+    };
+}
 
 QByteArray agendaReply()
 {
@@ -34,29 +96,8 @@ QByteArray agendaReply()
                      "<SXResponse xmlns=\"http://services.calvora.example/\"><SXResult><xml><Error>0</Error>";
     for (int i = 0; i < rowCount; ++i) {
         xml += "<Agenda>" + QByteArray::number(100000 + i) + "</Agenda>";
-        for (int f = 0; f < 29; ++f) {
-            QByteArray value;
-            switch (f % 6) {
-            case 0:
-                value = "2026-03-" + QByteArray::number(10 + i % 18);
-                break;
-            case 1:
-                value = QByteArray::number(i * 37 % 100000);
-                break;
-            case 2:
-                value = "Vila Nova de Gaia";
-                break;
-            case 3:
-                value = "S\xc3\xa3o Jo\xc3\xa3o da Madeira &amp; Arredores";
-                break;
-            case 4:
-                value = "PT";
-                break;
-            default:
-                value = "Carga paletizada, 12 paletes, descarga com porta-paletes";
-            }
-            xml += '<' + QByteArray(fieldNames[f]) + '>' + value + "</" + QByteArray(fieldNames[f]) + '>';
-        }
+        for (const auto &[name, value] : agendaFields(i))
+            xml += '<' + QByteArray(name) + '>' + value + "</" + QByteArray(name) + '>';
     }
     xml += "</xml></SXResult></SXResponse></soap:Body></soap:Envelope>";
     return xml;
@@ -95,12 +136,30 @@ void rows(benchmark::State &state)
     qsizetype count = 0;
     for (auto _ : state) {
         const ReplyDocument doc = CustomerSoap::parse(text);
+        if (!doc) {
+            state.SkipWithError("the reply does not parse");
+            break;
+        }
         const Rows rows = CustomerSoap::rows(doc, u"Agenda");
         count = rows.size();
         benchmark::DoNotOptimize(rows.data());
     }
     if (count != rowCount)
         state.SkipWithError("wrong number of rows");
+    state.SetBytesProcessed(state.iterations() * replyBytes().size());
+}
+
+void parseOnly(benchmark::State &state)
+{
+    const QString &text = replyText();
+    for (auto _ : state) {
+        const ReplyDocument doc = CustomerSoap::parse(text);
+        if (!doc) {
+            state.SkipWithError("the reply does not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(doc.get());
+    }
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
@@ -114,6 +173,10 @@ void decodeParseRows(benchmark::State &state)
         QString text;
         HttpTransport::decode(reply, text);
         const ReplyDocument doc = CustomerSoap::parse(text);
+        if (!doc) {
+            state.SkipWithError("the reply does not parse");
+            break;
+        }
         const Rows rows = CustomerSoap::rows(doc, u"Agenda");
         benchmark::DoNotOptimize(rows.data());
     }
@@ -149,6 +212,7 @@ public:
 
 BENCHMARK(bare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(parseOnly)->Name("parse_only")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(decodeParseRows)->Name("decode_parse_rows")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
@@ -156,6 +220,18 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     std::printf("Agenda reply: %d rows of 30 fields, %.1f MB\n", rowCount, replyBytes().size() / 1e6);
+    // One untimed pass through every path first, so that all runs meet the allocator in the same warm
+    // state (glibc raises its mmap threshold once large blocks have been freed, which otherwise favours
+    // whichever benchmark runs later).
+    {
+        pugi::xml_document bareDoc;
+        bareDoc.load_buffer(replyBytes().constData(), size_t(replyBytes().size()));
+        const ReplyDocument doc = CustomerSoap::parse(replyText());
+        if (!doc || CustomerSoap::rows(doc, u"Agenda").size() != rowCount) {
+            std::fprintf(stderr, "the Agenda reply does not read as %d rows\n", rowCount);
+            return 1;
+        }
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +46,31 @@ bool declaresDocumentType(const char *p, const char *end)
         }
     }
     return false;
+}
+
+// Keys of rows are element names of the protocol: a few hundred at most. Each is kept once for the whole
+// process, and rows refer to that copy without reference counting (QString::fromRawData), which spares
+// two atomic operations per field. The table is bounded, so that a reply full of invented names cannot
+// make it grow without end; past the bound keys are ordinary strings.
+QString internedKey(std::string_view name)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, QString> table;
+    static std::deque<std::u16string> storage;
+    constexpr size_t bound = 4096;
+
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto it = table.find(std::string(name));
+    if (it != table.end())
+        return it->second;
+    QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    if (table.size() >= bound)
+        return text;
+    const std::u16string &kept
+        = storage.emplace_back(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+    QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(kept.data()), qsizetype(kept.size()));
+    table.emplace(std::string(name), raw);
+    return raw;
 }
 
 // Built outside the coroutine: GCC 12 cannot compile braced lists of string literals inside one.
@@ -201,6 +228,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     struct Key
     {
         QString text;
+        std::string qualified; // the element name that last gave this key, prefix and all
         qsizetype rowStamp = -1; // the row that last used the key
         qsizetype position = 0; // its position in that row
     };
@@ -218,43 +246,87 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
         } else {
             index = keys.size();
             keyNames.push_back(std::make_unique<std::string>(local));
-            keys.push_back({QString::fromUtf8(local.data(), qsizetype(local.size()))});
+            keys.emplace_back().text = internedKey(local);
             keyIndex.emplace(*keyNames.back(), index);
         }
         predicted = index + 1;
         return index;
     };
 
+    TextChunks texts;
+    const auto textOf = [&texts](pugi::xml_node element, const LeafContent &content) {
+        return content.simple ? texts.trimmed(content.text) : trimmedText(element);
+    };
+
     Rows result;
     qsizetype lastRowSize = 0;
-    forEachElement(document, [&](pugi::xml_node marker) {
-        if (localName(marker.name()) != target || hasChildElements(marker))
-            return;
-        const qsizetype stamp = result.size();
-        Row row;
-        row.reserve(lastRowSize > 0 ? lastRowSize : 8);
-        row.append(markerKey, trimmedText(marker));
-        predicted = 0;
-        for (pugi::xml_node sibling = marker.next_sibling(); sibling; sibling = sibling.next_sibling()) {
-            if (sibling.type() != pugi::node_element)
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        LeafContent content;
+        if (node.type() == pugi::node_element && localName(node.name()) == target
+            && readLeaf(node, content)) {
+            const qsizetype stamp = result.size();
+            Row row;
+            row.reserve(lastRowSize > 0 ? lastRowSize : 8);
+            row.append(markerKey, textOf(node, content));
+            predicted = 0;
+            // The fields are the leaf siblings up to the next marker. When none of the siblings passed over
+            // has child elements, the walk below resumes after the last of them, since nothing under them
+            // can hold another marker.
+            pugi::xml_node last = node;
+            bool passedParent = false;
+            for (pugi::xml_node sibling = node.next_sibling(); sibling; sibling = sibling.next_sibling()) {
+                if (sibling.type() != pugi::node_element) {
+                    last = sibling;
+                    continue;
+                }
+                // Usually the field comes where it came in the previous row: one comparison of the whole
+                // name settles it (a known key is never the marker's name).
+                const char *const qualified = sibling.name();
+                size_t index;
+                if (predicted < keys.size()
+                    && std::strcmp(keys[predicted].qualified.c_str(), qualified) == 0) {
+                    index = predicted++;
+                } else {
+                    const std::string_view local = localName(qualified);
+                    if (local == target)
+                        break;
+                    index = keyFor(local);
+                    keys[index].qualified = qualified;
+                }
+                last = sibling;
+                if (!readLeaf(sibling, content)) {
+                    passedParent = true;
+                    continue;
+                }
+                Key &key = keys[index];
+                if (key.rowStamp == stamp) {
+                    row.replaceValue(key.position, textOf(sibling, content));
+                } else {
+                    key.rowStamp = stamp;
+                    key.position = row.size();
+                    row.append(key.text, textOf(sibling, content));
+                }
+            }
+            lastRowSize = row.size();
+            result.append(std::move(row));
+            if (!passedParent)
+                node = last;
+        } else if (node.type() == pugi::node_element) {
+            // Only elements may hold markers; text nodes beneath a leaf are not visited.
+            pugi::xml_node child = node.first_child();
+            if (child && (child.type() == pugi::node_element || child.next_sibling())) {
+                node = child;
                 continue;
-            const std::string_view local = localName(sibling.name());
-            if (local == target)
-                break;
-            if (hasChildElements(sibling))
-                continue;
-            Key &key = keys[keyFor(local)];
-            if (key.rowStamp == stamp) {
-                row.replaceValue(key.position, trimmedText(sibling));
-            } else {
-                key.rowStamp = stamp;
-                key.position = row.size();
-                row.append(key.text, trimmedText(sibling));
             }
         }
-        lastRowSize = row.size();
-        result.append(std::move(row));
-    });
+        while (!node.next_sibling()) {
+            node = node.parent();
+            if (!node || node == document)
+                return result;
+        }
+        node = node.next_sibling();
+    }
     return result;
 }
 

@@ -34,9 +34,10 @@ public:
 
     // Appends without looking for an existing key; the caller knows the key is new.
     void append(const QString &key, const QString &value) { m_entries.append({key, value}); }
+    void append(const QString &key, QString &&value) { m_entries.emplace_back(key, std::move(value)); }
 
     // Replaces the value at a position (0 <= index < size()); the reply readers use it for repeated keys.
-    void replaceValue(qsizetype index, const QString &value) { m_entries[index].second = value; }
+    void replaceValue(qsizetype index, QString value) { m_entries[index].second = std::move(value); }
 
     QString value(QStringView key) const
     {

@@ -4,6 +4,7 @@
 // a deeply nested reply cannot exhaust the stack.
 
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
 
 #include <cstring>
@@ -92,7 +93,7 @@ inline QString trimmedString(const char *begin, size_t size)
     while (end > begin && isAsciiSpace(end[-1]))
         --end;
     QString text = QString::fromUtf8(begin, qsizetype(end - begin));
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+    if (!text.isEmpty() && (text.at(0).isSpace() || text.at(text.size() - 1).isSpace()))
         text = text.trimmed();
     return text;
 }
@@ -125,6 +126,125 @@ inline QString trimmedText(pugi::xml_node element)
     }
     return trimmedString(all.data(), all.size());
 }
+
+// What a leaf element holds: simple when it is at most one text or CDATA node (then text is that node's
+// NUL-terminated text, untrimmed), otherwise text has to be gathered with trimmedText().
+struct LeafContent
+{
+    bool simple = false;
+    const char *text = "";
+};
+
+// Reads the content of an element; false when it has child elements (then it is no leaf).
+inline bool readLeaf(pugi::xml_node element, LeafContent &content)
+{
+    const pugi::xml_node first = element.first_child();
+    if (!first) {
+        content = {true, ""};
+        return true;
+    }
+    const pugi::xml_node_type type = first.type();
+    if (type == pugi::node_element)
+        return false;
+    pugi::xml_node next = first.next_sibling();
+    if (!next && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+        content = {true, first.value()};
+        return true;
+    }
+    for (; next; next = next.next_sibling()) {
+        if (next.type() == pugi::node_element)
+            return false;
+    }
+    content = {false, ""};
+    return true;
+}
+
+// Makes the many short texts of a table without one allocation each: texts are decoded into shared
+// buffers of Qt's own array data, and every QString made here holds a reference to its buffer. Qt frees a
+// buffer with its last text and copies a text out before changing it while the buffer is shared, as for
+// any QString; each text is followed by a NUL like any QString's data.
+class TextChunks
+{
+public:
+    // NUL-terminated UTF-8 text without the whitespace at either end, as trimmedString() gives it. ASCII
+    // text, by far the most common, is widened in the same pass that finds its end.
+    QString trimmed(const char *utf8)
+    {
+        while (isAsciiSpace(*utf8))
+            ++utf8;
+        if (!*utf8)
+            return emptyText();
+        if (!m_chunk.d_ptr() || m_used + largestShared + 1 > m_capacity)
+            newChunk();
+        char16_t *const out = m_chunk.data() + m_used;
+        qsizetype size = 0;
+        uchar seen = 0;
+        for (uchar c; (c = uchar(utf8[size])) != 0; ++size) {
+            if (size == largestShared)
+                return trimmedString(utf8, std::strlen(utf8));
+            out[size] = c;
+            seen |= c;
+        }
+        qsizetype length = size;
+        if (seen & 0x80) {
+            const QChar *stop
+                = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(utf8, size));
+            length = reinterpret_cast<const char16_t *>(stop) - out;
+        }
+        while (length > 0 && out[length - 1] < 0x80 && isAsciiSpace(char(out[length - 1])))
+            --length;
+        out[length] = u'\0';
+        m_used += length + 1;
+        ++m_given;
+        QString text(QString::DataPointer(m_chunk.d_ptr(), out, length));
+        if ((seen & 0x80) && (text.at(0).isSpace() || text.at(text.size() - 1).isSpace()))
+            return text.trimmed();
+        return text;
+    }
+
+private:
+    static constexpr qsizetype chunkSize = 32 * 1024;
+    static constexpr qsizetype largestShared = 1024;
+
+    static QString emptyText() { return QStringLiteral(""); }
+
+    // A buffer's reference count is raised once, when it is made, by the most texts it can hold (each
+    // takes at least two units: a character and the NUL), and lowered by the unused part when it is
+    // finished: one atomic operation per buffer rather than one per text. The buffer's own reference
+    // keeps the count above zero until then.
+    void newChunk()
+    {
+        finishChunk();
+        m_chunk = QString::DataPointer(QTypedArrayData<char16_t>::allocate(chunkSize));
+        m_capacity = m_chunk.d_ptr() ? m_chunk.d_ptr()->constAllocatedCapacity() : 0;
+        m_used = 0;
+        m_given = 0;
+        m_reserved = m_capacity / 2 + 1;
+        if (m_chunk.d_ptr())
+            m_chunk.d_ptr()->ref_.fetchAndAddRelaxed(int(m_reserved));
+    }
+
+    void finishChunk()
+    {
+        if (m_chunk.d_ptr())
+            m_chunk.d_ptr()->ref_.fetchAndAddOrdered(-int(m_reserved - m_given));
+        m_chunk = {};
+    }
+
+public:
+    TextChunks() = default;
+    TextChunks(const TextChunks &) = delete;
+    TextChunks &operator=(const TextChunks &) = delete;
+    ~TextChunks() { finishChunk(); }
+
+private:
+    QString::DataPointer m_chunk; // holds one reference to the current buffer
+    qsizetype m_used = 0;
+    qsizetype m_capacity = 0;
+    qsizetype m_given = 0; // texts made from the current buffer
+    qsizetype m_reserved = 0; // references added for them in advance
+    QStringDecoder m_decoder {QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+};
 
 // Five groups of 8-4-4-4-12 hexadecimal digits joined by "-".
 inline bool isSessionIdentifier(QStringView text)

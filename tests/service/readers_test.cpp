@@ -129,6 +129,44 @@ private slots:
         QCOMPARE(CustomerSoap::rows(doc, name), expected);
     }
 
+    void rowValuesOutliveTheirReplyAndChangeAlone()
+    {
+        QString xml = QStringLiteral("<r>");
+        const QString longText(3000, u'x');
+        for (int i = 0; i < 5000; ++i)
+            xml += QStringLiteral("<K>%1</K><A> a%1 </A><B>\u00a0b\u2003</B><C></C><D>%2</D>")
+                       .arg(i)
+                       .arg(i == 7 ? longText : QString());
+        xml += u"</r>";
+        Row kept;
+        Row other;
+        {
+            ReplyDocument doc = parsed(xml);
+            QVERIFY(doc);
+            const Rows rows = CustomerSoap::rows(doc, u"K");
+            QCOMPARE(rows.size(), 5000);
+            kept = rows[7];
+            other = rows[8];
+        }
+        // The reply and every other row are gone; the kept rows still read, and each value changes alone.
+        QCOMPARE(kept.value(u"A"), QStringLiteral("a7"));
+        QCOMPARE(kept.value(u"B"), QStringLiteral("b"));
+        QCOMPARE(kept.value(u"D"), longText);
+        QVERIFY(!kept.value(u"C").isNull());
+        QVERIFY(kept.value(u"C").isEmpty());
+        QString a = kept.value(u"A");
+        a += QStringLiteral(" and more text than the value had");
+        a.prepend(u'>');
+        QCOMPARE(a, QStringLiteral(">a7 and more text than the value had"));
+        QCOMPARE(kept.value(u"A"), QStringLiteral("a7"));
+        QCOMPARE(other.value(u"A"), QStringLiteral("a8"));
+        QCOMPARE(other.value(u"K"), QStringLiteral("8"));
+        kept = Row();
+        QCOMPARE(other.value(u"A"), QStringLiteral("a8"));
+        QCOMPARE(QString::fromUtf16(reinterpret_cast<const char16_t *>(other.value(u"A").utf16())),
+                 QStringLiteral("a8"));
+    }
+
     void deepNestingDoesNotExhaustTheStack()
     {
         QString xml;
