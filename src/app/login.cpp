@@ -15,6 +15,22 @@
 #include "texts/login_texts.h"
 #include "texts/partner_texts.h"
 
+#include <typeinfo>
+
+namespace {
+
+// A sign-in refused because the account is not a partner: the service refused the partner session, or
+// its check answered that the account is not a partner.
+bool refusedAsNonPartner(const std::exception &failure)
+{
+    if (typeid(failure) == typeid(PartnerAccessDenied))
+        return true;
+    return typeid(failure) == typeid(FormatFailure)
+        && static_cast<const FormatFailure &>(failure).message() == PartnerBackend::notPartnerMessage();
+}
+
+} // namespace
+
 Login::Login(QObject *parent)
     : QObject(parent)
 {
@@ -280,12 +296,9 @@ QCoro::Task<> Login::signIn()
             if (app)
                 app->onSignedIn(session.with(QStringLiteral("Lingua"), language));
         }
-    } catch (const PartnerAccessDenied &) {
+    } catch (const std::exception &failure) {
         if (self && self->shown())
-            self->setError(Error::Eligibility);
-    } catch (const std::exception &) {
-        if (self && self->shown())
-            self->setError(Error::Failed);
+            self->setError(refusedAsNonPartner(failure) ? Error::Eligibility : Error::Failed);
     }
     if (self && self->shown())
         self->setBusy(false);

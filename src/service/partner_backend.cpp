@@ -122,7 +122,7 @@ QCoro::Task<SessionMap> PartnerBackend::login(QString userName, QString password
     const SessionMap withLanguage = signedIn.with(QStringLiteral("Lingua"), languageCode);
     const ReplyDocument doc = co_await PartnerBackend(withLanguage).call(QStringLiteral("Check"));
     if (CustomerSoap::value(doc, u"Partner") != u"1")
-        throw FormatFailure(QStringLiteral("Partner access not confirmed"));
+        throw FormatFailure(notPartnerMessage());
     co_return withLanguage.with(QStringLiteral("Partner"), QStringLiteral("1"));
 }
 

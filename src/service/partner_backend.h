@@ -16,8 +16,10 @@ public:
     // Makes the backend screens use; tests may replace it.
     static Factory factory;
 
-    // Partner sign-in: the Mob sign-in, then Check; returns the session with "Partner" = "1".
+    // Partner sign-in: the Mob sign-in, then Check; returns the session with "Partner" = "1". An account
+    // that Check does not confirm as a partner fails with a FormatFailure of notPartnerMessage().
     static QCoro::Task<SessionMap> login(QString userName, QString password, QString languageCode);
+    static QString notPartnerMessage() { return QStringLiteral("Partner access not confirmed"); }
 
     // Sends "Trans.Partner." + action with "Language" first, judged by the partner rules. Every call reads
     // what it needs from this object before it first waits, so the backend may go away while calls run.

@@ -240,21 +240,25 @@ void Journeys::refusedSignIn_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("error");
     QTest::addColumn<bool>("sent");
-    QTest::addColumn<bool>("refusePartnerSession");
+    QTest::addColumn<QString>("checkFault"); // a SOAP fault the partner check answers, if any
 
     const QString level7 = LocalService::level7User();
     const QString nonPartner = LocalService::nonPartnerUser();
     QTest::newRow("wrong password") << level7 << QStringLiteral("not-the-password") << failedPt << true
-                                    << false;
-    // The service refuses the partner session of an account without registered vehicles.
+                                    << QString();
+    // The account signs in, but the partner check answers that it is not a partner.
     QTest::newRow("not a partner") << nonPartner << LocalService::password(nonPartner) << eligibilityPt
-                                   << true << true;
-    // It signs in, but the service does not confirm it as a partner.
-    QTest::newRow("partner not confirmed")
-        << nonPartner << LocalService::password(nonPartner) << failedPt << true << false;
-    QTest::newRow("no password") << level7 << QString() << missingPt << false << false;
+                                   << true << QString();
+    // The service refuses the partner session of an account without registered vehicles.
+    QTest::newRow("partner session refused")
+        << nonPartner << LocalService::password(nonPartner) << eligibilityPt << true
+        << QStringLiteral("Sessao_Parceiro_Invalida");
+    // Any other fault of the check says nothing about the account.
+    QTest::newRow("check failed") << level7 << LocalService::password(level7) << failedPt << true
+                                  << QStringLiteral("Erro interno do servidor");
+    QTest::newRow("no password") << level7 << QString() << missingPt << false << QString();
     QTest::newRow("no user name") << QStringLiteral("   ") << QStringLiteral("x") << missingPt << false
-                                  << false;
+                                  << QString();
 }
 
 void Journeys::refusedSignIn()
@@ -263,10 +267,10 @@ void Journeys::refusedSignIn()
     QFETCH(QString, password);
     QFETCH(QString, error);
     QFETCH(bool, sent);
-    QFETCH(bool, refusePartnerSession);
+    QFETCH(QString, checkFault);
 
-    if (refusePartnerSession)
-        m_service->refusePartnerSession();
+    if (!checkFault.isEmpty())
+        m_service->faultPartnerCheck(checkFault);
     AppWindowDriver ui;
     signIn(ui, user, password);
     QTRY_COMPARE(ui.text(QStringLiteral("login-error")), error);

@@ -101,10 +101,10 @@ void LocalService::failTestLogin()
     d->simulator.setMisbehaviour(QStringLiteral("Trans.Test.Login"), rule);
 }
 
-void LocalService::refusePartnerSession()
+void LocalService::faultPartnerCheck(const QString &faultText)
 {
     SimMisbehaviour rule;
     rule.httpStatus = 500;
-    rule.faultText = QStringLiteral("Sessao_Parceiro_Invalida");
+    rule.faultText = faultText;
     d->simulator.setMisbehaviour(QStringLiteral("Trans.Partner.Check"), rule);
 }

@@ -32,8 +32,9 @@ public:
     void clearLog();
     // Makes the test service answer its sign-in with an HTTP error.
     void failTestLogin();
-    // Makes the partner check answer that the partner session is not valid.
-    void refusePartnerSession();
+    // Makes the partner check answer a SOAP fault with this text ("Sessao_Parceiro_Invalida": the partner
+    // session is not valid).
+    void faultPartnerCheck(const QString &faultText);
 
 private:
     struct Private;
