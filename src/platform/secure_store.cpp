@@ -74,9 +74,26 @@ struct JobDeleter
 
 template<typename JobType> using JobPointer = std::unique_ptr<JobType, JobDeleter>;
 
-template<typename JobType> QCoro::Task<QKeychain::Error> run(JobType *job)
+// Whether the process has a session bus at all: without one QtKeychain can wait for ever, so no job is
+// started and there is no credential store.
+bool sessionBusConnected()
 {
-    co_await qCoro(job, &QKeychain::Job::finished);
+    return QDBusConnection::sessionBus().isConnected();
+}
+
+// Starts the job and waits for it, at most `limit`; nothing when it did not finish in time. A job that
+// overruns is let go rather than deleted: QtKeychain's backends call back into a running job, so it
+// deletes itself once it finishes, and nothing of ours is connected to it any more.
+template<typename JobType>
+QCoro::Task<std::optional<QKeychain::Error>> run(JobPointer<JobType> &job, std::chrono::milliseconds limit)
+{
+    job->start();
+    const auto finished
+        = co_await qCoro(static_cast<QKeychain::Job *>(job.get()), &QKeychain::Job::finished, limit);
+    if (!finished) {
+        job.release()->setAutoDelete(true);
+        co_return std::nullopt;
+    }
     co_return job->error();
 }
 
@@ -100,52 +117,62 @@ void SecureStore::setInstance(SecureStore *store)
     replacement = store;
 }
 
-KeychainSecureStore::KeychainSecureStore(QString service)
+KeychainSecureStore::KeychainSecureStore(QString service, std::chrono::milliseconds jobLimit)
     : m_service(std::move(service))
+    , m_jobLimit(jobLimit)
 {
 }
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::readText(const QString &key)
 {
+    if (!sessionBusConnected())
+        co_return std::nullopt;
     JobPointer<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
     job->setAutoDelete(false);
     job->setKey(key);
-    job->start();
-    const QKeychain::Error error = co_await run(job.get());
-    if (error == QKeychain::NoError)
+    const std::optional<QKeychain::Error> error = co_await run(job, m_jobLimit);
+    if (!error)
+        co_return std::nullopt; // a store that does not answer keeps nothing we can use
+    if (*error == QKeychain::NoError)
         co_return job->textData();
-    if (error == QKeychain::EntryNotFound || co_await noCredentialStore(error))
+    if (*error == QKeychain::EntryNotFound || co_await noCredentialStore(*error))
         co_return std::nullopt;
     fail();
 }
 
 QCoro::Task<SecureStore::WriteResult> KeychainSecureStore::writeText(const QString &key, const QString &value)
 {
+    if (!sessionBusConnected())
+        co_return WriteResult::NoCredentialStore;
     JobPointer<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
     job->setAutoDelete(false);
     // Never fall back to a file of our own: the secret stays in the credential store or nowhere.
     job->setInsecureFallback(false);
     job->setKey(key);
     job->setTextData(value);
-    job->start();
-    const QKeychain::Error error = co_await run(job.get());
-    if (error == QKeychain::NoError)
+    const std::optional<QKeychain::Error> error = co_await run(job, m_jobLimit);
+    if (!error)
+        fail();
+    if (*error == QKeychain::NoError)
         co_return WriteResult::Stored;
-    if (co_await noCredentialStore(error))
+    if (co_await noCredentialStore(*error))
         co_return WriteResult::NoCredentialStore;
     fail();
 }
 
 QCoro::Task<> KeychainSecureStore::remove(const QString &key)
 {
+    if (!sessionBusConnected())
+        co_return;
     JobPointer<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
     job->setAutoDelete(false);
     job->setKey(key);
-    job->start();
-    const QKeychain::Error error = co_await run(job.get());
-    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
+    const std::optional<QKeychain::Error> error = co_await run(job, m_jobLimit);
+    if (!error)
+        fail();
+    if (*error == QKeychain::NoError || *error == QKeychain::EntryNotFound)
         co_return;
-    if (co_await noCredentialStore(error))
+    if (co_await noCredentialStore(*error))
         co_return;
     fail();
 }

@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 // The secure credential store: one text by key. The real store is QtKeychain on the Secret Service
@@ -39,11 +40,14 @@ public:
     virtual QCoro::Task<> remove(const QString &key) = 0;
 };
 
-// The real store on QtKeychain.
+// The real store on QtKeychain. Without a session bus there is no credential store, and no job is
+// started (QtKeychain may wait for ever there). Every job is given at most jobLimit: a read that takes
+// longer finds nothing, a write or delete that takes longer fails.
 class KeychainSecureStore : public SecureStore
 {
 public:
-    explicit KeychainSecureStore(QString service = QStringLiteral("Balimor"));
+    explicit KeychainSecureStore(QString service = QStringLiteral("Balimor"),
+                                 std::chrono::milliseconds jobLimit = std::chrono::seconds(25));
 
     QCoro::Task<std::optional<QString>> readText(const QString &key) override;
     QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override;
@@ -51,4 +55,5 @@ public:
 
 private:
     QString m_service;
+    std::chrono::milliseconds m_jobLimit;
 };

@@ -36,6 +36,9 @@ private slots:
     void keptInTheSecretService();
     void noCredentialStore();
     void refusingCredentialStore();
+    void noSessionBus_data();
+    void noSessionBus();
+    void silentCredentialStore();
 };
 
 // What a child process checks on the bus it was given (see SecureStoreTest).
@@ -45,6 +48,8 @@ class SecureStoreChild : public QObject
 private slots:
     void withoutCredentialStore();
     void withRefusingStore();
+    void withoutSessionBus();
+    void withSilentStore();
 };
 
 // The biometric check against a fake fprintd on a private bus.

@@ -35,13 +35,12 @@ struct ChildRun
     QString output;
 };
 
-// Runs SecureStoreChild::<function> in a fresh process on the given bus with empty home folders, and
-// hands back the files the child left there.
-ChildRun runChild(const PrivateBus &bus, const QString &function, QStringList *filesLeft)
+// Runs SecureStoreChild::<function> in a fresh process with the given environment and empty home
+// folders, and hands back the files the child left there.
+ChildRun runChild(QProcessEnvironment environment, const QString &function, QStringList *filesLeft)
 {
     QTemporaryDir home;
     QTemporaryDir cache;
-    QProcessEnvironment environment = bus.environment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
@@ -124,7 +123,7 @@ void SecureStoreTest::noCredentialStore()
     PrivateBus bus;
     QVERIFY(bus.isRunning());
     QStringList filesLeft;
-    const ChildRun run = runChild(bus, QStringLiteral("withoutCredentialStore"), &filesLeft);
+    const ChildRun run = runChild(bus.environment(), QStringLiteral("withoutCredentialStore"), &filesLeft);
     if (run.exitCode != 0)
         qWarning().noquote() << run.output;
     QCOMPARE(run.exitCode, 0);
@@ -143,12 +142,80 @@ void SecureStoreTest::refusingCredentialStore()
     QVERIFY(service.isRunning());
 
     QStringList filesLeft;
-    const ChildRun run = runChild(bus, QStringLiteral("withRefusingStore"), &filesLeft);
+    const ChildRun run = runChild(bus.environment(), QStringLiteral("withRefusingStore"), &filesLeft);
     if (run.exitCode != 0)
         qWarning().noquote() << run.output;
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withRefusingStore()")));
     QCOMPARE(filesLeft, QStringList());
+}
+
+void SecureStoreTest::noSessionBus_data()
+{
+    QTest::addColumn<bool>("addressSet");
+    QTest::newRow("address of no bus") << true;
+    QTest::newRow("no address") << false;
+}
+
+void SecureStoreTest::noSessionBus()
+{
+    QFETCH(bool, addressSet);
+    QTemporaryDir nowhere;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // Nothing for the bus library to fall back on either: no runtime bus socket, no display to start one.
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), nowhere.path());
+    environment.remove(QStringLiteral("DISPLAY"));
+    if (addressSet)
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           QStringLiteral("unix:path=") + nowhere.filePath(QStringLiteral("no-bus")));
+
+    QStringList filesLeft;
+    const ChildRun run = runChild(environment, QStringLiteral("withoutSessionBus"), &filesLeft);
+    if (run.exitCode != 0)
+        qWarning().noquote() << run.output;
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withoutSessionBus()")));
+    QCOMPARE(filesLeft, QStringList());
+}
+
+void SecureStoreTest::silentCredentialStore()
+{
+    if (dbusmockPython().isEmpty())
+        SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
+    PrivateBus bus;
+    QVERIFY(bus.isRunning());
+    RefusingSecretService service(bus);
+    QVERIFY(service.isRunning());
+    service.stopAnswering();
+
+    QStringList filesLeft;
+    const ChildRun run = runChild(bus.environment(), QStringLiteral("withSilentStore"), &filesLeft);
+    if (run.exitCode != 0)
+        qWarning().noquote() << run.output;
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withSilentStore()")));
+    QCOMPARE(filesLeft, QStringList());
+}
+
+void SecureStoreChild::withoutSessionBus()
+{
+    QVERIFY(!QDBusConnection::sessionBus().isConnected());
+    KeychainSecureStore store(testService);
+    QCOMPARE(waitForTask(store.readText(SecureStore::passwordKey)), std::nullopt);
+    QCOMPARE(waitForTask(store.writeText(SecureStore::passwordKey, QStringLiteral("secret"))),
+             SecureStore::WriteResult::NoCredentialStore);
+    waitForTask(store.remove(SecureStore::passwordKey));
+}
+
+void SecureStoreChild::withSilentStore()
+{
+    // A store that never answers: every job ends at its limit.
+    KeychainSecureStore store(testService, std::chrono::milliseconds(1500));
+    QCOMPARE(waitForTask(store.readText(SecureStore::passwordKey)), std::nullopt);
+    QVERIFY_THROWS_EXCEPTION(
+        GeneralFailure, waitForTask(store.writeText(SecureStore::passwordKey, QStringLiteral("secret"))));
+    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(store.remove(SecureStore::passwordKey)));
 }
 
 void SecureStoreChild::withoutCredentialStore()

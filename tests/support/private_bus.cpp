@@ -7,6 +7,9 @@
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 // A session-type bus that starts nothing on demand: no <servicedir>, no standard_session_servicedirs.
@@ -142,10 +145,18 @@ RefusingSecretService::RefusingSecretService(const PrivateBus &bus)
     m_running = m_process.waitForStarted(5000) && bus.waitForName(QStringLiteral("org.freedesktop.secrets"));
 }
 
+void RefusingSecretService::stopAnswering()
+{
+    if (m_process.state() != QProcess::NotRunning && ::kill(pid_t(m_process.processId()), SIGSTOP) == 0)
+        m_frozen = true;
+}
+
 RefusingSecretService::~RefusingSecretService()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;
+    if (m_frozen)
+        ::kill(pid_t(m_process.processId()), SIGCONT);
     m_process.terminate();
     if (!m_process.waitForFinished(5000)) {
         m_process.kill();

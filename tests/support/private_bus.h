@@ -51,8 +51,11 @@ public:
 
     // False when python3-dbusmock is missing or the service did not come up.
     bool isRunning() const { return m_running; }
+    // Freezes the service: it keeps its name on the bus but never answers again (a hung store).
+    void stopAnswering();
 
 private:
     QProcess m_process;
     bool m_running = false;
+    bool m_frozen = false;
 };
