@@ -51,40 +51,10 @@ bool waitFor(const std::function<bool()> &condition, int ms = 15000)
     return true;
 }
 
-// Every object of the window: the QObject children and the visual children below the window, its
-// content item and its popups' overlay (delegates have no QObject parent of their own).
-void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
-{
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    out.append(object);
-    for (QObject *child : object->children())
-        collect(child, seen, out);
-    if (auto *item = qobject_cast<QQuickItem *>(object)) {
-        for (QQuickItem *child : item->childItems())
-            collect(child, seen, out);
-    }
-}
-
-template<typename T> QList<T *> all(QQuickWindow *window, const QString &name = {})
-{
-    QSet<QObject *> seen;
-    QList<QObject *> objects;
-    collect(window, seen, objects);
-    collect(window->contentItem(), seen, objects);
-    QList<T *> out;
-    for (QObject *o : objects) {
-        if (auto *t = qobject_cast<T *>(o); t && (name.isEmpty() || o->objectName() == name))
-            out.append(t);
-    }
-    return out;
-}
-
 QObject *find(QQuickWindow *window, const QString &name)
 {
     QObject *found = nullptr;
-    for (QObject *o : all<QObject>(window, name)) {
+    for (QObject *o : AppWindow::objectsOf<QObject>(window, name)) {
         auto *item = qobject_cast<QQuickItem *>(o);
         if (!item || item->isVisible())
             found = o;
@@ -94,7 +64,7 @@ QObject *find(QQuickWindow *window, const QString &name)
 
 Login *shownLogin(QQuickWindow *window)
 {
-    for (Login *l : all<Login>(window)) {
+    for (Login *l : AppWindow::objectsOf<Login>(window)) {
         if (l->shown())
             return l;
     }

@@ -3,8 +3,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSet>
 
 namespace AppWindow {
 
@@ -25,6 +27,34 @@ QQuickWindow *load(QQmlApplicationEngine &engine)
     if (engine.rootObjects().isEmpty())
         return nullptr;
     return qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+}
+
+namespace {
+
+void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
+{
+    if (!object || seen.contains(object))
+        return;
+    seen.insert(object);
+    out.append(object);
+    for (QObject *child : object->children())
+        collect(child, seen, out);
+    if (auto *item = qobject_cast<QQuickItem *>(object)) {
+        for (QQuickItem *child : item->childItems())
+            collect(child, seen, out);
+    }
+}
+
+} // namespace
+
+QList<QObject *> objects(QQuickWindow *window)
+{
+    QSet<QObject *> seen;
+    QList<QObject *> out;
+    collect(window, seen, out);
+    if (window)
+        collect(window->contentItem(), seen, out);
+    return out;
 }
 
 } // namespace AppWindow

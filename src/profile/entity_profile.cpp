@@ -2,19 +2,19 @@
 
 #include "service/soap_client.h"
 
-namespace {
-
-QString textContent(const pugi::xml_node &node)
+QString profileTextContent(const pugi::xml_node &node)
 {
     QString text;
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             text += QString::fromUtf8(child.value());
         else if (child.type() == pugi::node_element)
-            text += textContent(child);
+            text += profileTextContent(child);
     }
     return text;
 }
+
+namespace {
 
 // The local name of an element: the part after the prefix, if any.
 QStringView localName(const char *name, QString &storage)
@@ -83,7 +83,7 @@ QString XmlElement::toXml() const
 QString profileValue(const pugi::xml_node &element, QStringView name)
 {
     const pugi::xml_node child = firstChild(element, name);
-    return child ? textContent(child) : QString();
+    return child ? profileTextContent(child) : QString();
 }
 
 bool profileFlag(QStringView text)

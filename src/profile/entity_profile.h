@@ -25,6 +25,8 @@ struct XmlElement
     QString toXml() const;
 };
 
+// All character data below `node`, in document order (untrimmed).
+QString profileTextContent(const pugi::xml_node &node);
 // The text content (untrimmed) of the first direct child element of `element` named `name`.
 QString profileValue(const pugi::xml_node &element, QStringView name);
 // True for exactly "1", or for "true" in any letter case; " 1" and the empty text are false.

@@ -10,18 +10,6 @@
 
 namespace {
 
-QString textContent(const pugi::xml_node &node)
-{
-    QString text;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += QString::fromUtf8(child.value());
-        else if (child.type() == pugi::node_element)
-            text += textContent(child);
-    }
-    return text;
-}
-
 bool hasLocalName(const pugi::xml_node &node, QStringView name)
 {
     const QString qualified = QString::fromUtf8(node.name());
@@ -136,7 +124,7 @@ void EntityProfileService::dispose()
 QString EntityProfileService::field(const pugi::xml_document &document, QStringView name)
 {
     const pugi::xml_node found = firstElement(document, name);
-    return found ? textContent(found) : QString();
+    return found ? profileTextContent(found) : QString();
 }
 
 QByteArray EntityProfileService::envelope(const SessionMap &session, const QString &action,
@@ -187,7 +175,7 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
     bool zero = false;
     QString error;
     for (const pugi::xml_node &node : errors) {
-        const QString e = textContent(node).trimmed();
+        const QString e = profileTextContent(node).trimmed();
         if (e == u"0") {
             zero = true;
             continue;

@@ -11,36 +11,6 @@
 
 namespace {
 
-// Every object of the window: the QObject children and the visual children below the window, its
-// content item and its popups' overlay (delegates have no QObject parent of their own).
-void collect(QObject *object, QSet<QObject *> &seen, QList<QObject *> &out)
-{
-    if (!object || seen.contains(object))
-        return;
-    seen.insert(object);
-    out.append(object);
-    for (QObject *child : object->children())
-        collect(child, seen, out);
-    if (auto *item = qobject_cast<QQuickItem *>(object)) {
-        for (QQuickItem *child : item->childItems())
-            collect(child, seen, out);
-    }
-}
-
-template<typename T> QList<T *> all(QQuickWindow *window, const QString &name = {})
-{
-    QSet<QObject *> seen;
-    QList<QObject *> objects;
-    collect(window, seen, objects);
-    collect(window->contentItem(), seen, objects);
-    QList<T *> out;
-    for (QObject *o : objects) {
-        if (auto *t = qobject_cast<T *>(o); t && (name.isEmpty() || o->objectName() == name))
-            out.append(t);
-    }
-    return out;
-}
-
 bool onScreen(const QQuickItem *item)
 {
     if (!item->window())
@@ -77,7 +47,7 @@ App *AppWindowDriver::app() const
 {
     if (!m_window)
         return nullptr;
-    const auto apps = all<App>(m_window, QStringLiteral("app"));
+    const auto apps = AppWindow::objectsOf<App>(m_window, QStringLiteral("app"));
     return apps.isEmpty() ? nullptr : apps.constFirst();
 }
 
@@ -85,7 +55,7 @@ Login *AppWindowDriver::login() const
 {
     if (!m_window)
         return nullptr;
-    for (Login *l : all<Login>(m_window)) {
+    for (Login *l : AppWindow::objectsOf<Login>(m_window)) {
         if (l->shown())
             return l;
     }
@@ -96,7 +66,7 @@ PartnerShell *AppWindowDriver::shell() const
 {
     if (!m_window)
         return nullptr;
-    const auto shells = all<PartnerShell>(m_window);
+    const auto shells = AppWindow::objectsOf<PartnerShell>(m_window);
     return shells.isEmpty() ? nullptr : shells.constLast();
 }
 
@@ -111,7 +81,7 @@ QQuickItem *AppWindowDriver::item(const QString &name) const
     if (!m_window)
         return nullptr;
     QQuickItem *found = nullptr;
-    for (QQuickItem *i : all<QQuickItem>(m_window, name)) {
+    for (QQuickItem *i : AppWindow::objectsOf<QQuickItem>(m_window, name)) {
         if (onScreen(i))
             found = i;
     }
@@ -122,7 +92,7 @@ bool AppWindowDriver::popupOpen(const QString &name) const
 {
     if (!m_window)
         return false;
-    for (QObject *o : all<QObject>(m_window, name)) {
+    for (QObject *o : AppWindow::objectsOf<QObject>(m_window, name)) {
         if (o->property("opened").toBool())
             return true;
     }

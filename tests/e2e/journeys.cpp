@@ -1,6 +1,6 @@
 // Journeys through the whole application: the real window and QML on the offscreen platform, against
 // the local Calvora service over HTTP, with the real preferences file, the real Secret Service of the
-// test session and a fake fprintd on the session bus.
+// test session and a fake fprintd on a private bus.
 
 #include "app/api_endpoint.h"
 #include "app/app.h"
@@ -8,20 +8,18 @@
 #include "app/partner_shell.h"
 #include "app/settings.h"
 #include "app_window_driver.h"
+#include "fake_fprintd.h"
 #include "local_service.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "private_bus.h"
 #include "service/failures.h"
 
 #include <QCoro/QCoroTask>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -89,56 +87,41 @@ private:
     // Types the credentials and presses Enter in the password field.
     void signIn(AppWindowDriver &ui, const QString &user, const QString &password);
     void signInAndOut(const QString &user);
+    // Puts a fake fprintd in place whose verification ends with this status ("none": never ends).
     void setFakeFprintResult(const QString &result);
-    bool startFakeFprint();
     QString preferencesFile() const { return m_prefsDir.filePath(QStringLiteral("Balimor.ini")); }
     void writePreference(const QString &key, const QVariant &value);
 
     std::unique_ptr<LocalService> m_service;
     QTemporaryDir m_prefsDir;
     std::unique_ptr<SettingsPreferences> m_prefs;
-    QProcess m_fprint;
+    std::unique_ptr<PrivateBus> m_fprintBus;
+    std::unique_ptr<FakeFprintd> m_fprint;
+    QString m_fprintResult;
 };
 
 void Journeys::initTestCase()
 {
     m_service = std::make_unique<LocalService>();
     QVERIFY(m_service->started());
-    QVERIFY(startFakeFprint());
-}
-
-bool Journeys::startFakeFprint()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    qputenv("BALIMOR_FPRINT_BUS", "session");
-    // The distribution's Python, which has python3-dbusmock.
-    const QString python
-        = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
-    m_fprint.setProgram(python.isEmpty() ? QStringLiteral("python3") : python);
-    m_fprint.setArguments({QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--template"),
-                           QFINDTESTDATA("e2e/fake_fprintd.py")});
-    m_fprint.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_fprint.start();
-    if (!m_fprint.waitForStarted())
-        return false;
-    for (int i = 0; i < 100; ++i) {
-        if (bus.interface()->isServiceRegistered(QStringLiteral("net.reactivated.Fprint")))
-            return true;
-        QTest::qWait(50);
-    }
-    return false;
+    m_fprintBus = std::make_unique<PrivateBus>();
+    QVERIFY(m_fprintBus->isRunning());
+    qputenv("BALIMOR_FPRINT_BUS", m_fprintBus->address().toUtf8());
 }
 
 void Journeys::setFakeFprintResult(const QString &result)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("net.reactivated.Fprint"), QStringLiteral("/net/reactivated/Fprint/Device/0"),
-        QStringLiteral("net.reactivated.Fprint.Device"), QStringLiteral("SetVerifyResult"));
-    call << result;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    if (m_fprint && m_fprint->isRunning() && m_fprintResult == result)
+        return;
+    m_fprint.reset();
+    FakeFprintd::Setup setup;
+    if (result == u"none")
+        setup.statuses.clear();
+    else
+        setup.statuses = {{result, true}};
+    m_fprint = std::make_unique<FakeFprintd>(*m_fprintBus, setup);
+    QVERIFY(m_fprint->isRunning());
+    m_fprintResult = result;
 }
 
 void Journeys::init()
@@ -163,8 +146,8 @@ void Journeys::cleanup()
 
 void Journeys::cleanupTestCase()
 {
-    m_fprint.terminate();
-    m_fprint.waitForFinished();
+    m_fprint.reset();
+    m_fprintBus.reset();
     m_service.reset();
 }
 
@@ -556,25 +539,15 @@ void Journeys::noCredentialStore()
         QVERIFY(!again.login()->biometricAvailable());
         return;
     }
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A session bus that starts nothing on demand, so no keyring appears on it.
+    PrivateBus bus;
+    QVERIFY(bus.isRunning());
+    QProcessEnvironment env = bus.environment();
     env.insert(QStringLiteral("BALIMOR_E2E_NO_STORE"), QStringLiteral("1"));
+    QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    // A session bus that starts nothing on demand, so no keyring appears on it.
-    QTemporaryDir scratch;
-    QFile config(scratch.filePath(QStringLiteral("session.conf")));
-    QVERIFY(config.open(QIODevice::WriteOnly));
-    config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                 "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                 "<busconfig><type>session</type><listen>unix:dir=");
-    config.write(scratch.path().toUtf8());
-    config.write("</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
-    config.close();
-    child.start(QStringLiteral("dbus-run-session"),
-                {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--"),
-                 QCoreApplication::applicationFilePath(), QStringLiteral("noCredentialStore")});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("noCredentialStore")});
     QVERIFY(child.waitForFinished(120000));
     const QByteArray output = child.readAll();
     if (child.exitCode() != 0)

@@ -4,7 +4,7 @@
 #include "finance/current_account_rows.h"
 #include "finance/finance_service.h"
 #include "outcome.h"
-#include "scripted_server.h"
+#include "service_fixture.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -29,19 +29,7 @@ SessionMap partner(const QString &language = QStringLiteral("PT"))
 // The Action and the parameters of a request body, as name=value in wire order.
 QStringList sent(const QByteArray &body)
 {
-    const QString text = QString::fromUtf8(body);
-    const qsizetype action = text.indexOf(u"<Action>");
-    const qsizetype end = text.indexOf(u"</xml>");
-    if (action < 0 || end < 0)
-        return {QStringLiteral("malformed request")};
-    QStringList out;
-    static const QRegularExpression element(QStringLiteral("<([A-Za-z_]+)>([^<]*)</\\1>"));
-    auto it = element.globalMatch(QStringView(text).sliced(action, end - action));
-    while (it.hasNext()) {
-        const auto m = it.next();
-        out.append(m.captured(1) + u'=' + m.captured(2));
-    }
-    return out;
+    return sentElements(body, u"<Action>");
 }
 
 QString sessionSent(const QByteArray &body)
@@ -70,19 +58,11 @@ ScriptedReply table(const QString &content)
 
 } // namespace
 
-class FinanceServiceTest : public QObject
+class FinanceServiceTest : public ScriptedServiceTest
 {
     Q_OBJECT
-    std::unique_ptr<ScriptedServer> server;
 
 private slots:
-    void initTestCase() { qputenv("BALIMOR_SERVICE_NAMESPACE", "urn:calvora:test/"); }
-    void init()
-    {
-        server = std::make_unique<ScriptedServer>();
-        ApiEndpoint::setCurrent(server->url());
-    }
-    void cleanup() { server.reset(); }
 
     void accessAndLanguage_data()
     {

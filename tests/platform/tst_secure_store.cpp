@@ -65,6 +65,19 @@ ChildRun runChild(QProcessEnvironment environment, const QString &function, QStr
     return run;
 }
 
+// Runs the child function and expects it to pass and to have kept nothing anywhere in the store's place.
+void expectChildPasses(const QProcessEnvironment &environment, const QString &function)
+{
+    QStringList filesLeft;
+    const ChildRun run = runChild(environment, function, &filesLeft);
+    if (run.exitCode != 0)
+        qWarning().noquote() << run.output;
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(
+        run.output.contains(QStringLiteral("PASS   : SecureStoreChild::") + function + QStringLiteral("()")));
+    QCOMPARE(filesLeft, QStringList());
+}
+
 } // namespace
 
 void SecureStoreTest::initTestCase()
@@ -122,14 +135,7 @@ void SecureStoreTest::noCredentialStore()
 {
     PrivateBus bus;
     QVERIFY(bus.isRunning());
-    QStringList filesLeft;
-    const ChildRun run = runChild(bus.environment(), QStringLiteral("withoutCredentialStore"), &filesLeft);
-    if (run.exitCode != 0)
-        qWarning().noquote() << run.output;
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withoutCredentialStore()")));
-    // Nothing was kept anywhere in the store's place.
-    QCOMPARE(filesLeft, QStringList());
+    expectChildPasses(bus.environment(), QStringLiteral("withoutCredentialStore"));
 }
 
 void SecureStoreTest::refusingCredentialStore()
@@ -141,13 +147,7 @@ void SecureStoreTest::refusingCredentialStore()
     RefusingSecretService service(bus);
     QVERIFY(service.isRunning());
 
-    QStringList filesLeft;
-    const ChildRun run = runChild(bus.environment(), QStringLiteral("withRefusingStore"), &filesLeft);
-    if (run.exitCode != 0)
-        qWarning().noquote() << run.output;
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withRefusingStore()")));
-    QCOMPARE(filesLeft, QStringList());
+    expectChildPasses(bus.environment(), QStringLiteral("withRefusingStore"));
 }
 
 void SecureStoreTest::noSessionBus_data()
@@ -170,13 +170,7 @@ void SecureStoreTest::noSessionBus()
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            QStringLiteral("unix:path=") + nowhere.filePath(QStringLiteral("no-bus")));
 
-    QStringList filesLeft;
-    const ChildRun run = runChild(environment, QStringLiteral("withoutSessionBus"), &filesLeft);
-    if (run.exitCode != 0)
-        qWarning().noquote() << run.output;
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withoutSessionBus()")));
-    QCOMPARE(filesLeft, QStringList());
+    expectChildPasses(environment, QStringLiteral("withoutSessionBus"));
 }
 
 void SecureStoreTest::silentCredentialStore()
@@ -189,13 +183,7 @@ void SecureStoreTest::silentCredentialStore()
     QVERIFY(service.isRunning());
     service.stopAnswering();
 
-    QStringList filesLeft;
-    const ChildRun run = runChild(bus.environment(), QStringLiteral("withSilentStore"), &filesLeft);
-    if (run.exitCode != 0)
-        qWarning().noquote() << run.output;
-    QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.output.contains(QStringLiteral("PASS   : SecureStoreChild::withSilentStore()")));
-    QCOMPARE(filesLeft, QStringList());
+    expectChildPasses(bus.environment(), QStringLiteral("withSilentStore"));
 }
 
 void SecureStoreChild::withoutSessionBus()

@@ -4,7 +4,7 @@
 #include "app/api_endpoint.h"
 #include "outcome.h"
 #include "profile/entity_profile_service.h"
-#include "scripted_server.h"
+#include "service_fixture.h"
 #include "test_registry.h"
 
 #include <QRegularExpression>
@@ -46,19 +46,11 @@ ScriptedReply withStatus(ScriptedReply reply, int status)
 
 Q_DECLARE_METATYPE(ScriptedReply)
 
-class ProfileServiceTest : public QObject
+class ProfileServiceTest : public ScriptedServiceTest
 {
     Q_OBJECT
-    std::unique_ptr<ScriptedServer> server;
 
 private slots:
-    void initTestCase() { qputenv("BALIMOR_SERVICE_NAMESPACE", "urn:calvora:test/"); }
-    void init()
-    {
-        server = std::make_unique<ScriptedServer>();
-        ApiEndpoint::setCurrent(server->url());
-    }
-    void cleanup() { server.reset(); }
 
     void loadReadsTheProfile()
     {

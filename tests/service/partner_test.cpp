@@ -1,6 +1,6 @@
 // The partner operations: what each sends, in which order, and how it reads its reply.
 
-#include "fixture.h"
+#include "service_fixture.h"
 #include "service/partner_backend.h"
 #include "test_registry.h"
 

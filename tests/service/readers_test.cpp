@@ -1,6 +1,6 @@
 // Reading replies: parse, value and rows on ordinary, nested and odd documents.
 
-#include "fixture.h"
+#include "service_fixture.h"
 #include "service/soap_client.h"
 #include "test_registry.h"
 

@@ -1,6 +1,6 @@
 // Judging replies: the Mob rules, the partner rules, and both sign-ins.
 
-#include "fixture.h"
+#include "service_fixture.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
 #include "test_registry.h"

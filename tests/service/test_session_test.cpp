@@ -1,6 +1,6 @@
 // The test session: when it may start and which replies it accepts.
 
-#include "fixture.h"
+#include "service_fixture.h"
 #include "platform/deployment_settings.h"
 #include "service/test_session.h"
 #include "test_registry.h"

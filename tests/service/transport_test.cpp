@@ -1,6 +1,6 @@
 // The HTTP exchange: its time limit, charsets, failures of the client, and hostile replies.
 
-#include "fixture.h"
+#include "service_fixture.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
 #include "test_registry.h"

@@ -1,6 +1,6 @@
 // What goes on the wire: the Mob and SX envelopes byte for byte, the headers, escaping.
 
-#include "fixture.h"
+#include "service_fixture.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
 #include "test_registry.h"

@@ -104,6 +104,10 @@ FakeFprintd::~FakeFprintd()
 
 QStringList FakeFprintd::calls()
 {
+    // The mock logs a call before it answers it, but the line may still sit in the pipe: take in all
+    // that is there.
+    while (m_process.state() == QProcess::Running && m_process.waitForReadyRead(20))
+        m_log += m_process.readAllStandardOutput();
     m_log += m_process.readAllStandardOutput();
     // Each line of the mock's log: "<time> <Method><arguments>".
     QStringList names;
