@@ -277,7 +277,7 @@ void Journeys::testSessionAndSignOut()
     QCOMPARE(ApiEndpoint::current(), QUrl(m_service->testAddress()));
     QVERIFY(m_service->actions().contains(QStringLiteral("Trans.Test.Login")));
     QTRY_COMPARE(ui.text(QStringLiteral("corner-banner-text")), QStringLiteral("TEST · x"));
-    QVERIFY(ui.shows(QStringLiteral("partner-heading-billing"))); // test sessions are level 7
+    QTRY_VERIFY(ui.shows(QStringLiteral("partner-heading-billing"))); // test sessions are level 7
     // Neither the test user nor its password is kept.
     QVERIFY(!wait(Preferences::instance().readText(QStringLiteral("user"))).has_value());
     QVERIFY(!wait(SecureStore::instance().readText(SecureStore::passwordKey)).has_value());
