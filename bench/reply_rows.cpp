@@ -4,7 +4,8 @@
 // CustomerSoap::parse of the decoded text plus CustomerSoap::rows, including freeing the rows; "bare" times
 // pugixml parsing the UTF-8 bytes with its default options into a document. The ratio of their CPU times
 // is printed at the end (target: at most 2.0). "parse_only" is CustomerSoap::parse alone;
-// "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
+// "rows_only" is CustomerSoap::rows with the freeing of the rows over a document parsed once, "rows_free" the
+// freeing alone; "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
 
 #include "service/http_transport.h"
 #include "service/soap_client.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <optional>
 #include <pugixml.hpp>
 #include <unistd.h>
 
@@ -163,6 +165,38 @@ void parseOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
+// CustomerSoap::rows alone, freeing included, over one document parsed before the loop.
+void rowsOnly(benchmark::State &state)
+{
+    const ReplyDocument doc = CustomerSoap::parse(replyText());
+    if (!doc) {
+        state.SkipWithError("the reply does not parse");
+        return;
+    }
+    for (auto _ : state) {
+        const Rows rows = CustomerSoap::rows(doc, u"Agenda");
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+// Only the freeing of the rows: they are built with the timer stopped.
+void rowsFree(benchmark::State &state)
+{
+    const ReplyDocument doc = CustomerSoap::parse(replyText());
+    if (!doc) {
+        state.SkipWithError("the reply does not parse");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Rows> rows(CustomerSoap::rows(doc, u"Agenda"));
+        benchmark::DoNotOptimize(rows->data());
+        state.ResumeTiming();
+        rows.reset();
+        benchmark::ClobberMemory();
+    }
+}
+
 void decodeParseRows(benchmark::State &state)
 {
     HttpReply reply;
@@ -199,9 +233,10 @@ public:
                 continue;
             const double perIteration = run.cpu_accumulated_time / double(run.iterations);
             const std::string name = run.benchmark_name();
-            if (name.rfind("bare", 0) == 0)
+            const std::string base = name.substr(0, name.find('/'));
+            if (base == "bare")
                 bareTime = perIteration;
-            else if (name.rfind("rows", 0) == 0)
+            else if (base == "rows")
                 rowsTime = perIteration;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -213,6 +248,8 @@ public:
 BENCHMARK(bare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(parseOnly)->Name("parse_only")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(rowsOnly)->Name("rows_only")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(rowsFree)->Name("rows_free")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(decodeParseRows)->Name("decode_parse_rows")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)

@@ -275,7 +275,8 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
             // can hold another marker.
             pugi::xml_node last = node;
             bool passedParent = false;
-            for (pugi::xml_node sibling = node.next_sibling(); sibling; sibling = sibling.next_sibling()) {
+            for (pugi::xml_node sibling = node.next_sibling(); !isNull(sibling);
+                 sibling = sibling.next_sibling()) {
                 if (sibling.type() != pugi::node_element) {
                     last = sibling;
                     continue;

@@ -7,7 +7,11 @@
 #include <QStringDecoder>
 #include <QStringView>
 
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -21,6 +25,15 @@ inline std::string_view localName(const char *qualified)
 {
     const char *colon = qualified[0] ? std::strchr(qualified + 1, ':') : nullptr;
     return colon ? std::string_view(colon + 1) : std::string_view(qualified);
+}
+
+// A node handle is a single pointer: whether it is empty is read here without a call into the parser's
+// library (the hot loops ask that once per field).
+static_assert(sizeof(pugi::xml_node) == sizeof(void *) && std::is_trivially_copyable_v<pugi::xml_node>);
+
+inline bool isNull(pugi::xml_node node)
+{
+    return std::bit_cast<const void *>(node) == nullptr;
 }
 
 inline bool hasChildElements(pugi::xml_node node)
@@ -139,7 +152,7 @@ struct LeafContent
 inline bool readLeaf(pugi::xml_node element, LeafContent &content)
 {
     const pugi::xml_node first = element.first_child();
-    if (!first) {
+    if (isNull(first)) {
         content = {true, ""};
         return true;
     }
@@ -147,11 +160,11 @@ inline bool readLeaf(pugi::xml_node element, LeafContent &content)
     if (type == pugi::node_element)
         return false;
     pugi::xml_node next = first.next_sibling();
-    if (!next && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+    if (isNull(next) && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
         content = {true, first.value()};
         return true;
     }
-    for (; next; next = next.next_sibling()) {
+    for (; !isNull(next); next = next.next_sibling()) {
         if (next.type() == pugi::node_element)
             return false;
     }
@@ -166,27 +179,24 @@ inline bool readLeaf(pugi::xml_node element, LeafContent &content)
 class TextChunks
 {
 public:
-    // NUL-terminated UTF-8 text without the whitespace at either end, as trimmedString() gives it. ASCII
-    // text, by far the most common, is widened in the same pass that finds its end.
+    // NUL-terminated UTF-8 text without the whitespace at either end, as trimmedString() gives it. Every
+    // byte is first widened as it stands, eight at a time; only text with a non-ASCII byte, the rare case,
+    // is then decoded over it.
     QString trimmed(const char *utf8)
     {
         while (isAsciiSpace(*utf8))
             ++utf8;
         if (!*utf8)
             return emptyText();
+        const qsizetype size = qsizetype(std::strlen(utf8));
+        if (size > largestShared)
+            return trimmedString(utf8, size_t(size));
         if (!m_chunk.d_ptr() || m_used + largestShared + 1 > m_capacity)
             newChunk();
         char16_t *const out = m_chunk.data() + m_used;
-        qsizetype size = 0;
-        uchar seen = 0;
-        for (uchar c; (c = uchar(utf8[size])) != 0; ++size) {
-            if (size == largestShared)
-                return trimmedString(utf8, std::strlen(utf8));
-            out[size] = c;
-            seen |= c;
-        }
+        const bool ascii = widen(utf8, size, out);
         qsizetype length = size;
-        if (seen & 0x80) {
+        if (!ascii) {
             const QChar *stop
                 = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(utf8, size));
             length = reinterpret_cast<const char16_t *>(stop) - out;
@@ -197,7 +207,7 @@ public:
         m_used += length + 1;
         ++m_given;
         QString text(QString::DataPointer(m_chunk.d_ptr(), out, length));
-        if ((seen & 0x80) && (text.at(0).isSpace() || text.at(text.size() - 1).isSpace()))
+        if (!ascii && (text.at(0).isSpace() || text.at(text.size() - 1).isSpace()))
             return text.trimmed();
         return text;
     }
@@ -206,7 +216,54 @@ private:
     static constexpr qsizetype chunkSize = 32 * 1024;
     static constexpr qsizetype largestShared = 1024;
 
-    static QString emptyText() { return QStringLiteral(""); }
+    // Copies size bytes (at most largestShared) into out as UTF-16 units, one unit per byte; true when all
+    // of them are ASCII.
+    static bool widen(const char *in, qsizetype size, char16_t *out)
+    {
+#if defined(__SSE2__)
+        if (size >= 8) {
+            const __m128i zero = _mm_setzero_si128();
+            __m128i seen = zero;
+            const auto eight = [&](qsizetype at) {
+                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + at));
+                seen = _mm_or_si128(seen, bytes);
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
+            };
+            qsizetype at = 0;
+            for (; at + 8 <= size; at += 8)
+                eight(at);
+            if (at < size)
+                eight(size - 8); // the last eight again, overlapping bytes already done
+            return _mm_movemask_epi8(seen) == 0;
+        }
+        if (size >= 4) {
+            const __m128i zero = _mm_setzero_si128();
+            __m128i seen = zero;
+            const auto four = [&](qsizetype at) {
+                int word;
+                std::memcpy(&word, in + at, sizeof word);
+                const __m128i bytes = _mm_cvtsi32_si128(word);
+                seen = _mm_or_si128(seen, bytes);
+                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
+            };
+            four(0);
+            four(size - 4); // overlaps the first four unless there are eight
+            return _mm_movemask_epi8(seen) == 0;
+        }
+#endif
+        uchar seen = 0;
+        for (qsizetype i = 0; i < size; ++i) {
+            const uchar c = uchar(in[i]);
+            out[i] = c;
+            seen |= c;
+        }
+        return seen < 0x80;
+    }
+
+    static QString emptyText()
+    {
+        return QStringLiteral("");
+    }
 
     // A buffer's reference count is raised once, when it is made, by the most texts it can hold (each
     // takes at least two units: a character and the NUL), and lowered by the unused part when it is
@@ -235,7 +292,10 @@ public:
     TextChunks() = default;
     TextChunks(const TextChunks &) = delete;
     TextChunks &operator=(const TextChunks &) = delete;
-    ~TextChunks() { finishChunk(); }
+    ~TextChunks()
+    {
+        finishChunk();
+    }
 
 private:
     QString::DataPointer m_chunk; // holds one reference to the current buffer

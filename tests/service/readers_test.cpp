@@ -167,6 +167,35 @@ private slots:
                  QStringLiteral("a8"));
     }
 
+    // Values of every length around the widths the reader copies at once, plain or with a non-ASCII
+    // character at the start, middle or end, with and without surrounding blanks, up to the longest value
+    // kept in shared buffers and past it.
+    void rowValuesOfEveryLength()
+    {
+        QStringList values;
+        for (int length = 1; length <= 40; ++length) {
+            QString plain;
+            for (int i = 0; i < length; ++i)
+                plain += QChar(u'a' + (i * 7 + length) % 26);
+            values << plain << u' ' + plain + QStringLiteral("\t ") << plain + u'\u00e7' << u'\u00e3' + plain;
+            QString middle = plain;
+            middle.insert(length / 2, u'\u20ac');
+            values << middle << middle + u'\u2003';
+        }
+        for (int length : {1023, 1024, 1025, 3000})
+            values << QString(length, u'z') << QString(length - 1, u'z') + u'\u00e9';
+        QString xml = QStringLiteral("<r>");
+        for (qsizetype i = 0; i < values.size(); ++i)
+            xml += QStringLiteral("<K>%1</K><V>%2</V>").arg(i).arg(values[i]);
+        xml += u"</r>";
+        const ReplyDocument doc = parsed(xml);
+        QVERIFY(doc);
+        const Rows rows = CustomerSoap::rows(doc, u"K");
+        QCOMPARE(rows.size(), values.size());
+        for (qsizetype i = 0; i < values.size(); ++i)
+            QVERIFY2(rows[i].value(u"V") == values[i].trimmed(), qPrintable(values[i]));
+    }
+
     void deepNestingDoesNotExhaustTheStack()
     {
         QString xml;
