@@ -127,6 +127,19 @@ QSqlQuery prepared(QSqlDatabase &db, const QString &sql, const QVariantList &val
     return q;
 }
 
+// The transport a Documents or Invoice request names ("Agenda" in the role "Tipo_Entidade") among the
+// account's own: a query positioned on its "documento_entidade", or not positioned when there is none.
+QSqlQuery namedTransport(QSqlDatabase &db, const Request &r, qint64 entity)
+{
+    QSqlQuery t
+        = prepared(db,
+                   QStringLiteral("SELECT documento_entidade FROM transports WHERE agenda = ? AND entity = ?"
+                                  " AND role = ?"),
+                   {numberParam(r, "Agenda"), entity, roleParam(r)});
+    t.next();
+    return t;
+}
+
 // Money as the service writes it: comma decimals, points between thousands, two decimals unless the
 // amount carries four.
 QString money(qint64 tenThousandths)
@@ -374,13 +387,8 @@ QByteArray SimServer::documents(const Request &r, const Account &a)
     expect(r, {{"Language"}, {"Agenda"}, {"Tipo_Entidade"}});
     languageOf(r);
     const qint64 id = numberParam(r, "Agenda");
-    const QString role = roleParam(r);
-    QSqlQuery t
-        = prepared(m_store.db(),
-                   QStringLiteral("SELECT documento_entidade FROM transports WHERE agenda = ? AND entity = ?"
-                                  " AND role = ?"),
-                   {id, a.entity, role});
-    if (!t.next())
+    QSqlQuery t = namedTransport(m_store.db(), r, a.entity);
+    if (!t.isValid())
         return errorReply(r, 20, QStringLiteral("Transporte inexistente."));
     const QString document = t.value(0).toString();
     QSqlQuery f = prepared(m_store.db(),
@@ -403,14 +411,8 @@ QByteArray SimServer::invoice(const Request &r, const Account &a)
 {
     expect(r, {{"Language"}, {"Agenda"}, {"Tipo_Entidade"}});
     languageOf(r);
-    const qint64 id = numberParam(r, "Agenda");
-    const QString role = roleParam(r);
-    QSqlQuery t
-        = prepared(m_store.db(),
-                   QStringLiteral("SELECT documento_entidade FROM transports WHERE agenda = ? AND entity = ?"
-                                  " AND role = ?"),
-                   {id, a.entity, role});
-    if (!t.next())
+    QSqlQuery t = namedTransport(m_store.db(), r, a.entity);
+    if (!t.isValid())
         return errorReply(r, 20, QStringLiteral("Transporte inexistente."));
     const qint64 document = t.value(0).toLongLong();
     if (document <= 0)
@@ -419,7 +421,7 @@ QByteArray SimServer::invoice(const Request &r, const Account &a)
     w.leaf("Error", 0)
         .leaf("Servidor", bareServer(SimStore::reportServer()))
         .leaf("Relatorio",
-              role == u"C" ? QStringLiteral("Fatura_Cliente") : QStringLiteral("Fatura_Fornecedor"))
+              roleParam(r) == u"C" ? QStringLiteral("Fatura_Cliente") : QStringLiteral("Fatura_Fornecedor"))
         .leaf("Empresa", a.enterprise)
         .leaf("Documento", document)
         .leaf("Tipo_Documento", QStringLiteral("FT"))
