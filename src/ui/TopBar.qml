@@ -12,6 +12,9 @@ ToolBar {
     // A flat bar takes the page's colour and has no line below.
     property bool flat: false
     default property alias actions: actionSlot.data
+    // During a test session the TEST ribbon covers the top end corner; the actions move clear of it.
+    readonly property bool ribbonShown: ApplicationWindow.window !== null && ApplicationWindow.window.app !== undefined
+                                        && ApplicationWindow.window.app.bannerText.length > 0
 
     Material.background: Theme.surface
     Material.foreground: Theme.primary
@@ -32,7 +35,7 @@ ToolBar {
     RowLayout {
         anchors.fill: parent
         anchors.leftMargin: leadingSlot.children.length > 0 ? 4 : 20
-        anchors.rightMargin: 8
+        anchors.rightMargin: bar.ribbonShown ? 64 : 8
         spacing: 4
         Row {
             id: leadingSlot

@@ -278,6 +278,10 @@ void Journeys::testSessionAndSignOut()
     QVERIFY(m_service->actions().contains(QStringLiteral("Trans.Test.Login")));
     QTRY_COMPARE(ui.text(QStringLiteral("corner-banner-text")), QStringLiteral("TEST · x"));
     QTRY_VERIFY(ui.shows(QStringLiteral("partner-heading-billing"))); // test sessions are level 7
+    // The top bar's gear stays clear of the ribbon in the top end corner (96 px square).
+    QQuickItem *gear = ui.item(QStringLiteral("partner-settings"));
+    QVERIFY(gear);
+    QTRY_VERIFY(gear->mapToScene(QPointF(gear->width(), 0)).x() <= ui.window()->width() - 56);
     // Neither the test user nor its password is kept.
     QVERIFY(!wait(Preferences::instance().readText(QStringLiteral("user"))).has_value());
     QVERIFY(!wait(SecureStore::instance().readText(SecureStore::passwordKey)).has_value());
