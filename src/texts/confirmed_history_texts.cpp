@@ -32,9 +32,7 @@ std::span<const TextTable::Entry<ConfirmedHistoryTexts::size>> ConfirmedHistoryT
 
 QString ConfirmedHistoryTexts::text(int position) const
 {
-    if (position < 0 || position >= int(size))
-        return {};
-    return QString::fromUtf16(TextTable::select(table(), m_language, false).texts[position]);
+    return position < 0 ? QString() : TextTable::textAt(table(), m_language, false, std::size_t(position));
 }
 
 QString ConfirmedHistoryTexts::role(QStringView value) const

@@ -468,10 +468,7 @@ std::span<const TextTable::Entry<1>> FinanceTexts::runningTable()
 
 QString FinanceTexts::text(QStringView key) const
 {
-    const int i = TextTable::keyIndex(keyList, key);
-    if (i < 0)
-        return {};
-    return QString::fromUtf16(TextTable::select(table(), m_language, true).texts[i]);
+    return TextTable::keyedText(table(), keyList, m_language, true, key);
 }
 
 QString FinanceTexts::code() const

@@ -969,7 +969,5 @@ QString HelpTexts::label(Label which) const
 
 QString HelpTexts::body(int step) const
 {
-    if (step < 0 || step >= int(stepCount))
-        return {};
-    return QString::fromUtf16(TextTable::select(stepTable(), m_language, true).texts[step]);
+    return step < 0 ? QString() : TextTable::textAt(stepTable(), m_language, true, std::size_t(step));
 }

@@ -134,8 +134,5 @@ std::span<const TextTable::Entry<PartnerDashboardTexts::size>> PartnerDashboardT
 
 QString PartnerDashboardTexts::text(QStringView key) const
 {
-    const int i = TextTable::keyIndex(keyList, key);
-    if (i < 0)
-        return {};
-    return QString::fromUtf16(TextTable::select(table(), m_language, false).texts[i]);
+    return TextTable::keyedText(table(), keyList, m_language, false, key);
 }
