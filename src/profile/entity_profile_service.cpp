@@ -1,12 +1,11 @@
 #include "profile/entity_profile_service.h"
 
 #include "platform/deployment_settings.h"
+#include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
 
 #include <QNetworkAccessManager>
-
-#include <chrono>
 
 namespace {
 
@@ -60,12 +59,6 @@ QList<pugi::xml_node> childElements(const pugi::xml_node &element, QStringView n
             out.append(child);
     }
     return out;
-}
-
-qint64 microsecondsSinceEpoch()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // The job text is pure ASCII: every code point from 128 up travels as one decimal reference.
@@ -152,7 +145,7 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
     if (m_disposed)
         throw StateFailure(QStringLiteral("PROFILE_SERVICE_CLOSED"));
     const SessionMap session = m_session;
-    const QByteArray body = envelope(session, action, profile, microsecondsSinceEpoch());
+    const QByteArray body = envelope(session, action, profile, SoapEnvelope::requestNumberNow());
     const HttpReply reply = co_await HttpTransport::post(
         m_client, CustomerSoap::endpoint(), DeploymentSettings::serviceNamespace().toUtf8() + "Mob", body);
 

@@ -2,10 +2,10 @@
 
 #include "finance/print_links.h"
 #include "platform/deployment_settings.h"
+#include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
 
-#include <chrono>
 
 namespace {
 
@@ -15,13 +15,6 @@ void requireEntityType(const QString &entityType)
 {
     if (entityType != u"C" && entityType != u"F")
         throw ArgumentFailure(entityType);
-}
-
-qint64 requestNumberNow()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
 }
 
 QString sessionLanguage(const SessionMap &session)
@@ -59,37 +52,15 @@ QByteArray PartnerBackend::envelope(const SessionMap &session, const QString &ac
     for (const auto &[name, value] : parameters)
         all.insert(name, value);
 
-    QString text;
-    text.reserve(512);
-    text += u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-            u"<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
-            u"<soap:Body><SX xmlns=\"";
-    text += DeploymentSettings::serviceNamespace();
-    text += u"\">\n<Session>";
-    text += CustomerSoap::escape(session.value(u"Sessao"));
-    text += u"</Session><job><xml xmlns=\"\" ComId=\"partner-";
-    text += QString::number(requestNumber);
-    text += u"\">\n<Action>Trans.Partner.";
-    text += CustomerSoap::escape(action);
-    text += u"</Action>";
-    for (const auto &[name, value] : all) {
-        text += u'<';
-        text += name;
-        text += u'>';
-        text += CustomerSoap::escape(value);
-        text += u"</";
-        text += name;
-        text += u'>';
-    }
-    text += u"\n</xml></job></SX></soap:Body></soap:Envelope>";
-    return text.toUtf8();
+    return SoapEnvelope::build({u"SX", u"partner-", u"Trans.Partner.", true}, session.value(u"Sessao"),
+                               action, all, requestNumber);
 }
 
 // Everything the call needs from this object is read before its first suspension, so a backend made for
 // one call may go away while the call runs.
 QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap parameters)
 {
-    const QByteArray body = envelope(m_session, action, parameters, requestNumberNow());
+    const QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("SX")).toUtf8();
     const HttpReply reply
         = co_await HttpTransport::post(m_client, CustomerSoap::endpoint(), soapAction, body);

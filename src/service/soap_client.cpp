@@ -2,6 +2,7 @@
 
 #include "app/api_endpoint.h"
 #include "platform/deployment_settings.h"
+#include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/xml_reading_p.h"
@@ -130,33 +131,51 @@ QString CustomerSoap::escape(QStringView text)
     return out;
 }
 
-QByteArray CustomerSoap::envelope(const QString &action, const TextMap &parameters, const QString &session,
-                                  qint64 requestNumber)
+qint64 SoapEnvelope::requestNumberNow()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+QByteArray SoapEnvelope::build(const Shape &shape, QStringView session, QStringView action,
+                               const TextMap &parameters, qint64 requestNumber)
 {
     QString text;
     text.reserve(512);
     text += u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
             u"<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\n"
-            u"<soap:Body><Mob xmlns=\"";
+            u"<soap:Body><";
+    text += shape.operation;
+    text += u" xmlns=\"";
     text += DeploymentSettings::serviceNamespace();
     text += u"\">\n<Session>";
-    text += escape(session);
-    text += u"</Session><job><xml xmlns=\"\" ComId=\"balimor-";
+    text += CustomerSoap::escape(session);
+    text += u"</Session><job><xml xmlns=\"\" ComId=\"";
+    text += shape.comIdPrefix;
     text += QString::number(requestNumber);
     text += u"\">\n<Action>";
-    text += escape(action);
+    text += shape.actionPrefix;
+    text += CustomerSoap::escape(action);
     text += u"</Action>";
     for (const auto &[name, value] : parameters) {
         text += u'<';
         text += name;
         text += u'>';
-        text += escape(value);
+        text += CustomerSoap::escape(value);
         text += u"</";
         text += name;
         text += u'>';
     }
-    text += u"</xml></job>\n</Mob></soap:Body></soap:Envelope>";
+    text += shape.feedInsideXml ? u"\n</xml></job></" : u"</xml></job>\n</";
+    text += shape.operation;
+    text += u"></soap:Body></soap:Envelope>";
     return text.toUtf8();
+}
+
+QByteArray CustomerSoap::envelope(const QString &action, const TextMap &parameters, const QString &session,
+                                  qint64 requestNumber)
+{
+    return SoapEnvelope::build({u"Mob", u"balimor-", u"", false}, session, action, parameters, requestNumber);
 }
 
 ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
@@ -333,9 +352,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
 
 QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters, QString session)
 {
-    const qint64 requestNumber = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch())
-                                     .count();
+    const qint64 requestNumber = SoapEnvelope::requestNumberNow();
     const QByteArray body = envelope(action, parameters, session, requestNumber);
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("Mob")).toUtf8();
     const HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
