@@ -111,16 +111,19 @@ QString iso(QDate d)
     return d.toString(Qt::ISODate);
 }
 
+QString randomDigits(Random &r, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i)
+        s += QChar(u'0' + r.below(10));
+    return s;
+}
+
 QString plate(Random &r, const QString &country)
 {
     static const char letters[] = "ABCDEFGHJKLMNPRSTUVXZ";
     auto letter = [&] { return QChar::fromLatin1(letters[r.below(int(sizeof letters) - 1)]); };
-    auto digits = [&](int n) {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + r.below(10));
-        return s;
-    };
+    auto digits = [&](int n) { return randomDigits(r, n); };
     if (country == u"ES")
         return digits(4) + u' ' + letter() + letter() + letter();
     if (r.chance(50))
@@ -130,12 +133,7 @@ QString plate(Random &r, const QString &country)
 
 QString phone(Random &r, const QString &country, bool mobile)
 {
-    auto digits = [&](int n) {
-        QString s;
-        for (int i = 0; i < n; ++i)
-            s += QChar(u'0' + r.below(10));
-        return s;
-    };
+    auto digits = [&](int n) { return randomDigits(r, n); };
     if (country == u"ES")
         return QStringLiteral("+34 ") + (mobile ? u'6' : u'9') + digits(2) + u' ' + digits(3) + u' '
             + digits(3);
