@@ -1,22 +1,15 @@
 #include "platform/app_version.h"
 
-namespace {
-
-AppVersion *replacement = nullptr;
-
-} // namespace
+#include "platform/platform_slot.h"
 
 AppVersion &AppVersion::instance()
 {
-    if (replacement)
-        return *replacement;
-    static BuildAppVersion real;
-    return real;
+    return PlatformSlot<AppVersion>::get<BuildAppVersion>();
 }
 
 void AppVersion::setInstance(AppVersion *info)
 {
-    replacement = info;
+    PlatformSlot<AppVersion>::replacement = info;
 }
 
 QString BuildAppVersion::version() const

@@ -1,28 +1,20 @@
 #include "platform/preferences.h"
 
+#include "platform/platform_slot.h"
 #include "service/failures.h"
 
 #include <QSettings>
 
 #include <memory>
 
-namespace {
-
-Preferences *replacement = nullptr;
-
-} // namespace
-
 Preferences &Preferences::instance()
 {
-    if (replacement)
-        return *replacement;
-    static SettingsPreferences real;
-    return real;
+    return PlatformSlot<Preferences>::get<SettingsPreferences>();
 }
 
 void Preferences::setInstance(Preferences *store)
 {
-    replacement = store;
+    PlatformSlot<Preferences>::replacement = store;
 }
 
 SettingsPreferences::SettingsPreferences() = default;

@@ -1,5 +1,6 @@
 #include "platform/secure_store.h"
 
+#include "platform/platform_slot.h"
 #include "service/failures.h"
 
 #include <QCoroDBusPendingCall>
@@ -12,8 +13,6 @@
 #include <memory>
 
 namespace {
-
-SecureStore *replacement = nullptr;
 
 constexpr int busTimeoutMs = 3000;
 
@@ -106,15 +105,12 @@ QCoro::Task<std::optional<QKeychain::Error>> run(JobPointer<JobType> &job, std::
 
 SecureStore &SecureStore::instance()
 {
-    if (replacement)
-        return *replacement;
-    static KeychainSecureStore real;
-    return real;
+    return PlatformSlot<SecureStore>::get<KeychainSecureStore>();
 }
 
 void SecureStore::setInstance(SecureStore *store)
 {
-    replacement = store;
+    PlatformSlot<SecureStore>::replacement = store;
 }
 
 KeychainSecureStore::KeychainSecureStore(QString service, std::chrono::milliseconds jobLimit)

@@ -1,24 +1,17 @@
 #include "platform/url_launcher.h"
 
+#include "platform/platform_slot.h"
+
 #include <QDesktopServices>
-
-namespace {
-
-UrlLauncher *replacement = nullptr;
-
-} // namespace
 
 UrlLauncher &UrlLauncher::instance()
 {
-    if (replacement)
-        return *replacement;
-    static DesktopUrlLauncher real;
-    return real;
+    return PlatformSlot<UrlLauncher>::get<DesktopUrlLauncher>();
 }
 
 void UrlLauncher::setInstance(UrlLauncher *launcher)
 {
-    replacement = launcher;
+    PlatformSlot<UrlLauncher>::replacement = launcher;
 }
 
 bool DesktopUrlLauncher::open(const QUrl &url)
