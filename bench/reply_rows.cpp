@@ -2,9 +2,9 @@
 //
 // The reply holds 10,000 rows of 30 fields, as the partner agenda sends them. "rows" times
 // CustomerSoap::parse of the decoded text plus CustomerSoap::rows, including freeing the rows; "bare" times
-// pugixml parsing the UTF-8 bytes with its default options into a document. The ratio of their CPU times
-// is printed at the end (target: at most 2.0). "parse_only" is CustomerSoap::parse alone;
-// "rows_only" is CustomerSoap::rows with the freeing of the rows over a document parsed once, "rows_free" the
+// pugixml parsing the UTF-8 bytes with its default options into a document. The ratio of their CPU times,
+// taken over alternating runs of the two, is printed at the end (target: at most 2.0). "parse_only" is
+// CustomerSoap::parse alone; "rows_only" is CustomerSoap::rows with the freeing of the rows over a document parsed once, "rows_free" the
 // freeing alone; "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
 
 #include "service/http_transport.h"
@@ -12,15 +12,18 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <pugixml.hpp>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int rowCount = 10000;
+constexpr int pairCount = 41;
 
 QByteArray pick(std::initializer_list<const char *> list, int index)
 {
@@ -117,37 +120,81 @@ const QString &replyText()
     return text;
 }
 
-double bareTime = 0;
-double rowsTime = 0;
+void bareParse()
+{
+    const QByteArray &bytes = replyBytes();
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
+    benchmark::DoNotOptimize(result.status);
+    benchmark::DoNotOptimize(doc.first_child());
+}
+
+// Parses the decoded reply and reads it into rows; false when that does not give every row.
+bool parseRows()
+{
+    const ReplyDocument doc = CustomerSoap::parse(replyText());
+    if (!doc)
+        return false;
+    const Rows rows = CustomerSoap::rows(doc, u"Agenda");
+    benchmark::DoNotOptimize(rows.data());
+    return rows.size() == rowCount;
+}
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The ratio of rows to bare. The speed of a shared machine drifts over seconds, which would tilt a ratio of
+// two runs taken one after the other; here the two alternate, each pair meets the machine in the same
+// state, and the median of the pairs' ratios is taken.
+struct Ratio
+{
+    double bare = 0;
+    double rows = 0;
+    double ratio = 0;
+};
+
+Ratio alternatingRatio(int pairs)
+{
+    std::vector<double> bares, rowsTimes, ratios;
+    for (int i = 0; i < pairs; ++i) {
+        const double t0 = threadSeconds();
+        bareParse();
+        const double t1 = threadSeconds();
+        if (!parseRows())
+            return {};
+        const double t2 = threadSeconds();
+        bares.push_back(t1 - t0);
+        rowsTimes.push_back(t2 - t1);
+        ratios.push_back((t2 - t1) / (t1 - t0));
+    }
+    return {median(bares), median(rowsTimes), median(ratios)};
+}
 
 void bare(benchmark::State &state)
 {
-    const QByteArray &bytes = replyBytes();
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), size_t(bytes.size()));
-        benchmark::DoNotOptimize(result.status);
-        benchmark::DoNotOptimize(doc.first_child());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    for (auto _ : state)
+        bareParse();
+    state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
 void rows(benchmark::State &state)
 {
-    const QString &text = replyText();
-    qsizetype count = 0;
     for (auto _ : state) {
-        const ReplyDocument doc = CustomerSoap::parse(text);
-        if (!doc) {
-            state.SkipWithError("the reply does not parse");
+        if (!parseRows()) {
+            state.SkipWithError("the reply does not read as its rows");
             break;
         }
-        const Rows rows = CustomerSoap::rows(doc, u"Agenda");
-        count = rows.size();
-        benchmark::DoNotOptimize(rows.data());
     }
-    if (count != rowCount)
-        state.SkipWithError("wrong number of rows");
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
@@ -217,32 +264,6 @@ void decodeParseRows(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
-// Keeps the CPU time per iteration of each run for the ratio (steadier than wall time on a busy machine).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0)
-                continue;
-            const double perIteration = run.cpu_accumulated_time / double(run.iterations);
-            const std::string name = run.benchmark_name();
-            const std::string base = name.substr(0, name.find('/'));
-            if (base == "bare")
-                bareTime = perIteration;
-            else if (base == "rows")
-                rowsTime = perIteration;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 BENCHMARK(bare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -269,10 +290,15 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (bareTime > 0 && rowsTime > 0)
-        std::printf("parse + rows / bare pugixml parse = %.2f (target: at most 2.0)\n", rowsTime / bareTime);
+    const Ratio ratio = alternatingRatio(pairCount);
+    if (ratio.ratio <= 0) {
+        std::fprintf(stderr, "the Agenda reply does not read as %d rows\n", rowCount);
+        return 1;
+    }
+    std::printf("%d alternating pairs, medians: bare pugixml parse %.2f ms, parse + rows %.2f ms\n", pairCount,
+                ratio.bare * 1e3, ratio.rows * 1e3);
+    std::printf("parse + rows / bare pugixml parse = %.2f (target: at most 2.0)\n", ratio.ratio);
     return 0;
 }

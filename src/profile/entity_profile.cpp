@@ -4,7 +4,8 @@
 
 QString profileTextContent(const pugi::xml_node &node)
 {
-    QString text;
+    // A reply parsed by CustomerSoap keeps an element's first text in the element itself.
+    QString text = node.type() == pugi::node_element ? QString::fromUtf8(node.value()) : QString();
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
             text += QString::fromUtf8(child.value());

@@ -74,6 +74,18 @@ QString internedKey(std::string_view name)
     return raw;
 }
 
+// Whether a NUL-terminated name equals name, a text without NUL. Names are short: a plain loop that stops at
+// the first difference (at the latest at the NUL of a shorter name) beats a call to strcmp.
+inline bool sameName(const char *text, const std::string &name)
+{
+    const size_t size = name.size();
+    for (size_t i = 0; i < size; ++i) {
+        if (text[i] != name[i])
+            return false;
+    }
+    return text[size] == '\0';
+}
+
 // Built outside the coroutine: GCC 12 cannot compile braced lists of string literals inside one.
 TextMap loginParameters(const QString &email, const QString &password)
 {
@@ -208,12 +220,8 @@ ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
     }
 
     auto document = std::make_shared<pugi::xml_document>();
-    // The default options without DOCTYPE support: only the five predefined entities and character
-    // references are replaced; any other reference stays as literal text. Whitespace-only text is kept,
-    // since it is part of an element's text content.
-    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
     const pugi::xml_parse_result result
-        = document->load_buffer_inplace_own(buffer, size_t(size), options, pugi::encoding_utf8);
+        = document->load_buffer_inplace_own(buffer, size_t(size), parseOptions, pugi::encoding_utf8);
     if (!result)
         return failed(QString::fromUtf8(result.description()));
 
@@ -276,6 +284,13 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     const auto textOf = [&texts](pugi::xml_node element, const LeafContent &content) {
         return content.simple ? texts.trimmed(content.text) : trimmedText(element);
     };
+    const auto appendField = [&texts](Row &row, const QString &key, pugi::xml_node element,
+                                      const LeafContent &content) {
+        if (content.simple)
+            texts.append(row, key, content.text);
+        else
+            row.append(key, trimmedText(element));
+    };
 
     Rows result;
     qsizetype lastRowSize = 0;
@@ -287,7 +302,8 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
             const qsizetype stamp = result.size();
             Row row;
             row.reserve(lastRowSize > 0 ? lastRowSize : 8);
-            row.append(markerKey, textOf(node, content));
+            texts.beginRow(row);
+            appendField(row, markerKey, node, content);
             predicted = 0;
             // The fields are the leaf siblings up to the next marker. When none of the siblings passed over
             // has child elements, the walk below resumes after the last of them, since nothing under them
@@ -305,7 +321,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                 const char *const qualified = sibling.name();
                 size_t index;
                 if (predicted < keys.size()
-                    && std::strcmp(keys[predicted].qualified.c_str(), qualified) == 0) {
+                    && sameName(qualified, keys[predicted].qualified)) {
                     index = predicted++;
                 } else {
                     const std::string_view local = localName(qualified);
@@ -325,7 +341,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                 } else {
                     key.rowStamp = stamp;
                     key.position = row.size();
-                    row.append(key.text, textOf(sibling, content));
+                    appendField(row, key.text, sibling, content);
                 }
             }
             lastRowSize = row.size();

@@ -3,6 +3,8 @@
 // Walking parsed replies: shared by the reply readers of the service layer. Every walk is iterative, so
 // a deeply nested reply cannot exhaust the stack.
 
+#include "service/text_map.h"
+
 #include <QString>
 #include <QStringDecoder>
 #include <QStringView>
@@ -111,24 +113,46 @@ inline QString trimmedString(const char *begin, size_t size)
     return text;
 }
 
+// How replies are parsed: the default options without DOCTYPE support, so only the five predefined
+// entities and character references are replaced and any other reference stays as literal text.
+// Whitespace-only text is kept, since it is part of an element's text content. The text that comes first in
+// an element is kept in the element itself rather than in a node of its own (parse_embed_pcdata): a reply
+// is mostly leaves holding one text, and this halves the nodes to build and to walk. Readers take an
+// element's text from value() and then from its text, CDATA and element children.
+inline constexpr unsigned parseOptions
+    = (pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata) & ~pugi::parse_doctype;
+
+// The text an element, text or CDATA node holds itself (an element's embedded first text); comments and
+// other nodes hold none.
+inline const char *ownText(pugi::xml_node node)
+{
+    switch (node.type()) {
+    case pugi::node_element:
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+        return node.value();
+    default:
+        return "";
+    }
+}
+
 // The text content of an element (all text and CDATA beneath it, in document order), trimmed.
 inline QString trimmedText(pugi::xml_node element)
 {
     const pugi::xml_node first = element.first_child();
-    if (!first)
-        return {};
-    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata)) {
-        const char *text = first.value();
+    if (!first) {
+        const char *text = element.value();
         return trimmedString(text, std::strlen(text));
     }
-    std::string all;
+    std::string all = element.value();
     pugi::xml_node node = first;
     while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
-            all += node.value();
-        } else if (pugi::xml_node child = node.first_child()) {
-            node = child;
-            continue;
+        all += ownText(node);
+        if (node.type() == pugi::node_element) {
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                continue;
+            }
         }
         while (!node.next_sibling()) {
             node = node.parent();
@@ -140,8 +164,8 @@ inline QString trimmedText(pugi::xml_node element)
     return trimmedString(all.data(), all.size());
 }
 
-// What a leaf element holds: simple when it is at most one text or CDATA node (then text is that node's
-// NUL-terminated text, untrimmed), otherwise text has to be gathered with trimmedText().
+// What a leaf element holds: simple when it is at most one text (then text is that NUL-terminated text,
+// untrimmed), otherwise text has to be gathered with trimmedText().
 struct LeafContent
 {
     bool simple = false;
@@ -153,14 +177,14 @@ inline bool readLeaf(pugi::xml_node element, LeafContent &content)
 {
     const pugi::xml_node first = element.first_child();
     if (isNull(first)) {
-        content = {true, ""};
+        content = {true, element.value()};
         return true;
     }
     const pugi::xml_node_type type = first.type();
     if (type == pugi::node_element)
         return false;
     pugi::xml_node next = first.next_sibling();
-    if (isNull(next) && (type == pugi::node_pcdata || type == pugi::node_cdata)) {
+    if (isNull(next) && (type == pugi::node_pcdata || type == pugi::node_cdata) && !*element.value()) {
         content = {true, first.value()};
         return true;
     }
@@ -172,49 +196,135 @@ inline bool readLeaf(pugi::xml_node element, LeafContent &content)
     return true;
 }
 
+// Decodes UTF-8 made of one-, two- and three-byte sequences (the Basic Multilingual Plane without
+// surrogates), which is all that replies in the languages of this program hold. Gives the number of UTF-16
+// units written, or -1 at anything else (four-byte sequences, malformed bytes), which the caller leaves to
+// Qt's decoder.
+inline qsizetype decodeShortUtf8(const char *in, qsizetype size, char16_t *out)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(in);
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size;) {
+        const uchar c = bytes[i];
+        if (c < 0x80) {
+            out[written++] = c;
+            ++i;
+        } else if (c >= 0xC2 && c <= 0xDF && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+            out[written++] = char16_t(((c & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            i += 2;
+        } else if ((c & 0xF0) == 0xE0 && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80
+                   && (bytes[i + 2] & 0xC0) == 0x80) {
+            const char16_t unit = char16_t(((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F));
+            if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
+                return -1;
+            out[written++] = unit;
+            i += 3;
+        } else {
+            return -1;
+        }
+    }
+    return written;
+}
+
 // Makes the many short texts of a table without one allocation each: texts are decoded into shared
-// buffers of Qt's own array data, and every QString made here holds a reference to its buffer. Qt frees a
-// buffer with its last text and copies a text out before changing it while the buffer is shared, as for
-// any QString; each text is followed by a NUL like any QString's data.
+// buffers of Qt's own array data. A text made for a row begun with beginRow() lies in the buffer the row
+// holds a reference to (TextMap::appendShared); any other text is a QString holding a reference to its
+// buffer. Qt frees a buffer with its last text and copies a text out before changing it while the buffer is
+// shared, as for any QString; each text is followed by a NUL like any QString's data.
 class TextChunks
 {
 public:
-    // NUL-terminated UTF-8 text without the whitespace at either end, as trimmedString() gives it. Every
-    // byte is first widened as it stands, eight at a time; only text with a non-ASCII byte, the rare case,
-    // is then decoded over it.
+    // Starts the texts of a row: the row shares the current buffer, which is first replaced when it has
+    // less room left than the last row took.
+    void beginRow(TextMap &row)
+    {
+        const qsizetype lastRow = m_chunk.d_ptr() == m_rowChunk ? m_used - m_rowStart : 0;
+        if (!m_chunk.d_ptr() || m_used + lastRow + largestShared + 1 > m_capacity)
+            newChunk();
+        row.setSharedStorage(m_chunk);
+        m_rowChunk = m_chunk.d_ptr();
+        m_rowStart = m_used;
+    }
+
+    // Appends key with the trimmed text of NUL-terminated UTF-8 to the row begun last.
+    void append(TextMap &row, const QString &key, const char *utf8)
+    {
+        const char16_t *at = nullptr;
+        qsizetype size = 0;
+        QString own;
+        if (decode(utf8, at, size, own)) {
+            if (m_chunk.d_ptr() == m_rowChunk) {
+                row.appendShared(key, at, size);
+                return;
+            }
+            own = counted(at, size);
+        }
+        row.append(key, std::move(own));
+    }
+
+    // NUL-terminated UTF-8 text without the whitespace at either end, as trimmedString() gives it.
     QString trimmed(const char *utf8)
     {
-        while (isAsciiSpace(*utf8))
-            ++utf8;
-        if (!*utf8)
-            return emptyText();
-        const qsizetype size = qsizetype(std::strlen(utf8));
-        if (size > largestShared)
-            return trimmedString(utf8, size_t(size));
-        if (!m_chunk.d_ptr() || m_used + largestShared + 1 > m_capacity)
-            newChunk();
-        char16_t *const out = m_chunk.data() + m_used;
-        const bool ascii = widen(utf8, size, out);
-        qsizetype length = size;
-        if (!ascii) {
-            const QChar *stop
-                = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(utf8, size));
-            length = reinterpret_cast<const char16_t *>(stop) - out;
-        }
-        while (length > 0 && out[length - 1] < 0x80 && isAsciiSpace(char(out[length - 1])))
-            --length;
-        out[length] = u'\0';
-        m_used += length + 1;
-        ++m_given;
-        QString text(QString::DataPointer(m_chunk.d_ptr(), out, length));
-        if (!ascii && (text.at(0).isSpace() || text.at(text.size() - 1).isSpace()))
-            return text.trimmed();
-        return text;
+        const char16_t *at = nullptr;
+        qsizetype size = 0;
+        QString own;
+        return decode(utf8, at, size, own) ? counted(at, size) : own;
     }
 
 private:
     static constexpr qsizetype chunkSize = 32 * 1024;
     static constexpr qsizetype largestShared = 1024;
+
+    // Decodes the trimmed text into the current buffer (true: it is at at, size units long, and the
+    // buffer's room is taken) or, for the empty text, a long text or one with blanks other than ASCII ones
+    // at an end, into own.
+    bool decode(const char *utf8, const char16_t *&at, qsizetype &size, QString &own)
+    {
+        while (isAsciiSpace(*utf8))
+            ++utf8;
+        if (!*utf8) {
+            own = QStringLiteral("");
+            return false;
+        }
+        const qsizetype bytes = qsizetype(std::strlen(utf8));
+        if (bytes > largestShared) {
+            own = trimmedString(utf8, size_t(bytes));
+            return false;
+        }
+        if (!m_chunk.d_ptr() || m_used + largestShared + 1 > m_capacity)
+            newChunk();
+        char16_t *const out = m_chunk.data() + m_used;
+        // Every byte is first widened as it stands, eight at a time; only text with a non-ASCII byte is
+        // then decoded over it.
+        const bool ascii = widen(utf8, bytes, out);
+        qsizetype length = bytes;
+        if (!ascii) {
+            length = decodeShortUtf8(utf8, bytes, out);
+            if (length < 0) {
+                const QChar *stop
+                    = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(utf8, bytes));
+                length = reinterpret_cast<const char16_t *>(stop) - out;
+            }
+        }
+        while (length > 0 && out[length - 1] < 0x80 && isAsciiSpace(char(out[length - 1])))
+            --length;
+        if (!ascii && length > 0 && (QChar(out[0]).isSpace() || QChar(out[length - 1]).isSpace())) {
+            own = QStringView(out, length).trimmed().toString();
+            return false;
+        }
+        out[length] = u'\0';
+        m_used += length + 1;
+        at = out;
+        size = length;
+        return true;
+    }
+
+    // A text of the current buffer as a QString of its own.
+    QString counted(const char16_t *at, qsizetype size)
+    {
+        ++m_given;
+        return QString(QString::DataPointer(m_chunk.d_ptr(), const_cast<char16_t *>(at), size));
+    }
 
     // Copies size bytes (at most largestShared) into out as UTF-16 units, one unit per byte; true when all
     // of them are ASCII.
@@ -260,11 +370,6 @@ private:
         return seen < 0x80;
     }
 
-    static QString emptyText()
-    {
-        return QStringLiteral("");
-    }
-
     // A buffer's reference count is raised once, when it is made, by the most texts it can hold (each
     // takes at least two units: a character and the NUL), and lowered by the unused part when it is
     // finished: one atomic operation per buffer rather than one per text. The buffer's own reference
@@ -303,6 +408,8 @@ private:
     qsizetype m_capacity = 0;
     qsizetype m_given = 0; // texts made from the current buffer
     qsizetype m_reserved = 0; // references added for them in advance
+    const void *m_rowChunk = nullptr; // the buffer of the row begun last
+    qsizetype m_rowStart = 0; // where that row's texts begin in it
     QStringDecoder m_decoder {QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
