@@ -239,7 +239,7 @@ public:
     void beginRow(TextMap &row)
     {
         const qsizetype lastRow = m_chunk.d_ptr() == m_rowChunk ? m_used - m_rowStart : 0;
-        if (!m_chunk.d_ptr() || m_used + lastRow + largestShared + 1 > m_capacity)
+        if (!m_chunk.d_ptr() || m_used + lastRow + largestShared + 17 > m_capacity)
             newChunk();
         row.setSharedStorage(m_chunk);
         m_rowChunk = m_chunk.d_ptr();
@@ -286,31 +286,35 @@ private:
             own = QStringLiteral("");
             return false;
         }
-        const qsizetype bytes = qsizetype(std::strlen(utf8));
-        if (bytes > largestShared) {
-            own = trimmedString(utf8, size_t(bytes));
-            return false;
-        }
-        if (!m_chunk.d_ptr() || m_used + largestShared + 1 > m_capacity)
+        if (!m_chunk.d_ptr() || m_used + largestShared + 17 > m_capacity)
             newChunk();
         char16_t *const out = m_chunk.data() + m_used;
-        // Every byte is first widened as it stands, eight at a time; only text with a non-ASCII byte is
-        // then decoded over it.
-        const bool ascii = widen(utf8, bytes, out);
+        // Every byte is first widened as it stands; only text with a non-ASCII byte is then decoded over
+        // it.
+        bool ascii = true;
+        const qsizetype bytes = widenToNul(utf8, largestShared, out, ascii);
+        if (bytes > largestShared) {
+            own = trimmedString(utf8, std::strlen(utf8));
+            return false;
+        }
         qsizetype length = bytes;
-        if (!ascii) {
+        if (ascii) {
+            // Blanks at the end are found in the text read rather than in the units just written.
+            while (isAsciiSpace(utf8[length - 1]))
+                --length;
+        } else {
             length = decodeShortUtf8(utf8, bytes, out);
             if (length < 0) {
                 const QChar *stop
                     = m_decoder.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(utf8, bytes));
                 length = reinterpret_cast<const char16_t *>(stop) - out;
             }
-        }
-        while (length > 0 && out[length - 1] < 0x80 && isAsciiSpace(char(out[length - 1])))
-            --length;
-        if (!ascii && length > 0 && (QChar(out[0]).isSpace() || QChar(out[length - 1]).isSpace())) {
-            own = QStringView(out, length).trimmed().toString();
-            return false;
+            while (length > 0 && out[length - 1] < 0x80 && isAsciiSpace(char(out[length - 1])))
+                --length;
+            if (length > 0 && (QChar(out[0]).isSpace() || QChar(out[length - 1]).isSpace())) {
+                own = QStringView(out, length).trimmed().toString();
+                return false;
+            }
         }
         out[length] = u'\0';
         m_used += length + 1;
@@ -326,48 +330,48 @@ private:
         return QString(QString::DataPointer(m_chunk.d_ptr(), const_cast<char16_t *>(at), size));
     }
 
-    // Copies size bytes (at most largestShared) into out as UTF-16 units, one unit per byte; true when all
-    // of them are ASCII.
-    static bool widen(const char *in, qsizetype size, char16_t *out)
+    // Widens the NUL-terminated text at in into out, one unit per byte, and gives its length in bytes and
+    // whether all of them are ASCII; stops with a length above limit once the text is longer than that.
+    // Sixteen bytes are taken at a time, as the C library's strlen does: the last sixteen may reach past
+    // the NUL, but never into a page of memory the NUL is not in, so every read stays in mapped memory.
+    // Reading past the end of the text is deliberate, hence no address-sanitizer checks here. out needs
+    // room for limit + 16 units.
+    __attribute__((no_sanitize("address"))) static qsizetype widenToNul(const char *in, qsizetype limit,
+                                                                       char16_t *out, bool &ascii)
     {
+        unsigned high = 0;
+        for (qsizetype at = 0; at <= limit; at += 16) {
+            const char *const block = in + at;
 #if defined(__SSE2__)
-        if (size >= 8) {
-            const __m128i zero = _mm_setzero_si128();
-            __m128i seen = zero;
-            const auto eight = [&](qsizetype at) {
-                const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(in + at));
-                seen = _mm_or_si128(seen, bytes);
+            if ((reinterpret_cast<quintptr>(block) & 4095) <= 4096 - 16) {
+                const __m128i zero = _mm_setzero_si128();
+                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(block));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
-            };
-            qsizetype at = 0;
-            for (; at + 8 <= size; at += 8)
-                eight(at);
-            if (at < size)
-                eight(size - 8); // the last eight again, overlapping bytes already done
-            return _mm_movemask_epi8(seen) == 0;
-        }
-        if (size >= 4) {
-            const __m128i zero = _mm_setzero_si128();
-            __m128i seen = zero;
-            const auto four = [&](qsizetype at) {
-                int word;
-                std::memcpy(&word, in + at, sizeof word);
-                const __m128i bytes = _mm_cvtsi32_si128(word);
-                seen = _mm_or_si128(seen, bytes);
-                _mm_storel_epi64(reinterpret_cast<__m128i *>(out + at), _mm_unpacklo_epi8(bytes, zero));
-            };
-            four(0);
-            four(size - 4); // overlaps the first four unless there are eight
-            return _mm_movemask_epi8(seen) == 0;
-        }
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at + 8), _mm_unpackhi_epi8(bytes, zero));
+                const unsigned nul = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)));
+                const unsigned signs = unsigned(_mm_movemask_epi8(bytes));
+                if (nul) {
+                    const int end = std::countr_zero(nul);
+                    ascii = (high | (signs & ((1u << end) - 1))) == 0;
+                    return at + end;
+                }
+                high |= signs;
+                continue;
+            }
 #endif
-        uchar seen = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            const uchar c = uchar(in[i]);
-            out[i] = c;
-            seen |= c;
+            // Near the end of a page (or without SSE2): byte by byte, never past the NUL.
+            for (int i = 0; i < 16; ++i) {
+                const uchar c = uchar(block[i]);
+                if (!c) {
+                    ascii = high == 0;
+                    return at + i;
+                }
+                out[at + i] = c;
+                high |= c & 0x80;
+            }
         }
-        return seen < 0x80;
+        ascii = high == 0;
+        return limit + 1;
     }
 
     // A buffer's reference count is raised once, when it is made, by the most texts it can hold (each
