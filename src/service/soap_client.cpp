@@ -248,7 +248,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
 {
     const QByteArray targetBytes = name.toUtf8();
     const std::string_view target(targetBytes.constData(), size_t(targetBytes.size()));
-    const QString markerKey = name.toString();
+    const QString markerKey = internedKey(target);
 
     // Rows repeat the same few keys thousands of times: each distinct key becomes one shared QString,
     // and a row's fields usually come in the order of the previous row's, which is tried first.

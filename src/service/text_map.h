@@ -10,10 +10,11 @@
 // Insertion order is kept, overwriting a key keeps its position, and an absent key reads as the empty
 // text. Rows hold a few dozen fields, so a flat list beats any hashing.
 //
-// The reply readers put a row's texts side by side in one buffer of Qt's array data (see appendShared):
-// the map then holds a single reference to that buffer for all of them, and a value leaves the map as an
-// ordinary QString holding its own reference. That spares two atomic operations a field, which matter
-// when a reply carries a few hundred thousand fields.
+// A reply of ten thousand rows carries a few hundred thousand fields, so a field is kept small: the reply
+// readers put a row's texts side by side in one buffer of Qt's array data (appendShared), and a field then
+// holds only the place of its text there, while the map holds a single reference to the buffer for all of
+// them. Any other value is an ordinary QString of the map's own. Either way a value leaves the map as an
+// ordinary QString, a shared one holding its own reference to the buffer.
 class TextMap
 {
 public:
@@ -29,18 +30,21 @@ public:
     // Sets key to value; a new key goes to the end, an existing one keeps its place.
     void insert(const QString &key, const QString &value)
     {
-        for (auto &e : m_entries) {
-            if (e.first == key) {
-                e.second = value;
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            if (m_fields.at(i).key == key) {
+                replaceValue(i, value);
                 return;
             }
         }
-        m_entries.append({key, value});
+        append(key, value);
     }
 
     // Appends without looking for an existing key; the caller knows the key is new.
-    void append(const QString &key, const QString &value) { m_entries.append({key, value}); }
-    void append(const QString &key, QString &&value) { m_entries.emplace_back(key, std::move(value)); }
+    void append(const QString &key, QString value)
+    {
+        m_fields.append({key, ownValue, qint32(m_own.size())});
+        m_own.append(std::move(value));
+    }
 
     // Makes buffer the storage of the shared texts (appendShared); the map holds one reference to it.
     // Only for a map without shared texts yet.
@@ -50,22 +54,36 @@ public:
         m_storage = buffer;
     }
 
-    // Appends a value of size units at text, which lies inside the shared storage; the map's reference
-    // keeps it. The caller knows the key is new.
+    // Appends a value of size units at text, which lies inside the shared storage (the empty text may lie
+    // anywhere); the map's reference keeps it. The caller knows the key is new.
     void appendShared(const QString &key, const char16_t *text, qsizetype size)
     {
-        Q_ASSERT(inStorage(text));
-        m_entries.emplace_back(key, QString(QString::DataPointer(nullptr, const_cast<char16_t *>(text), size)));
+        if (size == 0) {
+            m_fields.append({key, emptyValue, 0});
+            return;
+        }
+        Q_ASSERT(m_storage.d && text >= m_storage.data()
+                 && text + size < m_storage.data() + m_storage.d->constAllocatedCapacity());
+        m_fields.append({key, qint32(text - m_storage.data()), qint32(size)});
     }
 
     // Replaces the value at a position (0 <= index < size()); the reply readers use it for repeated keys.
-    void replaceValue(qsizetype index, QString value) { m_entries[index].second = std::move(value); }
+    void replaceValue(qsizetype index, QString value)
+    {
+        Field &field = m_fields[index];
+        if (field.offset == ownValue) {
+            m_own[field.size] = std::move(value);
+        } else {
+            field = {field.key, ownValue, qint32(m_own.size())};
+            m_own.append(std::move(value));
+        }
+    }
 
     QString value(QStringView key) const
     {
-        for (const auto &e : m_entries) {
-            if (e.first == key)
-                return out(e.second);
+        for (const Field &field : m_fields) {
+            if (field.key == key)
+                return valueOf(field);
         }
         return {};
     }
@@ -73,8 +91,8 @@ public:
 
     bool contains(QStringView key) const
     {
-        for (const auto &e : m_entries) {
-            if (e.first == key)
+        for (const Field &field : m_fields) {
+            if (field.key == key)
                 return true;
         }
         return false;
@@ -90,21 +108,33 @@ public:
 
     void remove(QStringView key)
     {
-        m_entries.removeIf([key](const Entry &e) { return e.first == key; });
+        for (qsizetype i = m_fields.size() - 1; i >= 0; --i) {
+            const Field field = m_fields.at(i);
+            if (field.key != key)
+                continue;
+            m_fields.removeAt(i);
+            if (field.offset == ownValue) {
+                m_own.removeAt(field.size);
+                for (Field &later : m_fields) {
+                    if (later.offset == ownValue && later.size > field.size)
+                        --later.size;
+                }
+            }
+        }
     }
 
     QStringList keys() const
     {
         QStringList out;
-        out.reserve(m_entries.size());
-        for (const auto &e : m_entries)
-            out.append(e.first);
+        out.reserve(m_fields.size());
+        for (const Field &field : m_fields)
+            out.append(field.key);
         return out;
     }
 
-    qsizetype size() const { return m_entries.size(); }
-    bool isEmpty() const { return m_entries.isEmpty(); }
-    void reserve(qsizetype n) { m_entries.reserve(n); }
+    qsizetype size() const { return m_fields.size(); }
+    bool isEmpty() const { return m_fields.isEmpty(); }
+    void reserve(qsizetype n) { m_fields.reserve(n); }
 
     // Walks the entries in order; each is handed out as a pair of ordinary QStrings.
     class const_iterator
@@ -119,8 +149,8 @@ public:
         const_iterator() = default;
         Entry operator*() const
         {
-            const Entry &e = m_map->m_entries.at(m_index);
-            return {e.first, m_map->out(e.second)};
+            const Field &field = m_map->m_fields.at(m_index);
+            return {field.key, m_map->valueOf(field)};
         }
         const_iterator &operator++()
         {
@@ -146,30 +176,56 @@ public:
         qsizetype m_index = 0;
     };
     const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, m_entries.size()}; }
+    const_iterator end() const { return {this, m_fields.size()}; }
 
-    bool operator==(const TextMap &other) const { return m_entries == other.m_entries; }
+    // Equal when both hold the same keys with the same texts in the same order, however they are kept.
+    bool operator==(const TextMap &other) const
+    {
+        if (m_fields.size() != other.m_fields.size())
+            return false;
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            const Field &mine = m_fields.at(i);
+            const Field &theirs = other.m_fields.at(i);
+            if (mine.key != theirs.key || viewOf(mine) != other.viewOf(theirs))
+                return false;
+        }
+        return true;
+    }
 
 private:
-    bool inStorage(const char16_t *text) const
+    static constexpr qint32 ownValue = -1; // offset of a value kept in m_own (size is its index there)
+    static constexpr qint32 emptyValue = -2; // offset of the empty text
+
+    struct Field
     {
-        const char16_t *begin = m_storage.data();
-        return m_storage.d && text >= begin && text < begin + m_storage.d->constAllocatedCapacity();
+        QString key;
+        qint32 offset; // of a shared text in the storage, or ownValue or emptyValue
+        qint32 size; // of a shared text, or the index in m_own
+    };
+
+    QStringView viewOf(const Field &field) const
+    {
+        if (field.offset == ownValue)
+            return m_own.at(field.size);
+        if (field.offset == emptyValue)
+            return u"";
+        return QStringView(m_storage.data() + field.offset, field.size);
     }
 
-    // A value as it leaves the map: a shared text gets a reference of its own to the storage.
-    QString out(const QString &value) const
+    QString valueOf(const Field &field) const
     {
-        const QString::DataPointer &data = value.data_ptr();
-        if (data.d || !inStorage(data.data()))
-            return value;
-        QString::DataPointer copy(m_storage); // one more reference to the storage
-        copy.ptr = const_cast<char16_t *>(data.data());
-        copy.size = data.size;
-        return QString(std::move(copy));
+        if (field.offset == ownValue)
+            return m_own.at(field.size);
+        if (field.offset == emptyValue)
+            return QStringLiteral("");
+        QString::DataPointer text(m_storage); // one more reference to the storage
+        text.ptr += field.offset;
+        text.size = field.size;
+        return QString(std::move(text));
     }
 
-    QList<Entry> m_entries;
+    QList<Field> m_fields;
+    QList<QString> m_own; // values that are not shared
     QString::DataPointer m_storage; // holds one reference to the buffer of the shared texts
 };
 

@@ -258,6 +258,9 @@ public:
                 return;
             }
             own = counted(at, size);
+        } else if (own.isEmpty()) {
+            row.appendShared(key, nullptr, 0);
+            return;
         }
         row.append(key, std::move(own));
     }

@@ -2,9 +2,13 @@
 
 #include "service_fixture.h"
 #include "service/soap_client.h"
+#include "service/xml_reading_p.h"
 #include "test_registry.h"
 
 #include <QTest>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -194,6 +198,98 @@ private slots:
         QCOMPARE(rows.size(), values.size());
         for (qsizetype i = 0; i < values.size(); ++i)
             QVERIFY2(rows[i].value(u"V") == values[i].trimmed(), qPrintable(values[i]));
+    }
+
+    // Characters the reader decodes itself (two and three bytes in UTF-8) and those it leaves to Qt's
+    // decoder (four bytes, and a lone surrogate that a character reference can name), each read as Qt reads
+    // the same bytes.
+    void rowValuesFromCharacterReferences_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("two bytes") << QStringLiteral("&#xE7;&#xE3;o") << QStringLiteral("\u00e7\u00e3o");
+        QTest::newRow("three bytes") << QStringLiteral("&#x20AC; &#xFFFD;") << QStringLiteral("\u20ac \ufffd");
+        QTest::newRow("four bytes") << QStringLiteral("a&#x1F69A;b")
+                                    << QStringLiteral("a") + QString::fromUcs4(U"\U0001F69A") + u'b';
+        QTest::newRow("lone surrogate") << QStringLiteral("x&#xD800;y")
+                                        << QString::fromUtf8("x\xED\xA0\x80y");
+        QTest::newRow("no-break spaces around") << QStringLiteral("&#xA0; v &#x2003;") << QStringLiteral("v");
+        QTest::newRow("only blanks") << QStringLiteral(" &#x9;&#xA; ") << QStringLiteral("");
+    }
+
+    void rowValuesFromCharacterReferences()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        const ReplyDocument doc = parsed(QStringLiteral("<r><K>1</K><V>%1</V><K>2</K><V>%1</V></r>").arg(field));
+        QVERIFY(doc);
+        const Rows rows = CustomerSoap::rows(doc, u"K");
+        QCOMPARE(rows.size(), 2);
+        for (const Row &r : rows)
+            QCOMPARE(r.value(u"V"), expected);
+    }
+
+    // Rows of a reply keep their texts in a buffer they share; edits mix those with texts of their own,
+    // and what a row says, compares and hands out must not depend on where a value is kept.
+    void rowEditsMixSharedAndOwnValues()
+    {
+        const ReplyDocument doc = parsed(QStringLiteral(
+            "<r><K>1</K><A>a</A><B>b</B><C></C><D>d</D><K>2</K><A>a</A><B>b</B><C></C><D>d</D></r>"));
+        QVERIFY(doc);
+        const Rows rows = CustomerSoap::rows(doc, u"K");
+        QCOMPARE(rows.size(), 2);
+        const Row plain = row({{"K", "1"}, {"A", "a"}, {"B", "b"}, {"C", ""}, {"D", "d"}});
+        QCOMPARE(rows[0], plain);
+        QVERIFY(rows[0] != rows[1]);
+
+        Row edited = rows[0];
+        edited.insert(QStringLiteral("B"), QStringLiteral("own b"));
+        edited.remove(u"A");
+        edited.insert(QStringLiteral("E"), QStringLiteral("own e"));
+        edited.insert(QStringLiteral("B"), QStringLiteral("own b again"));
+        edited.remove(u"C");
+        const Row expected = row({{"K", "1"}, {"B", "own b again"}, {"D", "d"}, {"E", "own e"}});
+        QCOMPARE(edited, expected);
+        QCOMPARE(edited.keys(), expected.keys());
+        QCOMPARE(edited.value(u"E"), QStringLiteral("own e"));
+        QCOMPARE(edited.value(u"D"), QStringLiteral("d"));
+        QVERIFY(edited.value(u"A").isNull());
+        QCOMPARE(rows[0], plain); // the row it was copied from is untouched
+
+        QList<TextMap::Entry> walked;
+        for (const auto &[key, value] : edited)
+            walked.append({key, value});
+        QCOMPARE(walked, (QList<TextMap::Entry> {{"K", "1"}, {"B", "own b again"}, {"D", "d"}, {"E", "own e"}}));
+        QCOMPARE(rows[1].with(QStringLiteral("K"), QStringLiteral("1")), plain);
+    }
+
+    // The reader takes text sixteen bytes at a time: a text whose NUL is the last readable byte before
+    // memory that cannot be read must still be read whole, and nothing past it.
+    void textAtTheEndOfReadableMemory()
+    {
+        const long page = sysconf(_SC_PAGESIZE);
+        void *const mapped = mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(mapped != MAP_FAILED);
+        auto *const bytes = static_cast<char *>(mapped);
+        QCOMPARE(mprotect(bytes + page, size_t(page), PROT_NONE), 0);
+        XmlReading::TextChunks texts;
+        Row row;
+        texts.beginRow(row);
+        QStringList expected;
+        for (int length = 0; length <= 40; ++length) {
+            QByteArray text;
+            for (int i = 0; i < length; ++i)
+                text += char('a' + (i + length) % 26);
+            if (length % 3 == 1)
+                text.prepend("\xc3\xa7"); // one non-ASCII character
+            char *const at = bytes + page - text.size() - 1;
+            std::memcpy(at, text.constData(), size_t(text.size()) + 1);
+            texts.append(row, QString::number(length), at);
+            expected << QString::fromUtf8(text);
+        }
+        munmap(mapped, size_t(2 * page));
+        for (int length = 0; length <= 40; ++length)
+            QCOMPARE(row.value(QString::number(length)), expected[length]);
     }
 
     void deepNestingDoesNotExhaustTheStack()
