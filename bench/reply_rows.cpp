@@ -1,11 +1,13 @@
 // Reading a large Agenda reply into rows, against pugixml's bare parse of the same bytes.
 //
-// The reply holds 10,000 rows of 30 fields, as the partner agenda sends them. "rows" times
-// CustomerSoap::parse of the decoded text plus CustomerSoap::rows, including freeing the rows; "bare" times
-// pugixml parsing the UTF-8 bytes with its default options into a document. The ratio of their CPU times,
-// taken over alternating runs of the two, is printed at the end (target: at most 2.0). "parse_only" is
-// CustomerSoap::parse alone; "rows_only" is CustomerSoap::rows with the freeing of the rows over a document parsed once, "rows_free" the
-// freeing alone; "decode_parse_rows" adds decoding the body by its charset, the whole path of a reply.
+// The reply holds 10,000 rows of 30 fields, as the partner agenda sends them, in UTF-8 as the service sends
+// it. "rows" times reading the reply as a call does (CustomerSoap::read: checking the bytes and parsing
+// them) plus CustomerSoap::rows, including freeing the rows and the document; "bare" times pugixml
+// parsing the same bytes with its default options into a document and freeing it. The ratio of their CPU
+// times, taken over alternating runs of the two, is printed at the end (target: at most 2.0). "read_only"
+// is CustomerSoap::read alone; "rows_only" is CustomerSoap::rows with the freeing of the rows over a
+// document read once, "rows_free" the freeing alone; "text_parse_rows" starts from the decoded text
+// (CustomerSoap::parse), the path of a reply in another charset once decoded.
 
 #include "service/http_transport.h"
 #include "service/soap_client.h"
@@ -129,10 +131,16 @@ void bareParse()
     benchmark::DoNotOptimize(doc.first_child());
 }
 
-// Parses the decoded reply and reads it into rows; false when that does not give every row.
+const HttpReply &reply()
+{
+    static const HttpReply utf8Reply {200, "text/xml; charset=utf-8", replyBytes(), false};
+    return utf8Reply;
+}
+
+// Reads the reply and its rows; false when that does not give every row.
 bool parseRows()
 {
-    const ReplyDocument doc = CustomerSoap::parse(replyText());
+    const ReplyDocument doc = CustomerSoap::read(reply());
     if (!doc)
         return false;
     const Rows rows = CustomerSoap::rows(doc, u"Agenda");
@@ -198,11 +206,10 @@ void rows(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
-void parseOnly(benchmark::State &state)
+void readOnly(benchmark::State &state)
 {
-    const QString &text = replyText();
     for (auto _ : state) {
-        const ReplyDocument doc = CustomerSoap::parse(text);
+        const ReplyDocument doc = CustomerSoap::read(reply());
         if (!doc) {
             state.SkipWithError("the reply does not parse");
             break;
@@ -215,7 +222,7 @@ void parseOnly(benchmark::State &state)
 // CustomerSoap::rows alone, freeing included, over one document parsed before the loop.
 void rowsOnly(benchmark::State &state)
 {
-    const ReplyDocument doc = CustomerSoap::parse(replyText());
+    const ReplyDocument doc = CustomerSoap::read(reply());
     if (!doc) {
         state.SkipWithError("the reply does not parse");
         return;
@@ -229,7 +236,7 @@ void rowsOnly(benchmark::State &state)
 // Only the freeing of the rows: they are built with the timer stopped.
 void rowsFree(benchmark::State &state)
 {
-    const ReplyDocument doc = CustomerSoap::parse(replyText());
+    const ReplyDocument doc = CustomerSoap::read(reply());
     if (!doc) {
         state.SkipWithError("the reply does not parse");
         return;
@@ -244,15 +251,10 @@ void rowsFree(benchmark::State &state)
     }
 }
 
-void decodeParseRows(benchmark::State &state)
+void textParseRows(benchmark::State &state)
 {
-    HttpReply reply;
-    reply.status = 200;
-    reply.contentType = "text/xml; charset=utf-8";
-    reply.body = replyBytes();
+    const QString &text = replyText();
     for (auto _ : state) {
-        QString text;
-        HttpTransport::decode(reply, text);
         const ReplyDocument doc = CustomerSoap::parse(text);
         if (!doc) {
             state.SkipWithError("the reply does not parse");
@@ -268,10 +270,10 @@ void decodeParseRows(benchmark::State &state)
 
 BENCHMARK(bare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(rows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(parseOnly)->Name("parse_only")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(readOnly)->Name("read_only")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(rowsOnly)->Name("rows_only")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(rowsFree)->Name("rows_free")->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(decodeParseRows)->Name("decode_parse_rows")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(textParseRows)->Name("text_parse_rows")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
@@ -284,8 +286,10 @@ int main(int argc, char **argv)
     {
         pugi::xml_document bareDoc;
         bareDoc.load_buffer(replyBytes().constData(), size_t(replyBytes().size()));
-        const ReplyDocument doc = CustomerSoap::parse(replyText());
-        if (!doc || CustomerSoap::rows(doc, u"Agenda").size() != rowCount) {
+        const ReplyDocument doc = CustomerSoap::read(reply());
+        const ReplyDocument fromText = CustomerSoap::parse(replyText());
+        if (!doc || !fromText || CustomerSoap::rows(doc, u"Agenda").size() != rowCount
+            || CustomerSoap::rows(fromText, u"Agenda") != CustomerSoap::rows(doc, u"Agenda")) {
             std::fprintf(stderr, "the Agenda reply does not read as %d rows\n", rowCount);
             return 1;
         }

@@ -152,12 +152,10 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
     if (reply.status != 200)
         throw failureFor(action);
 
-    QString text;
-    if (!HttpTransport::decode(reply, text))
-        throw FormatFailure(QStringLiteral("The profile reply could not be decoded"));
-    ReplyDocument document = CustomerSoap::parse(text);
+    QString why;
+    const ReplyDocument document = CustomerSoap::read(reply, &why);
     if (!document)
-        throw FormatFailure(QStringLiteral("The profile reply is not well-formed XML"));
+        throw FormatFailure(QStringLiteral("The profile reply cannot be read: %1").arg(why));
 
     if (!field(*document, u"faultstring").isEmpty())
         throw EntityProfileFailure(QStringLiteral("saveError"));

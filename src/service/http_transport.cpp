@@ -198,6 +198,18 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
     co_return result;
 }
 
+bool isUtf8(const HttpReply &reply)
+{
+    if (reply.tooLarge)
+        return false;
+    const QByteArray charset = charsetOf(reply.contentType);
+    if (charset.isEmpty())
+        return false;
+    // Qt's own name matching decides, so that both ways of reading agree on what names UTF-8.
+    const QStringDecoder decoder(charset.constData());
+    return decoder.isValid() && qstrcmp(decoder.name(), "UTF-8") == 0;
+}
+
 bool decode(const HttpReply &reply, QString &text, QString *error)
 {
     text.clear();

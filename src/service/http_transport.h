@@ -48,4 +48,8 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
 // given) then says why.
 bool decode(const HttpReply &reply, QString &text, QString *error = nullptr);
 
+// Whether the Content-Type names UTF-8 as the body's charset (in any of the spellings decode() takes for
+// it) and the body was kept; such a body can be read as it stands once its bytes are checked.
+bool isUtf8(const HttpReply &reply);
+
 } // namespace HttpTransport

@@ -65,16 +65,10 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap paramete
     const HttpReply reply
         = co_await HttpTransport::post(m_client, CustomerSoap::endpoint(), soapAction, body);
 
-    ReplyDocument document;
-    {
-        QString text;
-        QString why;
-        if (!HttpTransport::decode(reply, text, &why))
-            throw FormatFailure(why);
-        document = CustomerSoap::parse(text, &why);
-        if (!document)
-            throw FormatFailure(why);
-    }
+    QString why;
+    const ReplyDocument document = CustomerSoap::read(reply, &why);
+    if (!document)
+        throw FormatFailure(why);
 
     const QString fault = CustomerSoap::value(*document, u"faultstring");
     if (fault.contains(u"Sessao_Parceiro_Invalida"))

@@ -190,51 +190,145 @@ QByteArray CustomerSoap::envelope(const QString &action, const TextMap &paramete
     return SoapEnvelope::build({u"Mob", u"balimor-", u"", false}, session, action, parameters, requestNumber);
 }
 
-ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
+namespace {
+
+ReplyDocument failedParse(QString *error, const QString &why)
 {
-    const auto failed = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return ReplyDocument();
-    };
+    if (error)
+        *error = why;
+    return {};
+}
 
-    // Encode straight into a buffer that the parser takes over, so the bytes are copied only once.
-    QStringView source(text);
-    if (source.startsWith(QChar(0xFEFF)))
-        source = source.sliced(1);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    const qsizetype room = encoder.requiredSpace(source.size());
-    char *buffer = static_cast<char *>(pugi::get_memory_allocation_function()(size_t(room) + 1));
-    if (!buffer)
-        return failed(QStringLiteral("Out of memory"));
-    const qsizetype size = encoder.appendToBuffer(buffer, source) - buffer;
+char *parserBuffer(qsizetype size)
+{
+    return static_cast<char *>(pugi::get_memory_allocation_function()(size_t(size) + 1));
+}
 
+// Parses size bytes of UTF-8 in buffer, a buffer of the parser's allocator that the parse takes over.
+ReplyDocument parseBuffer(char *buffer, qsizetype size, QString *error)
+{
     // The parser stops at a NUL character as if the document ended there; XML allows none.
     if (std::memchr(buffer, 0, size_t(size))) {
         pugi::get_memory_deallocation_function()(buffer);
-        return failed(QStringLiteral("The reply holds a NUL character"));
+        return failedParse(error, QStringLiteral("The reply holds a NUL character"));
     }
     if (declaresDocumentType(buffer, buffer + size)) {
         pugi::get_memory_deallocation_function()(buffer);
-        return failed(QStringLiteral("The reply declares a document type"));
+        return failedParse(error, QStringLiteral("The reply declares a document type"));
     }
 
     auto document = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result
         = document->load_buffer_inplace_own(buffer, size_t(size), parseOptions, pugi::encoding_utf8);
     if (!result)
-        return failed(QString::fromUtf8(result.description()));
+        return failedParse(error, QString::fromUtf8(result.description()));
 
     int roots = 0;
     for (pugi::xml_node child = document->first_child(); child; child = child.next_sibling()) {
         if (child.type() == pugi::node_element)
             ++roots;
         else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            return failed(QStringLiteral("Text outside the document element"));
+            return failedParse(error, QStringLiteral("Text outside the document element"));
     }
     if (roots != 1)
-        return failed(QStringLiteral("The reply does not hold exactly one document element"));
+        return failedParse(error, QStringLiteral("The reply does not hold exactly one document element"));
     return document;
+}
+
+// The length of the UTF-8 sequence at in (at most size bytes long), or 0 when it is malformed: overlong,
+// a surrogate, beyond U+10FFFF, cut short or a stray continuation byte.
+int sequenceLength(const uchar *in, qsizetype size)
+{
+    const uchar c = in[0];
+    const auto continuation = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
+        return i < size && in[i] >= low && in[i] <= high;
+    };
+    if (c >= 0xC2 && c <= 0xDF)
+        return continuation(1) ? 2 : 0;
+    if (c == 0xE0)
+        return continuation(1, 0xA0) && continuation(2) ? 3 : 0;
+    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+        return continuation(1) && continuation(2) ? 3 : 0;
+    if (c == 0xED)
+        return continuation(1, 0x80, 0x9F) && continuation(2) ? 3 : 0;
+    if (c == 0xF0)
+        return continuation(1, 0x90) && continuation(2) && continuation(3) ? 4 : 0;
+    if (c >= 0xF1 && c <= 0xF3)
+        return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
+    if (c == 0xF4)
+        return continuation(1, 0x80, 0x8F) && continuation(2) && continuation(3) ? 4 : 0;
+    return 0;
+}
+
+// Copies size bytes to out and tells whether they are well-formed UTF-8: a reply named UTF-8 is read as
+// it stands, and must be refused just as decoding it would be. Sixteen ASCII bytes are checked at once.
+bool copyValidUtf8(const char *in, qsizetype size, char *out)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(in);
+    qsizetype i = 0;
+    while (i < size) {
+#if defined(__SSE2__)
+        if (i + 16 <= size) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), block);
+            const unsigned high = unsigned(_mm_movemask_epi8(block));
+            if (!high) {
+                i += 16;
+                continue;
+            }
+            i += std::countr_zero(high); // the bytes before it are ASCII, and copied
+        }
+#endif
+        if (bytes[i] < 0x80) {
+            out[i] = char(bytes[i]);
+            ++i;
+            continue;
+        }
+        const int length = sequenceLength(bytes + i, size - i);
+        if (!length)
+            return false;
+        std::memcpy(out + i, bytes + i, size_t(length));
+        i += length;
+    }
+    return true;
+}
+
+} // namespace
+
+ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
+{
+    // Encode straight into a buffer that the parser takes over, so the bytes are copied only once.
+    QStringView source(text);
+    if (source.startsWith(QChar(0xFEFF)))
+        source = source.sliced(1);
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char *const buffer = parserBuffer(encoder.requiredSpace(source.size()));
+    if (!buffer)
+        return failedParse(error, QStringLiteral("Out of memory"));
+    const qsizetype size = encoder.appendToBuffer(buffer, source) - buffer;
+    return parseBuffer(buffer, size, error);
+}
+
+ReplyDocument CustomerSoap::read(const HttpReply &reply, QString *error)
+{
+    if (!HttpTransport::isUtf8(reply)) {
+        QString text;
+        if (!HttpTransport::decode(reply, text, error))
+            return {};
+        return parse(text, error);
+    }
+    // A UTF-8 body goes to the parser as it stands, once checked: no round trip through UTF-16.
+    QByteArrayView body(reply.body);
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    char *const buffer = parserBuffer(body.size());
+    if (!buffer)
+        return failedParse(error, QStringLiteral("Out of memory"));
+    if (!copyValidUtf8(body.data(), body.size(), buffer)) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return failedParse(error, QStringLiteral("The reply is not valid UTF-8"));
+    }
+    return parseBuffer(buffer, body.size(), error);
 }
 
 QString CustomerSoap::value(const pugi::xml_document &document, QStringView name)
@@ -373,12 +467,7 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("Mob")).toUtf8();
     const HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
 
-    ReplyDocument document;
-    {
-        QString text;
-        if (HttpTransport::decode(reply, text))
-            document = parse(text);
-    }
+    const ReplyDocument document = read(reply);
     if (!document)
         throw GeneralFailure(invalidReply);
 

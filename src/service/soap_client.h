@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/http_transport.h"
 #include "service/text_map.h"
 
 #include <QCoro/QCoroTask>
@@ -56,6 +57,11 @@ public:
     // the five predefined ones and character references are never expanded, and a document that declares
     // a document type is refused. error (when given) says why a parse failed.
     static ReplyDocument parse(const QString &text, QString *error = nullptr);
+
+    // Reads a reply as it came: decoded by the charset of its Content-Type and parsed as parse() does. A
+    // body in UTF-8 is checked and parsed as it stands. Null, with error saying why, when it does not decode
+    // or parse.
+    static ReplyDocument read(const HttpReply &reply, QString *error = nullptr);
 
     QNetworkAccessManager *client() const { return m_client; }
 

@@ -6,6 +6,15 @@
 #include <iterator>
 #include <utility>
 
+// A field of a TextMap, as the map keeps it.
+struct TextMapField
+{
+    QString key;
+    qint32 offset; // of a shared text in the map's storage, or one of the marks of TextMap
+    qint32 size; // of a shared text, or the index of an own value
+};
+Q_DECLARE_TYPEINFO(TextMapField, Q_RELOCATABLE_TYPE);
+
 // An ordered map from text to text: rows cut out of replies and the session map.
 // Insertion order is kept, overwriting a key keeps its position, and an absent key reads as the empty
 // text. Rows hold a few dozen fields, so a flat list beats any hashing.
@@ -196,12 +205,7 @@ private:
     static constexpr qint32 ownValue = -1; // offset of a value kept in m_own (size is its index there)
     static constexpr qint32 emptyValue = -2; // offset of the empty text
 
-    struct Field
-    {
-        QString key;
-        qint32 offset; // of a shared text in the storage, or ownValue or emptyValue
-        qint32 size; // of a shared text, or the index in m_own
-    };
+    using Field = TextMapField;
 
     QStringView viewOf(const Field &field) const
     {
@@ -228,6 +232,8 @@ private:
     QList<QString> m_own; // values that are not shared
     QString::DataPointer m_storage; // holds one reference to the buffer of the shared texts
 };
+
+Q_DECLARE_TYPEINFO(TextMap, Q_RELOCATABLE_TYPE);
 
 using Row = TextMap;
 using Rows = QList<TextMap>;

@@ -292,6 +292,56 @@ private slots:
             QCOMPARE(row.value(QString::number(length)), expected[length]);
     }
 
+    // A UTF-8 reply is checked and parsed as it stands; it must be accepted or refused, and read, exactly as
+    // decoding it first would. Each sequence is tried among the first sixteen bytes and far past them.
+    void readAgreesWithDecodingFirst_data()
+    {
+        QTest::addColumn<QByteArray>("sequence");
+        const QList<std::pair<const char *, QByteArray>> sequences {
+            {"two bytes", "\xc3\xa7"},
+            {"three bytes", "\xe2\x82\xac"},
+            {"four bytes", "\xf0\x9f\x9a\x9a"},
+            {"highest code point", "\xf4\x8f\xbf\xbf"},
+            {"U+FFFF", "\xef\xbf\xbf"},
+            {"overlong two", "\xc0\x80"},
+            {"overlong C1", "\xc1\xbf"},
+            {"overlong three", "\xe0\x80\x80"},
+            {"overlong four", "\xf0\x80\x80\x80"},
+            {"surrogate", "\xed\xa0\x80"},
+            {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
+            {"F5", "\xf5\x80\x80\x80"},
+            {"stray continuation", "\x80"},
+            {"cut short", "\xe2\x82"},
+            {"cut short before ASCII", "\xc3x"},
+            {"NUL", QByteArray("a\0b", 3)},
+        };
+        for (const auto &[name, sequence] : sequences) {
+            QTest::newRow((QByteArray(name) + " early").constData()) << sequence;
+            QTest::newRow((QByteArray(name) + " late").constData()) << QByteArray(100, 'p') + sequence;
+        }
+    }
+
+    void readAgreesWithDecodingFirst()
+    {
+        QFETCH(QByteArray, sequence);
+        for (const QByteArray &prefix : {QByteArray(), QByteArray("\xef\xbb\xbf")}) {
+            HttpReply reply;
+            reply.status = 200;
+            reply.contentType = "text/xml; charset=UTF8";
+            reply.body = prefix + "<a><N>" + sequence + "</N></a>";
+            QString text;
+            QString why;
+            const ReplyDocument decodedFirst
+                = HttpTransport::decode(reply, text, &why) ? CustomerSoap::parse(text, &why) : nullptr;
+            const ReplyDocument read = CustomerSoap::read(reply, &why);
+            QCOMPARE(bool(read), bool(decodedFirst));
+            if (read)
+                QCOMPARE(CustomerSoap::value(read, u"N"), CustomerSoap::value(decodedFirst, u"N"));
+            else
+                QVERIFY(!why.isEmpty());
+        }
+    }
+
     void deepNestingDoesNotExhaustTheStack()
     {
         QString xml;
