@@ -49,30 +49,6 @@ bool declaresDocumentType(const char *p, const char *end)
     return false;
 }
 
-// Keys of rows are element names of the protocol: a few hundred at most. Each is kept once for the whole
-// process, and rows refer to that copy without reference counting (QString::fromRawData), which spares
-// two atomic operations per field. The table is bounded, so that a reply full of invented names cannot
-// make it grow without end; past the bound keys are ordinary strings.
-QString internedKey(std::string_view name)
-{
-    static std::mutex lock;
-    static std::unordered_map<std::string, QString> table;
-    static std::deque<std::u16string> storage;
-    constexpr size_t bound = 4096;
-
-    const std::lock_guard<std::mutex> guard(lock);
-    const auto it = table.find(std::string(name));
-    if (it != table.end())
-        return it->second;
-    QString text = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    if (table.size() >= bound)
-        return text;
-    const std::u16string &kept
-        = storage.emplace_back(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
-    QString raw = QString::fromRawData(reinterpret_cast<const QChar *>(kept.data()), qsizetype(kept.size()));
-    table.emplace(std::string(name), raw);
-    return raw;
-}
 
 // Whether a NUL-terminated name equals name, a text without NUL. Names are short: a plain loop that stops at
 // the first difference (at the latest at the NUL of a shorter name) beats a call to strcmp.
@@ -342,12 +318,11 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
 {
     const QByteArray targetBytes = name.toUtf8();
     const std::string_view target(targetBytes.constData(), size_t(targetBytes.size()));
-    const QString markerKey = internedKey(target);
-
-    // Rows repeat the same few keys thousands of times: each distinct key becomes one shared QString,
+    // Rows repeat the same few keys thousands of times: each distinct key is looked up once (TextKeys),
     // and a row's fields usually come in the order of the previous row's, which is tried first.
     struct Key
     {
+        std::optional<quint32> number; // none past the bound of TextKeys: rows then keep the text
         QString text;
         std::string qualified; // the element name that last gave this key, prefix and all
         qsizetype rowStamp = -1; // the row that last used the key
@@ -367,7 +342,10 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
         } else {
             index = keys.size();
             keyNames.push_back(std::make_unique<std::string>(local));
-            keys.emplace_back().text = internedKey(local);
+            Key &key = keys.emplace_back();
+            key.number = TextKeys::intern(local);
+            if (!key.number)
+                key.text = QString::fromUtf8(local.data(), qsizetype(local.size()));
             keyIndex.emplace(*keyNames.back(), index);
         }
         predicted = index + 1;
@@ -378,7 +356,12 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     const auto textOf = [&texts](pugi::xml_node element, const LeafContent &content) {
         return content.simple ? texts.trimmed(content.text) : trimmedText(element);
     };
-    const auto appendField = [&texts](Row &row, const QString &key, pugi::xml_node element,
+    const std::optional<quint32> markerNumber = TextKeys::intern(target);
+    const QString markerText = name.toString();
+    const auto keyIn = [](Row &row, const std::optional<quint32> &number, const QString &text) {
+        return number ? *number : row.ownKey(text);
+    };
+    const auto appendField = [&texts](Row &row, quint32 key, pugi::xml_node element,
                                       const LeafContent &content) {
         if (content.simple)
             texts.append(row, key, content.text);
@@ -397,7 +380,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
             Row row;
             row.reserve(lastRowSize > 0 ? lastRowSize : 8);
             texts.beginRow(row);
-            appendField(row, markerKey, node, content);
+            appendField(row, keyIn(row, markerNumber, markerText), node, content);
             predicted = 0;
             // The fields are the leaf siblings up to the next marker. When none of the siblings passed over
             // has child elements, the walk below resumes after the last of them, since nothing under them
@@ -435,7 +418,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                 } else {
                     key.rowStamp = stamp;
                     key.position = row.size();
-                    appendField(row, key.text, sibling, content);
+                    appendField(row, keyIn(row, key.number, key.text), sibling, content);
                 }
             }
             lastRowSize = row.size();

@@ -4,26 +4,45 @@
 #include <QString>
 
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <utility>
+
+// Keys of reply rows are element names of the protocol: a few hundred at most. Each is kept once for the
+// whole process and known by its number, so that a row's field names its key in four bytes. The table is
+// bounded, so that replies full of invented names cannot make it grow without end; past the bound a row
+// keeps such a key itself. Safe to use from any thread.
+namespace TextKeys {
+
+inline constexpr quint32 capacity = 4096;
+
+// The number of the key named name (UTF-8), entering it when it is new; none when the table is full.
+std::optional<quint32> intern(std::string_view name);
+
+// The text of a key entered before (a QString whose characters the table keeps for good).
+const QString &text(quint32 number);
+
+} // namespace TextKeys
 
 // A field of a TextMap, as the map keeps it.
 struct TextMapField
 {
-    QString key;
-    qint32 offset; // of a shared text in the map's storage, or one of the marks of TextMap
-    qint32 size; // of a shared text, or the index of an own value
+    quint32 key; // the number of a key of TextKeys, or ownText | the index of the map's own text
+    quint32 offset; // of a shared text in the map's storage, or the index of the map's own text
+    quint32 size; // of a shared text, or ownText when the value is one of the map's own texts
 };
-Q_DECLARE_TYPEINFO(TextMapField, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TextMapField, Q_PRIMITIVE_TYPE);
 
 // An ordered map from text to text: rows cut out of replies and the session map.
 // Insertion order is kept, overwriting a key keeps its position, and an absent key reads as the empty
 // text. Rows hold a few dozen fields, so a flat list beats any hashing.
 //
-// A reply of ten thousand rows carries a few hundred thousand fields, so a field is kept small: the reply
-// readers put a row's texts side by side in one buffer of Qt's array data (appendShared), and a field then
-// holds only the place of its text there, while the map holds a single reference to the buffer for all of
-// them. Any other value is an ordinary QString of the map's own. Either way a value leaves the map as an
-// ordinary QString, a shared one holding its own reference to the buffer.
+// A reply of ten thousand rows carries a few hundred thousand fields, so a field is kept in twelve bytes:
+// the reply readers put a row's texts side by side in one buffer of Qt's array data (appendShared), and a
+// field holds the number of its key (TextKeys) and the place of its text in that buffer, while the map
+// holds a single reference to the buffer for all of them. Other keys and values are ordinary QStrings of
+// the map's own. Either way a value leaves the map as an ordinary QString, a shared one holding its own
+// reference to the buffer.
 class TextMap
 {
 public:
@@ -40,7 +59,7 @@ public:
     void insert(const QString &key, const QString &value)
     {
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
-            if (m_fields.at(i).key == key) {
+            if (keyOf(m_fields.at(i)) == key) {
                 replaceValue(i, value);
                 return;
             }
@@ -49,10 +68,18 @@ public:
     }
 
     // Appends without looking for an existing key; the caller knows the key is new.
-    void append(const QString &key, QString value)
+    void append(const QString &key, QString value) { append(ownKey(key), std::move(value)); }
+
+    // The reply readers' ways in. A key is the number of a key of TextKeys or what ownKey() gave.
+    quint32 ownKey(const QString &key)
     {
-        m_fields.append({key, ownValue, qint32(m_own.size())});
-        m_own.append(std::move(value));
+        m_texts.append(key);
+        return ownText | quint32(m_texts.size() - 1);
+    }
+    void append(quint32 key, QString value)
+    {
+        m_texts.append(std::move(value));
+        m_fields.append({key, quint32(m_texts.size() - 1), ownText});
     }
 
     // Makes buffer the storage of the shared texts (appendShared); the map holds one reference to it.
@@ -65,33 +92,34 @@ public:
 
     // Appends a value of size units at text, which lies inside the shared storage (the empty text may lie
     // anywhere); the map's reference keeps it. The caller knows the key is new.
-    void appendShared(const QString &key, const char16_t *text, qsizetype size)
+    void appendShared(quint32 key, const char16_t *text, qsizetype size)
     {
         if (size == 0) {
-            m_fields.append({key, emptyValue, 0});
+            m_fields.append({key, 0, 0});
             return;
         }
-        Q_ASSERT(m_storage.d && text >= m_storage.data()
+        Q_ASSERT(m_storage.d && text >= m_storage.data() && size < qsizetype(ownText)
                  && text + size < m_storage.data() + m_storage.d->constAllocatedCapacity());
-        m_fields.append({key, qint32(text - m_storage.data()), qint32(size)});
+        m_fields.append({key, quint32(text - m_storage.data()), quint32(size)});
     }
 
     // Replaces the value at a position (0 <= index < size()); the reply readers use it for repeated keys.
     void replaceValue(qsizetype index, QString value)
     {
-        Field &field = m_fields[index];
-        if (field.offset == ownValue) {
-            m_own[field.size] = std::move(value);
+        TextMapField &field = m_fields[index];
+        if (field.size == ownText) {
+            m_texts[field.offset] = std::move(value);
         } else {
-            field = {field.key, ownValue, qint32(m_own.size())};
-            m_own.append(std::move(value));
+            m_texts.append(std::move(value));
+            field.offset = quint32(m_texts.size() - 1);
+            field.size = ownText;
         }
     }
 
     QString value(QStringView key) const
     {
-        for (const Field &field : m_fields) {
-            if (field.key == key)
+        for (const TextMapField &field : m_fields) {
+            if (keyOf(field) == key)
                 return valueOf(field);
         }
         return {};
@@ -100,8 +128,8 @@ public:
 
     bool contains(QStringView key) const
     {
-        for (const Field &field : m_fields) {
-            if (field.key == key)
+        for (const TextMapField &field : m_fields) {
+            if (keyOf(field) == key)
                 return true;
         }
         return false;
@@ -117,27 +145,26 @@ public:
 
     void remove(QStringView key)
     {
-        for (qsizetype i = m_fields.size() - 1; i >= 0; --i) {
-            const Field field = m_fields.at(i);
-            if (field.key != key)
+        TextMap kept;
+        kept.m_storage = m_storage;
+        for (const TextMapField &field : m_fields) {
+            if (keyOf(field) == key)
                 continue;
-            m_fields.removeAt(i);
-            if (field.offset == ownValue) {
-                m_own.removeAt(field.size);
-                for (Field &later : m_fields) {
-                    if (later.offset == ownValue && later.size > field.size)
-                        --later.size;
-                }
-            }
+            const quint32 keptKey = field.key & ownText ? kept.ownKey(keyOf(field)) : field.key;
+            if (field.size == ownText)
+                kept.append(keptKey, m_texts.at(field.offset));
+            else
+                kept.m_fields.append({keptKey, field.offset, field.size});
         }
+        *this = std::move(kept);
     }
 
     QStringList keys() const
     {
         QStringList out;
         out.reserve(m_fields.size());
-        for (const Field &field : m_fields)
-            out.append(field.key);
+        for (const TextMapField &field : m_fields)
+            out.append(keyOf(field));
         return out;
     }
 
@@ -158,8 +185,8 @@ public:
         const_iterator() = default;
         Entry operator*() const
         {
-            const Field &field = m_map->m_fields.at(m_index);
-            return {field.key, m_map->valueOf(field)};
+            const TextMapField &field = m_map->m_fields.at(m_index);
+            return {m_map->keyOf(field), m_map->valueOf(field)};
         }
         const_iterator &operator++()
         {
@@ -193,34 +220,36 @@ public:
         if (m_fields.size() != other.m_fields.size())
             return false;
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
-            const Field &mine = m_fields.at(i);
-            const Field &theirs = other.m_fields.at(i);
-            if (mine.key != theirs.key || viewOf(mine) != other.viewOf(theirs))
+            const TextMapField &mine = m_fields.at(i);
+            const TextMapField &theirs = other.m_fields.at(i);
+            if (keyOf(mine) != other.keyOf(theirs) || viewOf(mine) != other.viewOf(theirs))
                 return false;
         }
         return true;
     }
 
 private:
-    static constexpr qint32 ownValue = -1; // offset of a value kept in m_own (size is its index there)
-    static constexpr qint32 emptyValue = -2; // offset of the empty text
+    static constexpr quint32 ownText = 0x80000000u;
 
-    using Field = TextMapField;
-
-    QStringView viewOf(const Field &field) const
+    const QString &keyOf(const TextMapField &field) const
     {
-        if (field.offset == ownValue)
-            return m_own.at(field.size);
-        if (field.offset == emptyValue)
+        return field.key & ownText ? m_texts.at(field.key & ~ownText) : TextKeys::text(field.key);
+    }
+
+    QStringView viewOf(const TextMapField &field) const
+    {
+        if (field.size == ownText)
+            return m_texts.at(field.offset);
+        if (field.size == 0)
             return u"";
         return QStringView(m_storage.data() + field.offset, field.size);
     }
 
-    QString valueOf(const Field &field) const
+    QString valueOf(const TextMapField &field) const
     {
-        if (field.offset == ownValue)
-            return m_own.at(field.size);
-        if (field.offset == emptyValue)
+        if (field.size == ownText)
+            return m_texts.at(field.offset);
+        if (field.size == 0)
             return QStringLiteral("");
         QString::DataPointer text(m_storage); // one more reference to the storage
         text.ptr += field.offset;
@@ -228,8 +257,8 @@ private:
         return QString(std::move(text));
     }
 
-    QList<Field> m_fields;
-    QList<QString> m_own; // values that are not shared
+    QList<TextMapField> m_fields;
+    QList<QString> m_texts; // keys and values of the map's own
     QString::DataPointer m_storage; // holds one reference to the buffer of the shared texts
 };
 

@@ -247,7 +247,7 @@ public:
     }
 
     // Appends key with the trimmed text of NUL-terminated UTF-8 to the row begun last.
-    void append(TextMap &row, const QString &key, const char *utf8)
+    void append(TextMap &row, quint32 key, const char *utf8)
     {
         const char16_t *at = nullptr;
         qsizetype size = 0;

@@ -284,7 +284,7 @@ private slots:
                 text.prepend("\xc3\xa7"); // one non-ASCII character
             char *const at = bytes + page - text.size() - 1;
             std::memcpy(at, text.constData(), size_t(text.size()) + 1);
-            texts.append(row, QString::number(length), at);
+            texts.append(row, row.ownKey(QString::number(length)), at);
             expected << QString::fromUtf8(text);
         }
         munmap(mapped, size_t(2 * page));
