@@ -358,10 +358,10 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     };
     const std::optional<quint32> markerNumber = TextKeys::intern(target);
     const QString markerText = name.toString();
-    const auto keyIn = [](Row &row, const std::optional<quint32> &number, const QString &text) {
+    const auto keyIn = [](TextMap::Builder &row, const std::optional<quint32> &number, const QString &text) {
         return number ? *number : row.ownKey(text);
     };
-    const auto appendField = [&texts](Row &row, quint32 key, pugi::xml_node element,
+    const auto appendField = [&texts](TextMap::Builder &row, quint32 key, pugi::xml_node element,
                                       const LeafContent &content) {
         if (content.simple)
             texts.append(row, key, content.text);
@@ -370,15 +370,13 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     };
 
     Rows result;
-    qsizetype lastRowSize = 0;
+    TextMap::Builder row;
     pugi::xml_node node = document.first_child();
     while (node) {
         LeafContent content;
         if (node.type() == pugi::node_element && localName(node.name()) == target
             && readLeaf(node, content)) {
             const qsizetype stamp = result.size();
-            Row row;
-            row.reserve(lastRowSize > 0 ? lastRowSize : 8);
             texts.beginRow(row);
             appendField(row, keyIn(row, markerNumber, markerText), node, content);
             predicted = 0;
@@ -421,8 +419,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                     appendField(row, keyIn(row, key.number, key.text), sibling, content);
                 }
             }
-            lastRowSize = row.size();
-            result.append(std::move(row));
+            result.append(row.take());
             if (!passedParent)
                 node = last;
         } else if (node.type() == pugi::node_element) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Keys of reply rows are element names of the protocol: a few hundred at most. Each is kept once for the
 // whole process and known by its number, so that a row's field names its key in four bytes. The table is
@@ -68,53 +69,10 @@ public:
     }
 
     // Appends without looking for an existing key; the caller knows the key is new.
-    void append(const QString &key, QString value) { append(ownKey(key), std::move(value)); }
+    void append(const QString &key, QString value) { appendOwn(ownKey(key), std::move(value)); }
 
-    // The reply readers' ways in. A key is the number of a key of TextKeys or what ownKey() gave.
-    quint32 ownKey(const QString &key)
-    {
-        m_texts.append(key);
-        return ownText | quint32(m_texts.size() - 1);
-    }
-    void append(quint32 key, QString value)
-    {
-        m_texts.append(std::move(value));
-        m_fields.append({key, quint32(m_texts.size() - 1), ownText});
-    }
-
-    // Makes buffer the storage of the shared texts (appendShared); the map holds one reference to it.
-    // Only for a map without shared texts yet.
-    void setSharedStorage(const QString::DataPointer &buffer)
-    {
-        Q_ASSERT(!m_storage.d || m_storage.d == buffer.d);
-        m_storage = buffer;
-    }
-
-    // Appends a value of size units at text, which lies inside the shared storage (the empty text may lie
-    // anywhere); the map's reference keeps it. The caller knows the key is new.
-    void appendShared(quint32 key, const char16_t *text, qsizetype size)
-    {
-        if (size == 0) {
-            m_fields.append({key, 0, 0});
-            return;
-        }
-        Q_ASSERT(m_storage.d && text >= m_storage.data() && size < qsizetype(ownText)
-                 && text + size < m_storage.data() + m_storage.d->constAllocatedCapacity());
-        m_fields.append({key, quint32(text - m_storage.data()), quint32(size)});
-    }
-
-    // Replaces the value at a position (0 <= index < size()); the reply readers use it for repeated keys.
-    void replaceValue(qsizetype index, QString value)
-    {
-        TextMapField &field = m_fields[index];
-        if (field.size == ownText) {
-            m_texts[field.offset] = std::move(value);
-        } else {
-            m_texts.append(std::move(value));
-            field.offset = quint32(m_texts.size() - 1);
-            field.size = ownText;
-        }
-    }
+    // Replaces the value at a position (0 <= index < size()).
+    void replaceValue(qsizetype index, QString value) { replaceIn(m_fields[index], m_texts, std::move(value)); }
 
     QString value(QStringView key) const
     {
@@ -152,7 +110,7 @@ public:
                 continue;
             const quint32 keptKey = field.key & ownText ? kept.ownKey(keyOf(field)) : field.key;
             if (field.size == ownText)
-                kept.append(keptKey, m_texts.at(field.offset));
+                kept.appendOwn(keptKey, m_texts.at(field.offset));
             else
                 kept.m_fields.append({keptKey, field.offset, field.size});
         }
@@ -214,6 +172,70 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, m_fields.size()}; }
 
+    // How the reply readers make rows: one field at a time into a buffer used again for every row, and
+    // the finished row copied out in one piece. A key is the number of a key of TextKeys or what ownKey()
+    // gave for the row being made.
+    class Builder
+    {
+    public:
+        // Starts a row whose shared texts (appendShared) lie in buffer; the row will hold one reference to
+        // it.
+        void start(const QString::DataPointer &buffer)
+        {
+            m_fields.clear();
+            m_texts.clear();
+            m_storage = buffer;
+        }
+
+        quint32 ownKey(const QString &key)
+        {
+            m_texts.append(key);
+            return ownText | quint32(m_texts.size() - 1);
+        }
+
+        void append(quint32 key, QString value)
+        {
+            m_texts.append(std::move(value));
+            m_fields.push_back({key, quint32(m_texts.size() - 1), ownText});
+        }
+
+        // A value of size units at text, which lies inside the row's buffer (the empty text may lie
+        // anywhere).
+        void appendShared(quint32 key, const char16_t *text, qsizetype size)
+        {
+            if (size == 0) {
+                m_fields.push_back({key, 0, 0});
+                return;
+            }
+            Q_ASSERT(m_storage.d && text >= m_storage.data() && size < qsizetype(ownText)
+                     && text + size < m_storage.data() + m_storage.d->constAllocatedCapacity());
+            m_fields.push_back({key, quint32(text - m_storage.data()), quint32(size)});
+        }
+
+        void replaceValue(qsizetype index, QString value)
+        {
+            replaceIn(m_fields[size_t(index)], m_texts, std::move(value));
+        }
+
+        qsizetype size() const { return qsizetype(m_fields.size()); }
+
+        // The row made since start().
+        TextMap take()
+        {
+            TextMap row;
+            row.m_fields = QList<TextMapField>(m_fields.begin(), m_fields.end());
+            row.m_texts = std::exchange(m_texts, {});
+            row.m_storage = std::exchange(m_storage, {});
+            m_fields.clear();
+            return row;
+        }
+
+    private:
+        std::vector<TextMapField> m_fields;
+        QList<QString> m_texts;
+        QString::DataPointer m_storage;
+    };
+
     // Equal when both hold the same keys with the same texts in the same order, however they are kept.
     bool operator==(const TextMap &other) const
     {
@@ -230,6 +252,29 @@ public:
 
 private:
     static constexpr quint32 ownText = 0x80000000u;
+
+    quint32 ownKey(const QString &key)
+    {
+        m_texts.append(key);
+        return ownText | quint32(m_texts.size() - 1);
+    }
+
+    void appendOwn(quint32 key, QString value)
+    {
+        m_texts.append(std::move(value));
+        m_fields.append({key, quint32(m_texts.size() - 1), ownText});
+    }
+
+    static void replaceIn(TextMapField &field, QList<QString> &texts, QString value)
+    {
+        if (field.size == ownText) {
+            texts[field.offset] = std::move(value);
+        } else {
+            texts.append(std::move(value));
+            field.offset = quint32(texts.size() - 1);
+            field.size = ownText;
+        }
+    }
 
     const QString &keyOf(const TextMapField &field) const
     {

@@ -236,18 +236,18 @@ class TextChunks
 public:
     // Starts the texts of a row: the row shares the current buffer, which is first replaced when it has
     // less room left than the last row took.
-    void beginRow(TextMap &row)
+    void beginRow(TextMap::Builder &row)
     {
         const qsizetype lastRow = m_chunk.d_ptr() == m_rowChunk ? m_used - m_rowStart : 0;
         if (!m_chunk.d_ptr() || m_used + lastRow + largestShared + 17 > m_capacity)
             newChunk();
-        row.setSharedStorage(m_chunk);
+        row.start(m_chunk);
         m_rowChunk = m_chunk.d_ptr();
         m_rowStart = m_used;
     }
 
     // Appends key with the trimmed text of NUL-terminated UTF-8 to the row begun last.
-    void append(TextMap &row, quint32 key, const char *utf8)
+    void append(TextMap::Builder &row, quint32 key, const char *utf8)
     {
         const char16_t *at = nullptr;
         qsizetype size = 0;

@@ -273,8 +273,8 @@ private slots:
         auto *const bytes = static_cast<char *>(mapped);
         QCOMPARE(mprotect(bytes + page, size_t(page), PROT_NONE), 0);
         XmlReading::TextChunks texts;
-        Row row;
-        texts.beginRow(row);
+        TextMap::Builder builder;
+        texts.beginRow(builder);
         QStringList expected;
         for (int length = 0; length <= 40; ++length) {
             QByteArray text;
@@ -284,10 +284,11 @@ private slots:
                 text.prepend("\xc3\xa7"); // one non-ASCII character
             char *const at = bytes + page - text.size() - 1;
             std::memcpy(at, text.constData(), size_t(text.size()) + 1);
-            texts.append(row, row.ownKey(QString::number(length)), at);
+            texts.append(builder, builder.ownKey(QString::number(length)), at);
             expected << QString::fromUtf8(text);
         }
         munmap(mapped, size_t(2 * page));
+        const Row row = builder.take();
         for (int length = 0; length <= 40; ++length)
             QCOMPARE(row.value(QString::number(length)), expected[length]);
     }
