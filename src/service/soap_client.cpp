@@ -180,14 +180,17 @@ char *parserBuffer(qsizetype size)
     return static_cast<char *>(pugi::get_memory_allocation_function()(size_t(size) + 1));
 }
 
-// Parses size bytes of UTF-8 in buffer, a buffer of the parser's allocator that the parse takes over.
+// The parser stops at a NUL character as if the document ended there; XML allows none.
+ReplyDocument refuseNul(char *buffer, QString *error)
+{
+    pugi::get_memory_deallocation_function()(buffer);
+    return failedParse(error, QStringLiteral("The reply holds a NUL character"));
+}
+
+// Parses size bytes of UTF-8 without a NUL in buffer, a buffer of the parser's allocator that the parse
+// takes over.
 ReplyDocument parseBuffer(char *buffer, qsizetype size, QString *error)
 {
-    // The parser stops at a NUL character as if the document ended there; XML allows none.
-    if (std::memchr(buffer, 0, size_t(size))) {
-        pugi::get_memory_deallocation_function()(buffer);
-        return failedParse(error, QStringLiteral("The reply holds a NUL character"));
-    }
     if (declaresDocumentType(buffer, buffer + size)) {
         pugi::get_memory_deallocation_function()(buffer);
         return failedParse(error, QStringLiteral("The reply declares a document type"));
@@ -236,9 +239,12 @@ int sequenceLength(const uchar *in, qsizetype size)
     return 0;
 }
 
-// Copies size bytes to out and tells whether they are well-formed UTF-8: a reply named UTF-8 is read as
-// it stands, and must be refused just as decoding it would be. Sixteen ASCII bytes are checked at once.
-bool copyValidUtf8(const char *in, qsizetype size, char *out)
+enum class Utf8Check { valid, malformed, nul };
+
+// Copies size bytes to out and tells whether they are well-formed UTF-8 without a NUL: a reply named UTF-8
+// is read as it stands, and must be refused just as decoding it would be. Sixteen ASCII bytes are checked
+// at once.
+Utf8Check copyCheckedUtf8(const char *in, qsizetype size, char *out)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(in);
     qsizetype i = 0;
@@ -247,14 +253,17 @@ bool copyValidUtf8(const char *in, qsizetype size, char *out)
         if (i + 16 <= size) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
             _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), block);
-            const unsigned high = unsigned(_mm_movemask_epi8(block));
-            if (!high) {
+            const unsigned special = unsigned(_mm_movemask_epi8(block))
+                | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+            if (!special) {
                 i += 16;
                 continue;
             }
-            i += std::countr_zero(high); // the bytes before it are ASCII, and copied
+            i += std::countr_zero(special); // the bytes before it are ASCII other than NUL, and copied
         }
 #endif
+        if (bytes[i] == 0)
+            return Utf8Check::nul;
         if (bytes[i] < 0x80) {
             out[i] = char(bytes[i]);
             ++i;
@@ -262,11 +271,11 @@ bool copyValidUtf8(const char *in, qsizetype size, char *out)
         }
         const int length = sequenceLength(bytes + i, size - i);
         if (!length)
-            return false;
+            return Utf8Check::malformed;
         std::memcpy(out + i, bytes + i, size_t(length));
         i += length;
     }
-    return true;
+    return Utf8Check::valid;
 }
 
 } // namespace
@@ -282,6 +291,8 @@ ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
     if (!buffer)
         return failedParse(error, QStringLiteral("Out of memory"));
     const qsizetype size = encoder.appendToBuffer(buffer, source) - buffer;
+    if (std::memchr(buffer, 0, size_t(size)))
+        return refuseNul(buffer, error);
     return parseBuffer(buffer, size, error);
 }
 
@@ -300,11 +311,16 @@ ReplyDocument CustomerSoap::read(const HttpReply &reply, QString *error)
     char *const buffer = parserBuffer(body.size());
     if (!buffer)
         return failedParse(error, QStringLiteral("Out of memory"));
-    if (!copyValidUtf8(body.data(), body.size(), buffer)) {
-        pugi::get_memory_deallocation_function()(buffer);
-        return failedParse(error, QStringLiteral("The reply is not valid UTF-8"));
+    switch (copyCheckedUtf8(body.data(), body.size(), buffer)) {
+    case Utf8Check::valid:
+        return parseBuffer(buffer, body.size(), error);
+    case Utf8Check::nul:
+        return refuseNul(buffer, error);
+    case Utf8Check::malformed:
+        break;
     }
-    return parseBuffer(buffer, body.size(), error);
+    pugi::get_memory_deallocation_function()(buffer);
+    return failedParse(error, QStringLiteral("The reply is not valid UTF-8"));
 }
 
 QString CustomerSoap::value(const pugi::xml_document &document, QStringView name)
