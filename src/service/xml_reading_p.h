@@ -247,7 +247,7 @@ public:
     }
 
     // Appends key with the trimmed text of NUL-terminated UTF-8 to the row begun last.
-    void append(TextMap::Builder &row, quint32 key, const char *utf8)
+    [[gnu::always_inline]] void append(TextMap::Builder &row, quint32 key, const char *utf8)
     {
         const char16_t *at = nullptr;
         qsizetype size = 0;
@@ -281,7 +281,7 @@ private:
     // Decodes the trimmed text into the current buffer (true: it is at at, size units long, and the
     // buffer's room is taken) or, for the empty text, a long text or one with blanks other than ASCII ones
     // at an end, into own.
-    bool decode(const char *utf8, const char16_t *&at, qsizetype &size, QString &own)
+    [[gnu::always_inline]] bool decode(const char *utf8, const char16_t *&at, qsizetype &size, QString &own)
     {
         while (isAsciiSpace(*utf8))
             ++utf8;

@@ -343,6 +343,32 @@ private slots:
         }
     }
 
+    // A long UTF-8 reply, with characters beyond ASCII at every offset of the blocks the check takes at
+    // once and ending at every offset of them, reads into the same rows as the text decoded first.
+    void longReplyReadsAsItsDecodedText()
+    {
+        QByteArray xml = "<r>";
+        for (int i = 0; i < 400; ++i) {
+            xml += "<K>" + QByteArray::number(i) + "</K><V>" + QByteArray(i % 70, 'v');
+            xml += i % 3 ? "\xc3\xa7" : "\xe2\x82\xac";
+            xml += QByteArray(i % 5, 'w') + "</V>";
+        }
+        const ReplyDocument decoded = parsed(QString::fromUtf8(xml + "</r>"));
+        QVERIFY(decoded);
+        const Rows expected = CustomerSoap::rows(decoded, u"K");
+        QCOMPARE(expected.size(), 400);
+        for (int padding = 0; padding < 64; ++padding) {
+            HttpReply reply;
+            reply.status = 200;
+            reply.contentType = "text/xml; charset=utf-8";
+            reply.body = xml + QByteArray(padding, ' ') + "</r>";
+            QString why;
+            const ReplyDocument read = CustomerSoap::read(reply, &why);
+            QVERIFY2(read, qPrintable(why));
+            QCOMPARE(CustomerSoap::rows(read, u"K"), expected);
+        }
+    }
+
     void deepNestingDoesNotExhaustTheStack()
     {
         QString xml;
