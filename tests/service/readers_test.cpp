@@ -369,6 +369,34 @@ private slots:
         }
     }
 
+    // Keys are kept once per process up to a bound; a reply full of invented names goes past it, and its
+    // rows then keep those keys themselves. Either way a row reads the same.
+    void rowsPastTheBoundOfKeptKeys()
+    {
+        const int names = int(TextKeys::capacity) + 500;
+        QString xml = QStringLiteral("<r>");
+        for (int row = 0; row < 2; ++row) {
+            xml += QStringLiteral("<Invented>%1</Invented>").arg(row);
+            for (int i = 0; i < names; ++i)
+                xml += QStringLiteral("<N%1>%2</N%1>").arg(i).arg(i + row);
+            xml += QStringLiteral("<N7>again %1</N7>").arg(row);
+        }
+        xml += u"</r>";
+        const ReplyDocument doc = parsed(xml);
+        QVERIFY(doc);
+        const Rows rows = CustomerSoap::rows(doc, u"Invented");
+        QCOMPARE(rows.size(), 2);
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(rows[row].size(), names + 1);
+            QCOMPARE(rows[row].value(u"Invented"), QString::number(row));
+            QCOMPARE(rows[row].value(u"N7"), QStringLiteral("again %1").arg(row));
+            for (int i : {0, names / 2, names - 1})
+                QCOMPARE(rows[row].value(QStringLiteral("N%1").arg(i)), QString::number(i + row));
+            QCOMPARE(rows[row].keys().constLast(), QStringLiteral("N%1").arg(names - 1));
+        }
+        QVERIFY(!TextKeys::intern("Yet another invented name"));
+    }
+
     void deepNestingDoesNotExhaustTheStack()
     {
         QString xml;
