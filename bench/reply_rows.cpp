@@ -301,8 +301,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the Agenda reply does not read as %d rows\n", rowCount);
         return 1;
     }
-    std::printf("%d alternating pairs, medians: bare pugixml parse %.2f ms, parse + rows %.2f ms\n", pairCount,
-                ratio.bare * 1e3, ratio.rows * 1e3);
+    std::printf("%d alternating pairs, medians: bare pugixml parse %.2f ms, parse + rows %.2f ms\n",
+                pairCount, ratio.bare * 1e3, ratio.rows * 1e3);
     std::printf("parse + rows / bare pugixml parse = %.2f (target: at most 2.0)\n", ratio.ratio);
     return 0;
 }

@@ -6,7 +6,6 @@
 #include "service/failures.h"
 #include "service/http_transport.h"
 
-
 namespace {
 
 const QString notConfirmed = QStringLiteral("Partner operation not confirmed");

@@ -49,7 +49,6 @@ bool declaresDocumentType(const char *p, const char *end)
     return false;
 }
 
-
 // Whether a NUL-terminated name equals name, a text without NUL. Names are short: a plain loop that stops at
 // the first difference (at the latest at the NUL of a shorter name) beats a call to strcmp.
 inline bool sameName(const char *text, const std::string &name)
@@ -377,13 +376,13 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
     const auto keyIn = [](TextMap::Builder &row, const std::optional<quint32> &number, const QString &text) {
         return number ? *number : row.ownKey(text);
     };
-    const auto appendField = [&texts](TextMap::Builder &row, quint32 key, pugi::xml_node element,
-                                      const LeafContent &content) {
-        if (content.simple)
-            texts.append(row, key, content.text);
-        else
-            row.append(key, trimmedText(element));
-    };
+    const auto appendField
+        = [&texts](TextMap::Builder &row, quint32 key, pugi::xml_node element, const LeafContent &content) {
+              if (content.simple)
+                  texts.append(row, key, content.text);
+              else
+                  row.append(key, trimmedText(element));
+          };
 
     Rows result;
     TextMap::Builder row;
@@ -411,8 +410,7 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
                 // name settles it (a known key is never the marker's name).
                 const char *const qualified = sibling.name();
                 size_t index;
-                if (predicted < keys.size()
-                    && sameName(qualified, keys[predicted].qualified)) {
+                if (predicted < keys.size() && sameName(qualified, keys[predicted].qualified)) {
                     index = predicted++;
                 } else {
                     const std::string_view local = localName(qualified);

@@ -40,10 +40,11 @@ std::optional<quint32> intern(std::string_view name)
     if (table.numbers.size() >= capacity)
         return std::nullopt;
     const QString decoded = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    const std::u16string &kept
-        = table.storage.emplace_back(reinterpret_cast<const char16_t *>(decoded.utf16()), size_t(decoded.size()));
+    const std::u16string &kept = table.storage.emplace_back(
+        reinterpret_cast<const char16_t *>(decoded.utf16()), size_t(decoded.size()));
     const auto number = quint32(table.numbers.size());
-    table.texts[number] = QString::fromRawData(reinterpret_cast<const QChar *>(kept.data()), qsizetype(kept.size()));
+    table.texts[number]
+        = QString::fromRawData(reinterpret_cast<const QChar *>(kept.data()), qsizetype(kept.size()));
     table.numbers.emplace(std::string(name), number);
     return number;
 }

@@ -72,7 +72,10 @@ public:
     void append(const QString &key, QString value) { appendOwn(ownKey(key), std::move(value)); }
 
     // Replaces the value at a position (0 <= index < size()).
-    void replaceValue(qsizetype index, QString value) { replaceIn(m_fields[index], m_texts, std::move(value)); }
+    void replaceValue(qsizetype index, QString value)
+    {
+        replaceIn(m_fields[index], m_texts, std::move(value));
+    }
 
     QString value(QStringView key) const
     {
@@ -187,16 +190,11 @@ public:
             m_storage = buffer;
         }
 
-        quint32 ownKey(const QString &key)
-        {
-            m_texts.append(key);
-            return ownText | quint32(m_texts.size() - 1);
-        }
+        quint32 ownKey(const QString &key) { return ownText | keep(m_texts, key); }
 
         void append(quint32 key, QString value)
         {
-            m_texts.append(std::move(value));
-            m_fields.push_back({key, quint32(m_texts.size() - 1), ownText});
+            m_fields.push_back({key, keep(m_texts, std::move(value)), ownText});
         }
 
         // A value of size units at text, which lies inside the row's buffer (the empty text may lie
@@ -253,16 +251,18 @@ public:
 private:
     static constexpr quint32 ownText = 0x80000000u;
 
-    quint32 ownKey(const QString &key)
+    // Adds text to a map's own texts; gives its index there.
+    static quint32 keep(QList<QString> &texts, QString text)
     {
-        m_texts.append(key);
-        return ownText | quint32(m_texts.size() - 1);
+        texts.append(std::move(text));
+        return quint32(texts.size() - 1);
     }
+
+    quint32 ownKey(const QString &key) { return ownText | keep(m_texts, key); }
 
     void appendOwn(quint32 key, QString value)
     {
-        m_texts.append(std::move(value));
-        m_fields.append({key, quint32(m_texts.size() - 1), ownText});
+        m_fields.append({key, keep(m_texts, std::move(value)), ownText});
     }
 
     static void replaceIn(TextMapField &field, QList<QString> &texts, QString value)
@@ -270,8 +270,7 @@ private:
         if (field.size == ownText) {
             texts[field.offset] = std::move(value);
         } else {
-            texts.append(std::move(value));
-            field.offset = quint32(texts.size() - 1);
+            field.offset = keep(texts, std::move(value));
             field.size = ownText;
         }
     }

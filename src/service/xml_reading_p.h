@@ -214,7 +214,8 @@ inline qsizetype decodeShortUtf8(const char *in, qsizetype size, char16_t *out)
             i += 2;
         } else if ((c & 0xF0) == 0xE0 && i + 2 < size && (bytes[i + 1] & 0xC0) == 0x80
                    && (bytes[i + 2] & 0xC0) == 0x80) {
-            const char16_t unit = char16_t(((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F));
+            const char16_t unit
+                = char16_t(((c & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) | (bytes[i + 2] & 0x3F));
             if (unit < 0x800 || (unit >= 0xD800 && unit <= 0xDFFF))
                 return -1;
             out[written++] = unit;
@@ -340,7 +341,7 @@ private:
     // Reading past the end of the text is deliberate, hence no address-sanitizer checks here. out needs
     // room for limit + 16 units.
     __attribute__((no_sanitize("address"))) static qsizetype widenToNul(const char *in, qsizetype limit,
-                                                                       char16_t *out, bool &ascii)
+                                                                        char16_t *out, bool &ascii)
     {
         unsigned high = 0;
         for (qsizetype at = 0; at <= limit; at += 16) {

@@ -1,8 +1,8 @@
 // Reading replies: parse, value and rows on ordinary, nested and odd documents.
 
-#include "service_fixture.h"
 #include "service/soap_client.h"
 #include "service/xml_reading_p.h"
+#include "service_fixture.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -208,11 +208,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
         QTest::newRow("two bytes") << QStringLiteral("&#xE7;&#xE3;o") << QStringLiteral("\u00e7\u00e3o");
-        QTest::newRow("three bytes") << QStringLiteral("&#x20AC; &#xFFFD;") << QStringLiteral("\u20ac \ufffd");
+        QTest::newRow("three bytes") << QStringLiteral("&#x20AC; &#xFFFD;")
+                                     << QStringLiteral("\u20ac \ufffd");
         QTest::newRow("four bytes") << QStringLiteral("a&#x1F69A;b")
                                     << QStringLiteral("a") + QString::fromUcs4(U"\U0001F69A") + u'b';
-        QTest::newRow("lone surrogate") << QStringLiteral("x&#xD800;y")
-                                        << QString::fromUtf8("x\xED\xA0\x80y");
+        QTest::newRow("lone surrogate")
+            << QStringLiteral("x&#xD800;y") << QString::fromUtf8("x\xED\xA0\x80y");
         QTest::newRow("no-break spaces around") << QStringLiteral("&#xA0; v &#x2003;") << QStringLiteral("v");
         QTest::newRow("only blanks") << QStringLiteral(" &#x9;&#xA; ") << QStringLiteral("");
     }
@@ -221,7 +222,8 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, expected);
-        const ReplyDocument doc = parsed(QStringLiteral("<r><K>1</K><V>%1</V><K>2</K><V>%1</V></r>").arg(field));
+        const ReplyDocument doc
+            = parsed(QStringLiteral("<r><K>1</K><V>%1</V><K>2</K><V>%1</V></r>").arg(field));
         QVERIFY(doc);
         const Rows rows = CustomerSoap::rows(doc, u"K");
         QCOMPARE(rows.size(), 2);
@@ -259,7 +261,8 @@ private slots:
         QList<TextMap::Entry> walked;
         for (const auto &[key, value] : edited)
             walked.append({key, value});
-        QCOMPARE(walked, (QList<TextMap::Entry> {{"K", "1"}, {"B", "own b again"}, {"D", "d"}, {"E", "own e"}}));
+        QCOMPARE(walked,
+                 (QList<TextMap::Entry> {{"K", "1"}, {"B", "own b again"}, {"D", "d"}, {"E", "own e"}}));
         QCOMPARE(rows[1].with(QStringLiteral("K"), QStringLiteral("1")), plain);
     }
 
@@ -268,7 +271,8 @@ private slots:
     void textAtTheEndOfReadableMemory()
     {
         const long page = sysconf(_SC_PAGESIZE);
-        void *const mapped = mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *const mapped
+            = mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         QVERIFY(mapped != MAP_FAILED);
         auto *const bytes = static_cast<char *>(mapped);
         QCOMPARE(mprotect(bytes + page, size_t(page), PROT_NONE), 0);
