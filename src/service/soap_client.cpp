@@ -11,8 +11,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -240,7 +240,7 @@ public:
     void beginRow(TextMap::Builder &row)
     {
         const qsizetype lastRow = m_chunk.d_ptr() == m_rowChunk ? m_used - m_rowStart : 0;
-        if (!m_chunk.d_ptr() || m_used + lastRow + largestShared + 17 > m_capacity)
+        if (!m_chunk.d_ptr() || m_used + lastRow + largestShared + widenSlack + 1 > m_capacity)
             newChunk();
         row.start(m_chunk);
         m_rowChunk = m_chunk.d_ptr();
@@ -278,6 +278,7 @@ public:
 private:
     static constexpr qsizetype chunkSize = 32 * 1024;
     static constexpr qsizetype largestShared = 1024;
+    static constexpr qsizetype widenSlack = 16; // units widenToNul may write past a text's end
 
     // Decodes the trimmed text into the current buffer (true: it is at at, size units long, and the
     // buffer's room is taken) or, for the empty text, a long text or one with blanks other than ASCII ones
@@ -290,7 +291,7 @@ private:
             own = QStringLiteral("");
             return false;
         }
-        if (!m_chunk.d_ptr() || m_used + largestShared + 17 > m_capacity)
+        if (!m_chunk.d_ptr() || m_used + largestShared + widenSlack + 1 > m_capacity)
             newChunk();
         char16_t *const out = m_chunk.data() + m_used;
         // Every byte is first widened as it stands; only text with a non-ASCII byte is then decoded over
