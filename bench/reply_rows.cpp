@@ -219,14 +219,21 @@ void readOnly(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * replyBytes().size());
 }
 
+// The reply read once, before a benchmark's loop; null (and the benchmark skipped) when it does not parse.
+ReplyDocument readBeforeLoop(benchmark::State &state)
+{
+    ReplyDocument doc = CustomerSoap::read(reply());
+    if (!doc)
+        state.SkipWithError("the reply does not parse");
+    return doc;
+}
+
 // CustomerSoap::rows alone, freeing included, over one document parsed before the loop.
 void rowsOnly(benchmark::State &state)
 {
-    const ReplyDocument doc = CustomerSoap::read(reply());
-    if (!doc) {
-        state.SkipWithError("the reply does not parse");
+    const ReplyDocument doc = readBeforeLoop(state);
+    if (!doc)
         return;
-    }
     for (auto _ : state) {
         const Rows rows = CustomerSoap::rows(doc, u"Agenda");
         benchmark::DoNotOptimize(rows.data());
@@ -236,11 +243,9 @@ void rowsOnly(benchmark::State &state)
 // Only the freeing of the rows: they are built with the timer stopped.
 void rowsFree(benchmark::State &state)
 {
-    const ReplyDocument doc = CustomerSoap::read(reply());
-    if (!doc) {
-        state.SkipWithError("the reply does not parse");
+    const ReplyDocument doc = readBeforeLoop(state);
+    if (!doc)
         return;
-    }
     for (auto _ : state) {
         state.PauseTiming();
         std::optional<Rows> rows(CustomerSoap::rows(doc, u"Agenda"));
