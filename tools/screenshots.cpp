@@ -1,8 +1,11 @@
-// Renders the main screens of Balimor into PNG files: the login screen, the settings screen and the
-// partner shell, wide and narrow, in Portuguese and English. Meant for a virtual display
-// (scripts/screenshots runs it under xvfb-run against the local service).
+// Renders the screens of Balimor into PNG files: the login screen, the settings screen, the partner shell
+// and the scenes each screen area registers (screenshots.h), wide and narrow, in Portuguese, English and
+// Finnish. Meant for a virtual display (scripts/screenshots runs it under xvfb-run against the local
+// service).
 //
 //   balimor-screenshots <folder> <user name> <password>
+
+#include "screenshots.h"
 
 #include "app/app.h"
 #include "app/app_window.h"
@@ -25,6 +28,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(BalimorPlugin)
@@ -69,6 +73,12 @@ Login *shownLogin(QQuickWindow *window)
             return l;
     }
     return nullptr;
+}
+
+std::map<std::string, Screenshots::Scene> &scenes()
+{
+    static std::map<std::string, Screenshots::Scene> all;
+    return all;
 }
 
 class Shooter
@@ -148,6 +158,25 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
         shots.shoot(window, QStringLiteral("shell-drawer") + suffix);
         QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "close");
     }
+    // The scenes of the screen areas, each from the home page with nothing pushed.
+    for (const auto &[name, scene] : scenes()) {
+        Shots context;
+        context.window = window;
+        context.app = app;
+        context.shell = shell;
+        context.language = language;
+        context.wide = size.width() >= 900;
+        context.shootAs
+            = [&shots, window, suffix](const QString &shot) { return shots.shoot(window, shot + suffix); };
+        scene(context);
+        for (int i = 0; i < 10 && shell->depth() > 0; ++i) {
+            shell->pop();
+            settle(350);
+        }
+        shell->open(0);
+        settle(200);
+    }
+
     shell->choose(6);
     if (!waitFor([&] { return find(window, QStringLiteral("settings-view")); }))
         return shots.fail(QStringLiteral("shell settings") + suffix);
@@ -169,7 +198,42 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
     settle(300);
 }
 
+Shooter *currentShooter = nullptr;
+
 } // namespace
+
+QObject *Shots::find(const QString &name) const
+{
+    return ::find(window, name);
+}
+
+bool Shots::waitFor(const std::function<bool()> &condition, int ms) const
+{
+    return ::waitFor(condition, ms);
+}
+
+void Shots::settle(int ms) const
+{
+    ::settle(ms);
+}
+
+bool Shots::click(const QString &name) const
+{
+    QObject *o = find(name);
+    return o && QMetaObject::invokeMethod(o, "clicked");
+}
+
+void Shots::fail(const QString &what) const
+{
+    if (currentShooter)
+        currentShooter->fail(what + QStringLiteral("-") + language);
+}
+
+bool Screenshots::registerScene(const char *name, Scene scene)
+{
+    scenes().emplace(name, std::move(scene));
+    return true;
+}
 
 int main(int argc, char *argv[])
 {
@@ -185,7 +249,9 @@ int main(int argc, char *argv[])
     }
     QDir().mkpath(args.at(1));
     Shooter shots(args.at(1));
-    for (const QString &language : {QStringLiteral("pt-PT"), QStringLiteral("en-GB")}) {
+    currentShooter = &shots;
+    for (const QString &language :
+         {QStringLiteral("pt-PT"), QStringLiteral("en-GB"), QStringLiteral("fi-FI")}) {
         for (const QSize size : {QSize(1280, 800), QSize(600, 860)})
             run(shots, language, size, args.at(2), args.at(3));
     }

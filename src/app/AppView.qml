@@ -50,6 +50,15 @@ ApplicationWindow {
         }
     }
 
+    // The window's one notification: it outlives page switches and pops.
+    SnackBar {
+        id: snack
+    }
+    Connections {
+        target: root
+        function onNotified(text) { snack.show(text) }
+    }
+
     CornerBanner {
         objectName: "test-banner"
         parent: window.contentItem

@@ -219,7 +219,6 @@ StackView {
         id: settingsPage
         SettingsView {
             app: view.app
-            onClosed: view.pop()
         }
     }
 }

@@ -5,11 +5,13 @@ import QtQuick.Layouts
 import Balimor
 
 // The partner shell: the menu (beside the page on wide windows, in a drawer on narrow ones), the top bar
-// and the current page; settings and help open on top.
+// and the current page; screens pushed by the shell or its pages open on top. The back arrow of a pushed
+// screen, Escape and the mouse's back button pop it.
 StackView {
     id: view
     objectName: "partner-shell-view"
     required property App app
+    focus: true
 
     PartnerShell {
         id: screen
@@ -17,9 +19,41 @@ StackView {
         app: view.app
         width: view.width
         onDrawerCloseRequested: drawer.close()
-        onSettingsRequested: withSession => view.push(settingsPage, { withSession: withSession,
-                                                                    language: withSession ? screen.language : "" })
-        onHelpRequested: view.push(helpPage)
+        onPushRequested: (source, properties, owned) => {
+            const item = view.push(source, properties)
+            screen.adopt(item, owned)
+            if (item)
+                item.forceActiveFocus()
+        }
+        onPopRequested: view.pop()
+    }
+    onDepthChanged: screen.setDepth(Math.max(0, depth - 1))
+
+    // The menu is as wide as its longest entry needs (within sane bounds); an entry longer still takes two
+    // lines rather than be cut.
+    FontMetrics {
+        id: entryMetrics
+        font.pixelSize: 14
+        font.weight: Font.DemiBold
+    }
+    readonly property real menuWidth: {
+        let longest = 0
+        for (const entry of screen.menu) {
+            if (entry.kind !== "heading")
+                longest = Math.max(longest, entryMetrics.advanceWidth(entry.text))
+        }
+        // Left padding, icon, gap, the text, the selection's inset and a little air.
+        return Math.round(Math.min(320, Math.max(Theme.menuWidth, 20 + 22 + 14 + longest + 16 + 12)))
+    }
+
+    Keys.onEscapePressed: event => {
+        event.accepted = view.depth > 1
+        if (event.accepted)
+            screen.pop()
+    }
+    Connections {
+        target: view.app
+        function onBackRequested() { screen.pop() }
     }
 
     Component {
@@ -68,6 +102,8 @@ StackView {
         Label {
             property var entry
             text: entry ? entry.text : ""
+            wrapMode: Text.WordWrap
+            rightPadding: 12
             color: Theme.menuHeading
             font.pointSize: 11
             font.bold: true
@@ -84,7 +120,8 @@ StackView {
             id: entryItem
             property var entry
             readonly property bool selected: entry && entry.number === screen.page
-            height: 44
+            height: Math.max(44, implicitContentHeight + 12)
+            Accessible.name: entry ? entry.text : ""
             leftPadding: 20
             highlighted: selected
             background: Rectangle {
@@ -104,10 +141,13 @@ StackView {
                     size: 22
                 }
                 Label {
+                    objectName: "partner-menu-text"
                     text: entryItem.entry ? entryItem.entry.text : ""
                     color: "white"
                     font.pixelSize: 14
                     font.weight: entryItem.selected ? Font.DemiBold : Font.Normal
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                     Layout.fillWidth: true
                 }
@@ -125,7 +165,7 @@ StackView {
         Loader {
             id: permanentMenu
             active: screen.wide
-            width: Theme.menuWidth
+            width: view.menuWidth
             height: parent.height
             sourceComponent: menuComponent
         }
@@ -133,7 +173,7 @@ StackView {
         Drawer {
             id: drawer
             objectName: "partner-drawer"
-            width: Theme.menuWidth + 60
+            width: Math.min(view.width - 40, view.menuWidth + 60)
             height: view.height
             interactive: !screen.wide
             modal: true
@@ -147,7 +187,7 @@ StackView {
 
         Page {
             anchors.fill: parent
-            anchors.leftMargin: screen.wide ? Theme.menuWidth : 0
+            anchors.leftMargin: screen.wide ? view.menuWidth : 0
             background: Rectangle { color: Theme.pageBackground }
 
             header: TopBar {
@@ -169,47 +209,37 @@ StackView {
                 }
             }
 
-            // The pages come with their own issues; until then each shows its title only.
+            // The current page: its view from the shell's table, or the empty page while it is not built.
+            // A new identity starts the page afresh.
             Loader {
                 id: pageLoader
                 anchors.fill: parent
+                focus: true
                 property string identity: screen.pageIdentity
-                onIdentityChanged: {
-                    active = false
-                    active = true
+                function load() {
+                    const source = screen.pageSource.toString()
+                    if (source.length === 0) {
+                        setSource("")
+                        sourceComponent = emptyPage
+                    } else {
+                        sourceComponent = undefined
+                        setSource(source, Object.assign({ shell: screen }, screen.pageSetup))
+                    }
                 }
-                sourceComponent: EmptyPage {
-                    objectName: screen.pageIdentity
-                    heading: screen.title
-                    ownHeader: !screen.topBar
-                    menuButton: !screen.wide
-                    onMenuRequested: drawer.open()
-                }
+                onIdentityChanged: load()
+                Component.onCompleted: load()
+                onLoaded: item.objectName = identity
             }
         }
     }
 
     Component {
-        id: settingsPage
-        SettingsView {
-            app: view.app
-            onClosed: view.pop()
-        }
-    }
-
-    Component {
-        id: helpPage
-        Page {
-            objectName: "help-view"
-            background: Rectangle { color: Theme.pageBackground }
-            header: TopBar {
-                title: screen.helpTitle
-                leading: IconButton {
-                    objectName: "help-back"
-                    iconName: "arrow_back"
-                    onClicked: view.pop()
-                }
-            }
+        id: emptyPage
+        EmptyPage {
+            heading: screen.title
+            ownHeader: !screen.topBar
+            menuButton: !screen.wide
+            onMenuRequested: drawer.open()
         }
     }
 }

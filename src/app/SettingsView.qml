@@ -23,9 +23,12 @@ Page {
         onCloseRequested: view.leave()
     }
 
+    // Leaves the screen: the opener is told, and a screen pushed on a stack pops itself.
     function leave() {
         screen.close()
         view.closed()
+        if (view.StackView.view)
+            view.StackView.view.pop()
     }
 
     Component.onDestruction: screen.close()
@@ -193,6 +196,14 @@ Page {
                     checked: screen.updates
                     onToggled: screen.updates = checked
                 }
+            }
+
+            // The maker's block closes the screen: on the desktop it is the way to the privacy page and the
+            // contact address.
+            AppFooterView {
+                language: screen.languageTag
+                Layout.fillWidth: true
+                Layout.topMargin: 12
             }
         }
     }

@@ -143,6 +143,12 @@ void App::startTest()
     emit loginIdentityChanged();
 }
 
+void App::notify(const QString &text)
+{
+    if (!text.isEmpty())
+        emit notified(text);
+}
+
 void App::logout()
 {
     TestMode::set(false);

@@ -52,6 +52,10 @@ public:
     Q_INVOKABLE void startTest();
     // Ends the session and puts the stored address back.
     Q_INVOKABLE void logout();
+    // Shows a short notification at the bottom of the window. It belongs to the window, not to a screen,
+    // so a text shown just before a page switch or a pop stays visible after it; a new one replaces the
+    // one shown.
+    Q_INVOKABLE void notify(const QString &text);
 
     // The finance functions are for level-7 sessions only.
     static bool financeAllowed(const SessionMap &session);
@@ -61,6 +65,9 @@ signals:
     void loginIdentityChanged();
     void languageTagChanged();
     void localeChanged();
+    void notified(const QString &text);
+    // The mouse's back button was pressed in the window: the screen on top goes back.
+    void backRequested();
 
 private:
     QCoro::Task<> loadSettings();

@@ -1,7 +1,10 @@
 #include "app/app_window.h"
 
+#include "app/app.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -20,13 +23,41 @@ void prepare()
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
 }
 
+namespace {
+
+// The mouse's back button anywhere in the window goes back, as in the desktop's other applications,
+// whichever item lies under the pointer.
+class BackButtonFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::BackButton) {
+            if (App *app = watched->findChild<App *>(QStringLiteral("app"))) {
+                emit app->backRequested();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 QQuickWindow *load(QQmlApplicationEngine &engine)
 {
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Balimor/app/AppView.qml")));
     if (engine.rootObjects().isEmpty())
         return nullptr;
-    return qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (window)
+        window->installEventFilter(new BackButtonFilter(window));
+    return window;
 }
 
 namespace {

@@ -40,6 +40,7 @@ void PartnerShell::setApp(App *app)
     m_app = app;
     if (m_app) {
         connect(m_app, &App::sessionChanged, this, [this] {
+            emit sessionChanged();
             emit menuChanged();
             emit titleChanged();
             if (!financeAllowed() && (m_page == 7 || m_page == 8))
@@ -49,6 +50,42 @@ void PartnerShell::setApp(App *app)
     emit appChanged();
     emit menuChanged();
     emit titleChanged();
+}
+
+SessionMap PartnerShell::session() const
+{
+    return m_app ? m_app->session() : SessionMap {};
+}
+
+QUrl PartnerShell::viewUrl(const QString &path)
+{
+    return QUrl(QStringLiteral("qrc:/Balimor/") + path);
+}
+
+QUrl PartnerShell::pageSourceOf(int page)
+{
+    // The view of each page; a page not listed shows the empty page.
+    switch (page) {
+    default:
+        return {};
+    }
+}
+
+QVariantMap PartnerShell::pageSetupOf(int page)
+{
+    switch (page) {
+    case 1:
+        return {{QStringLiteral("mode"), QStringLiteral("pedidos")}};
+    case 4:
+        return {{QStringLiteral("mode"), QStringLiteral("agendados")}};
+    case 3:
+    case 10:
+        return {{QStringLiteral("drafts"), page == 3}};
+    case 7:
+    case 8:
+        return {{QStringLiteral("debt"), page == 8}};
+    }
+    return {};
 }
 
 bool PartnerShell::financeAllowed() const
@@ -164,8 +201,13 @@ void PartnerShell::setWidth(qreal width)
     const bool wasWide = wide();
     m_width = width;
     emit widthChanged();
-    if (wasWide != wide())
+    if (wasWide != wide()) {
+        // A drawer left open on a narrow window would otherwise stay over the permanent menu and block
+        // every click.
+        if (wide())
+            emit drawerCloseRequested();
         emit wideChanged();
+    }
 }
 
 void PartnerShell::open(int page)
@@ -185,17 +227,70 @@ void PartnerShell::choose(int entry)
 {
     if (!wide())
         emit drawerCloseRequested();
-    if (entry == 9)
-        emit helpRequested();
-    else if (entry == 6)
-        emit settingsRequested(true);
-    else
+    if (entry == 9) {
+        // The help names three entries by the labels this menu shows.
+        const QString lang = language();
+        const QVariantMap labels {{QStringLiteral("assigned"), PartnerTexts(lang).text(u"assigned")},
+                                  {QStringLiteral("scheduled"), ClientTexts(lang).text(u"agenda")},
+                                  {QStringLiteral("request"), PartnerTexts(lang).text(u"new")}};
+        push(QStringLiteral("help/HelpView.qml"),
+             {{QStringLiteral("shell"), QVariant::fromValue(this)},
+              {QStringLiteral("language"), lang},
+              {QStringLiteral("labels"), labels}});
+    } else if (entry == 6) {
+        push(QStringLiteral("app/SettingsView.qml"),
+             {{QStringLiteral("app"), QVariant::fromValue(m_app.data())},
+              {QStringLiteral("withSession"), true},
+              {QStringLiteral("language"), language()}});
+    } else {
         open(entry);
+    }
 }
 
 void PartnerShell::openSettingsFromTopBar()
 {
-    emit settingsRequested(false);
+    // Without the session (no profile entry), but on the session's language: the stored one may differ.
+    push(QStringLiteral("app/SettingsView.qml"),
+         {{QStringLiteral("app"), QVariant::fromValue(m_app.data())},
+          {QStringLiteral("withSession"), false},
+          {QStringLiteral("language"), language()}});
+}
+
+void PartnerShell::push(const QString &view, const QVariantMap &properties, QObject *owned)
+{
+    if (owned)
+        owned->setParent(this); // until the pushed item takes it
+    emit pushRequested(viewUrl(view), properties, owned);
+}
+
+void PartnerShell::pop()
+{
+    if (m_depth > 0)
+        emit popRequested();
+}
+
+void PartnerShell::notify(const QString &text)
+{
+    if (m_app)
+        m_app->notify(text);
+}
+
+void PartnerShell::adopt(QQuickItem *item, QObject *owned)
+{
+    if (!owned)
+        return;
+    if (item)
+        owned->setParent(item); // destroyed with the pushed view, after the view's own bindings
+    else
+        owned->deleteLater(); // the view could not be made
+}
+
+void PartnerShell::setDepth(int depth)
+{
+    if (depth == m_depth)
+        return;
+    m_depth = depth;
+    emit depthChanged();
 }
 
 void PartnerShell::signOut()

@@ -1,14 +1,20 @@
 #pragma once
 
+#include "service/text_map.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 class App;
 
 // The frame shown while a session exists: the menu of the partner's pages (permanent on wide windows,
-// a drawer on narrow ones), the current page, and the screens opened on top (settings, help).
+// a drawer on narrow ones), the current page, and the screens opened on top (settings, help, and what the
+// pages push: details, forms). What opens where is decided here; the view loads what it is told.
 class PartnerShell : public QObject
 {
     Q_OBJECT
@@ -25,6 +31,12 @@ class PartnerShell : public QObject
     Q_PROPERTY(QString helpTitle READ helpTitle NOTIFY menuChanged)
     Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(bool wide READ wide NOTIFY wideChanged)
+    // The current page's view ("" while the page is not built: the view shows the empty page) and what it
+    // is given besides the shell.
+    Q_PROPERTY(QUrl pageSource READ pageSource NOTIFY pageChanged)
+    Q_PROPERTY(QVariantMap pageSetup READ pageSetup NOTIFY pageChanged)
+    // Screens pushed on top of the shell (0 while the page itself is shown).
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 
 public:
     // The menu stands permanently beside the page from this window width on.
@@ -51,6 +63,17 @@ public:
     void setWidth(qreal width);
     bool wide() const { return m_width >= wideWidth; }
 
+    QUrl pageSource() const { return pageSourceOf(m_page); }
+    QVariantMap pageSetup() const { return pageSetupOf(m_page); }
+    int depth() const { return m_depth; }
+    // The session map of the signed-in partner (empty while signed out).
+    SessionMap session() const;
+    // The address of a view of the QML module, by its path below the source folder
+    // ("help/HelpView.qml").
+    static QUrl viewUrl(const QString &path);
+    static QUrl pageSourceOf(int page);
+    static QVariantMap pageSetupOf(int page);
+
     Q_INVOKABLE QString titleOf(int page) const;
     // Makes a page current; finance pages without the finance right fall back to page 0.
     Q_INVOKABLE void open(int page);
@@ -61,6 +84,18 @@ public:
     Q_INVOKABLE void openSettingsFromTopBar();
     Q_INVOKABLE void signOut();
 
+    // Pushes a screen on top of the shell: the view at that path, made with these properties. An owned
+    // object (the screen's state, made by the caller) lives exactly as long as the pushed view.
+    Q_INVOKABLE void push(const QString &view, const QVariantMap &properties = {}, QObject *owned = nullptr);
+    // Pops the top screen (a pushed screen pops itself this way); nothing happens on the page itself.
+    Q_INVOKABLE void pop();
+    // The window's notification (it stays visible across a page switch or a pop).
+    Q_INVOKABLE void notify(const QString &text);
+    // Called by the view: the item shown for a push takes the owned object, and the depth follows the
+    // view's stack however a screen left it (back arrow, Escape, the mouse's back button).
+    Q_INVOKABLE void adopt(QQuickItem *item, QObject *owned);
+    Q_INVOKABLE void setDepth(int depth);
+
 signals:
     void appChanged();
     void pageChanged();
@@ -69,12 +104,15 @@ signals:
     void widthChanged();
     void wideChanged();
     void drawerCloseRequested();
-    // withSession: opened from the menu, so it offers the profile entry.
-    void settingsRequested(bool withSession);
-    void helpRequested();
+    void depthChanged();
+    // The session map was replaced (a language change, a new session).
+    void sessionChanged();
+    void pushRequested(const QUrl &source, const QVariantMap &properties, QObject *owned);
+    void popRequested();
 
 private:
     QPointer<App> m_app;
     int m_page = 0;
     qreal m_width = 0;
+    int m_depth = 0;
 };

@@ -239,11 +239,12 @@ void AppTests::choose()
     app.onSignedIn(partnerSession(QStringLiteral("7")));
     PartnerShell shell;
     shell.setApp(&app);
-    QSignalSpy drawer(&shell, &PartnerShell::drawerCloseRequested);
-    QSignalSpy settings(&shell, &PartnerShell::settingsRequested);
-    QSignalSpy help(&shell, &PartnerShell::helpRequested);
-
     shell.setWidth(PartnerShell::wideWidth);
+    QSignalSpy drawer(&shell, &PartnerShell::drawerCloseRequested);
+    QSignalSpy pushes(&shell, &PartnerShell::pushRequested);
+    auto pushed = [&](int i) { return pushes.at(i).at(0).toUrl().toString(); };
+    auto given = [&](int i) { return pushes.at(i).at(1).toMap(); };
+
     shell.choose(4);
     QCOMPARE(shell.page(), 4);
     QCOMPARE(drawer.count(), 0);
@@ -251,14 +252,30 @@ void AppTests::choose()
     shell.setWidth(PartnerShell::wideWidth - 1);
     QVERIFY(!shell.wide());
     shell.choose(6);
-    QCOMPARE(settings.count(), 1);
-    QCOMPARE(settings.constFirst().constFirst().toBool(), true); // with the session: profile entry
+    QCOMPARE(pushes.count(), 1);
+    QCOMPARE(pushed(0), QStringLiteral("qrc:/Balimor/app/SettingsView.qml"));
+    QCOMPARE(given(0).value(QStringLiteral("withSession")).toBool(), true); // with the session: profile entry
+    QCOMPARE(given(0).value(QStringLiteral("language")).toString(), QStringLiteral("PT"));
     shell.choose(9);
-    QCOMPARE(help.count(), 1);
+    QCOMPARE(pushes.count(), 2);
+    QCOMPARE(pushed(1), QStringLiteral("qrc:/Balimor/help/HelpView.qml"));
+    QCOMPARE(given(1).value(QStringLiteral("labels")).toMap().value(QStringLiteral("request")).toString(),
+             QStringLiteral("Pedir frete"));
     QCOMPARE(drawer.count(), 2);
     QCOMPARE(shell.page(), 4); // settings and help open on top
+
+    // The gear: without the session, but on the session's language, whatever is stored.
+    app.changeLanguage(QStringLiteral("fi-FI"));
     shell.openSettingsFromTopBar();
-    QCOMPARE(settings.constLast().constFirst().toBool(), false);
+    QCOMPARE(given(2).value(QStringLiteral("withSession")).toBool(), false);
+    QCOMPARE(given(2).value(QStringLiteral("language")).toString(), QStringLiteral("FI"));
+
+    // A drawer left open on a narrow window closes when the window becomes wide.
+    const int closes = drawer.count();
+    shell.setWidth(PartnerShell::wideWidth + 100);
+    QCOMPARE(drawer.count(), closes + 1);
+    shell.setWidth(PartnerShell::wideWidth + 200); // already wide: nothing more
+    QCOMPARE(drawer.count(), closes + 1);
 }
 
 void AppTests::biometricOffTurnsAutomaticOff()

@@ -1,19 +1,15 @@
-// Journeys through the whole application: the real window and QML on the offscreen platform, against
-// the local Calvora service over HTTP, with the real preferences file, the real Secret Service of the
-// test session and a fake fprintd on a private bus.
+// Journeys of sign-in, the partner shell and the settings: the real window and QML on the offscreen
+// platform, against the local Calvora service over HTTP (see journey_fixture.h).
 
 #include "app/api_endpoint.h"
 #include "app/app.h"
 #include "app/login.h"
 #include "app/partner_shell.h"
 #include "app/settings.h"
-#include "app_window_driver.h"
-#include "fake_fprintd.h"
-#include "local_service.h"
+#include "journey_fixture.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
-#include "private_bus.h"
 #include "service/failures.h"
 
 #include <QCoro/QCoroTask>
@@ -22,29 +18,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(BalimorPlugin)
 
 namespace {
 
-// A store that is there but refuses every write.
-class RefusingSecureStore : public SecureStore
-{
-public:
-    QCoro::Task<std::optional<QString>> readText(const QString &) override { co_return std::nullopt; }
-    QCoro::Task<WriteResult> writeText(const QString &, const QString &) override
-    {
-        throw GeneralFailure(QStringLiteral("SECURE_STORE_FAILED"));
-        co_return WriteResult::Stored;
-    }
-    QCoro::Task<> remove(const QString &) override { co_return; }
-};
-
-template<typename T> T wait(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(std::move(task));
-}
+using Journey::RefusingSecureStore;
+using Journey::wait;
 
 const QString failedPt = QStringLiteral("Não foi possível entrar. Verifique os dados de acesso e a API.");
 const QString eligibilityPt = QStringLiteral("Acesso reservado a parceiros com viaturas registadas.");
@@ -53,16 +31,11 @@ const QString biometricFailurePt = QStringLiteral("Não foi possível usar a bio
 
 } // namespace
 
-class Journeys : public QObject
+class Journeys : public JourneyFixture
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-    void cleanupTestCase();
-
     void level7PartnerSeesBilling();
     void level5PartnerHasNoBilling();
     void refusedSignIn_data();
@@ -84,90 +57,8 @@ private slots:
     void refusingCredentialStore();
 
 private:
-    // Types the credentials and presses Enter in the password field.
-    void signIn(AppWindowDriver &ui, const QString &user, const QString &password);
     void signInAndOut(const QString &user);
-    // Puts a fake fprintd in place whose verification ends with this status ("none": never ends).
-    void setFakeFprintResult(const QString &result);
-    QString preferencesFile() const { return m_prefsDir.filePath(QStringLiteral("Balimor.ini")); }
-    void writePreference(const QString &key, const QVariant &value);
-
-    std::unique_ptr<LocalService> m_service;
-    QTemporaryDir m_prefsDir;
-    std::unique_ptr<SettingsPreferences> m_prefs;
-    std::unique_ptr<PrivateBus> m_fprintBus;
-    std::unique_ptr<FakeFprintd> m_fprint;
-    QString m_fprintResult;
 };
-
-void Journeys::initTestCase()
-{
-    m_service = std::make_unique<LocalService>();
-    QVERIFY(m_service->started());
-    m_fprintBus = std::make_unique<PrivateBus>();
-    QVERIFY(m_fprintBus->isRunning());
-    qputenv("BALIMOR_FPRINT_BUS", m_fprintBus->address().toUtf8());
-}
-
-void Journeys::setFakeFprintResult(const QString &result)
-{
-    if (m_fprint && m_fprint->isRunning() && m_fprintResult == result)
-        return;
-    m_fprint.reset();
-    FakeFprintd::Setup setup;
-    if (result == u"none")
-        setup.statuses.clear();
-    else
-        setup.statuses = {{result, true}};
-    m_fprint = std::make_unique<FakeFprintd>(*m_fprintBus, setup);
-    QVERIFY(m_fprint->isRunning());
-    m_fprintResult = result;
-}
-
-void Journeys::init()
-{
-    QFile::remove(preferencesFile());
-    m_prefs = std::make_unique<SettingsPreferences>(preferencesFile());
-    Preferences::setInstance(m_prefs.get());
-    SecureStore::setInstance(nullptr);
-    wait(SecureStore::instance().remove(SecureStore::passwordKey));
-    TestMode::set(false);
-    ApiEndpoint::setCurrent(QUrl(DeploymentSettings::productionAddress()));
-    setFakeFprintResult(QStringLiteral("verify-match"));
-    m_service->clearLog();
-}
-
-void Journeys::cleanup()
-{
-    SecureStore::setInstance(nullptr);
-    Preferences::setInstance(nullptr);
-    m_prefs.reset();
-}
-
-void Journeys::cleanupTestCase()
-{
-    m_fprint.reset();
-    m_fprintBus.reset();
-    m_service.reset();
-}
-
-void Journeys::writePreference(const QString &key, const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        wait(Preferences::instance().writeBool(key, value.toBool()));
-    else
-        wait(Preferences::instance().writeText(key, value.toString()));
-}
-
-void Journeys::signIn(AppWindowDriver &ui, const QString &user, const QString &password)
-{
-    QTRY_VERIFY(ui.login());
-    QVERIFY(ui.type(QStringLiteral("login-user"), user));
-    ui.key(Qt::Key_Return); // the password field takes over
-    QTRY_VERIFY(ui.item(QStringLiteral("login-password"))->hasActiveFocus());
-    QVERIFY(ui.type(QStringLiteral("login-password"), password));
-    ui.key(Qt::Key_Return);
-}
 
 void Journeys::signInAndOut(const QString &user)
 {
@@ -548,6 +439,7 @@ void Journeys::noCredentialStore()
     QVERIFY(bus.isRunning());
     QProcessEnvironment env = bus.environment();
     env.insert(QStringLiteral("BALIMOR_E2E_NO_STORE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("BALIMOR_TEST_CLASS"), QStringLiteral("Journeys"));
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
@@ -572,5 +464,5 @@ void Journeys::refusingCredentialStore()
     QVERIFY(ui.shows(QStringLiteral("login-go")));
 }
 
-QTEST_MAIN(Journeys)
+BALIMOR_TEST_CLASS(Journeys)
 #include "journeys.moc"
