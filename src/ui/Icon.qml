@@ -14,7 +14,8 @@ Text {
         "person_outline": 0xe7ff, "lock_outline": 0xe899, "visibility": 0xe8f4, "visibility_off": 0xe8f5,
         "fingerprint": 0xe90d, "contact_page": 0xf22e, "chevron_right": 0xe5cc, "language": 0xe894,
         "login": 0xea77, "system_update": 0xe62a, "menu": 0xe5d2, "close": 0xe5cd, "arrow_back": 0xe5c4,
-        "check": 0xe5ca, "error_outline": 0xe001
+        "check": 0xe5ca, "error_outline": 0xe001,
+        "chevron_left": 0xe5cb, "arrow_drop_down": 0xe5c5, "arrow_drop_up": 0xe5c7
     })
 
     text: codepoints[name] !== undefined ? String.fromCharCode(codepoints[name]) : ""
