@@ -21,6 +21,11 @@ Control {
 
     objectName: "month-calendar"
     focusPolicy: Qt.StrongFocus
+    // Focus given to the calendar goes to its days, where the keys act.
+    onActiveFocusChanged: {
+        if (activeFocus)
+            panel.showDays()
+    }
     padding: 8
     implicitWidth: panel.implicitWidth + leftPadding + rightPadding
     implicitHeight: panel.implicitHeight + topPadding + bottomPadding

@@ -144,10 +144,13 @@ FocusScope {
                 required property string label
 
                 objectName: inMonth ? "month-grid-day-" + date : ""
-                x: (index % 7) * panel.cellWidth
-                y: Math.floor(index / 7) * panel.cellHeight
-                width: panel.cellWidth
-                height: panel.cellHeight
+                // Whole pixels, so that the band of a range has no seams.
+                readonly property int column: index % 7
+                readonly property int row: Math.floor(index / 7)
+                x: Math.round(column * panel.cellWidth)
+                y: Math.round(row * panel.cellHeight)
+                width: Math.round((column + 1) * panel.cellWidth) - x
+                height: Math.round((row + 1) * panel.cellHeight) - y
                 visible: inMonth
                 enabled: dayEnabled
                 focusPolicy: Qt.NoFocus

@@ -34,7 +34,13 @@ Dialog {
     padding: 12
     topPadding: 4
     bottomPadding: 4
-    Material.background: Theme.surface
+
+    // Drawn without an effect layer, so that it shows on every renderer.
+    background: Rectangle {
+        color: Theme.surface
+        radius: Theme.cardRadius
+        border.color: Theme.cardOutline
+    }
 
     Binding {
         target: dialog.grid

@@ -218,7 +218,10 @@ void MonthGrid::setSelectedDate(const QString &iso)
         return;
     m_selected = selected;
     emit selectionChanged();
-    cellsChanged();
+    // The keyboard starts from the selected day when it is on view.
+    const bool onView = selected.isValid() && QDate(selected.year(), selected.month(), 1) == m_shown;
+    if (!(onView && moveCurrent(selected, false)))
+        cellsChanged();
 }
 
 void MonthGrid::setRangeMode(bool on)
@@ -296,6 +299,10 @@ void MonthGrid::showMonth(int year, int month)
     const QDate first(year, month, 1);
     if (!first.isValid())
         return;
+    if (m_selected.isValid() && QDate(m_selected.year(), m_selected.month(), 1) == first) {
+        moveCurrent(m_selected, false);
+        return;
+    }
     const int day = qMin(m_current.day(), first.daysInMonth());
     moveCurrent(clamped(QDate(year, month, day)), false);
 }
@@ -307,8 +314,8 @@ void MonthGrid::openOn(const QString &text)
     m_rangeFirst = m_rangeLast = QDate();
     m_selected = parse(day);
     emit selectionChanged();
-    moveCurrent(m_selected, false);
-    cellsChanged();
+    if (!moveCurrent(m_selected, false))
+        cellsChanged();
 }
 
 void MonthGrid::openOnRange(const QString &first, const QString &last)
@@ -322,8 +329,8 @@ void MonthGrid::openOnRange(const QString &first, const QString &last)
     m_rangeFirst = a;
     m_rangeLast = b;
     emit selectionChanged();
-    moveCurrent(a, false);
-    cellsChanged();
+    if (!moveCurrent(a, false))
+        cellsChanged();
 }
 
 void MonthGrid::previousMonth()
@@ -405,8 +412,8 @@ bool MonthGrid::choose(const QString &date)
             std::swap(m_rangeFirst, m_rangeLast);
     }
     emit selectionChanged();
-    moveCurrent(day, true);
-    cellsChanged();
+    if (!moveCurrent(day, true))
+        cellsChanged();
     emit chosen(isoDate(day));
     return true;
 }
@@ -423,10 +430,10 @@ QDate MonthGrid::cellDate(int row) const
     return firstCell().addDays(row);
 }
 
-void MonthGrid::moveCurrent(QDate day, bool byUser)
+bool MonthGrid::moveCurrent(QDate day, bool byUser)
 {
     if (!day.isValid())
-        return;
+        return false;
     const QDate shown(day.year(), day.month(), 1);
     const bool monthChanges = shown != m_shown;
     const bool currentChanges = day != m_current;
@@ -440,6 +447,7 @@ void MonthGrid::moveCurrent(QDate day, bool byUser)
         cellsChanged();
     if (monthChanges && byUser)
         emit monthMoved(m_shown.year(), m_shown.month());
+    return monthChanges || currentChanges;
 }
 
 void MonthGrid::cellsChanged()

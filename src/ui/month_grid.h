@@ -131,8 +131,8 @@ public:
     Q_INVOKABLE QString clamp(const QString &text) const;
     // The date moved into the bounds as the current day, with its month shown (no monthMoved).
     Q_INVOKABLE void showDate(const QString &text);
-    // Shows a month (moved into the bounds); the current day keeps its day number where the month has
-    // it (no monthMoved).
+    // Shows a month (moved into the bounds; no monthMoved). The current day becomes the selected day
+    // when it lies in that month, else keeps its day number where the month has it.
     Q_INVOKABLE void showMonth(int year, int month);
     // Opening: the date (clamped) becomes the selected and current day (single mode).
     Q_INVOKABLE void openOn(const QString &text);
@@ -171,8 +171,9 @@ private:
     QString monthTitle(QDate month) const;
     QDate cellDate(int row) const; // the day in a cell, of whichever month
     QDate firstCell() const;
-    // Sets the current day and shows its month; user moves report a month change.
-    void moveCurrent(QDate day, bool byUser);
+    // Sets the current day and shows its month; user moves report a month change. True when the cells
+    // were redrawn.
+    bool moveCurrent(QDate day, bool byUser);
     void cellsChanged();
 
     QString m_localeName;

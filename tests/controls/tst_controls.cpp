@@ -504,6 +504,8 @@ void ControlsTest::calendarMoves()
     QTRY_COMPARE(grid->month(), 1);
     QCOMPARE(grid->year(), 2030);
     QVERIFY(item(u"month-grid-day-2030-01-15"_s)->property("selected").toBool());
+    // The keyboard starts from the selected day.
+    QCOMPARE(grid->currentDate(), u"2030-01-15"_s);
     QCOMPARE(moved.count(), 4);
 }
 
