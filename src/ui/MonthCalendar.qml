@@ -43,26 +43,6 @@ Control {
         grid.selectedDate = selectedDate
     }
 
-    Binding {
-        target: calendar.grid
-        property: "localeName"
-        value: calendar.localeName
-    }
-    Binding {
-        target: calendar.grid
-        property: "minimumDate"
-        value: calendar.minimumDate
-    }
-    Binding {
-        target: calendar.grid
-        property: "maximumDate"
-        value: calendar.maximumDate
-    }
-    Binding {
-        target: calendar.grid
-        property: "markedDates"
-        value: calendar.markedDates
-    }
     Connections {
         target: calendar.grid
         function onMonthMoved(year, month) {
@@ -76,5 +56,9 @@ Control {
     contentItem: MonthGridPanel {
         id: panel
         focus: true
+        localeName: calendar.localeName
+        minimumDate: calendar.minimumDate
+        maximumDate: calendar.maximumDate
+        markedDates: calendar.markedDates
     }
 }

@@ -10,6 +10,11 @@ import Balimor
 FocusScope {
     id: panel
     readonly property MonthGridModel grid: model
+    property alias localeName: model.localeName
+    property alias language: model.language
+    property alias minimumDate: model.minimumDate
+    property alias maximumDate: model.maximumDate
+    property alias markedDates: model.markedDates
     readonly property bool yearsShown: yearList.visible
     // Cell sizes follow the given width and height, within sane bounds.
     readonly property real cellWidth: width / 7

@@ -42,26 +42,6 @@ Dialog {
         border.color: Theme.cardOutline
     }
 
-    Binding {
-        target: dialog.grid
-        property: "localeName"
-        value: dialog.localeName
-    }
-    Binding {
-        target: dialog.grid
-        property: "language"
-        value: dialog.language
-    }
-    Binding {
-        target: dialog.grid
-        property: "minimumDate"
-        value: dialog.minimumDate
-    }
-    Binding {
-        target: dialog.grid
-        property: "maximumDate"
-        value: dialog.maximumDate
-    }
     Connections {
         target: dialog.grid
         function onConfirmed() {
@@ -86,6 +66,10 @@ Dialog {
     contentItem: MonthGridPanel {
         id: panel
         focus: true
+        localeName: dialog.localeName
+        language: dialog.language
+        minimumDate: dialog.minimumDate
+        maximumDate: dialog.maximumDate
     }
 
     footer: RowLayout {

@@ -140,26 +140,29 @@ QString MonthGrid::maximumDate() const
 
 void MonthGrid::setMinimumDate(const QString &iso)
 {
-    const QDate day = parse(iso);
-    const QDate bound = day.isValid() ? day : defaultMinimum;
-    if (bound == m_minimum)
-        return;
-    m_minimum = bound;
-    emit boundsChanged();
-    moveCurrent(clamped(m_current), false);
-    setSelectedDate(selectedDate());
-    cellsChanged();
+    setBound(m_minimum, iso, defaultMinimum);
 }
 
 void MonthGrid::setMaximumDate(const QString &iso)
 {
+    setBound(m_maximum, iso, defaultMaximum);
+}
+
+void MonthGrid::setBound(QDate &bound, const QString &iso, QDate fallback)
+{
     const QDate day = parse(iso);
-    const QDate bound = day.isValid() ? day : defaultMaximum;
-    if (bound == m_maximum)
+    const QDate value = day.isValid() ? day : fallback;
+    if (value == bound)
         return;
-    m_maximum = bound;
+    bound = value;
     emit boundsChanged();
+    // What was inside may now be outside: the keyboard's day and the range move in, a selection goes.
     moveCurrent(clamped(m_current), false);
+    if (m_rangeFirst.isValid())
+        m_rangeFirst = clamped(m_rangeFirst);
+    if (m_rangeLast.isValid())
+        m_rangeLast = clamped(m_rangeLast);
+    emit selectionChanged();
     setSelectedDate(selectedDate());
     cellsChanged();
 }
@@ -183,19 +186,11 @@ bool MonthGrid::canGoNext() const
     return m_shown < QDate(maximum().year(), maximum().month(), 1);
 }
 
-QStringList MonthGrid::dayNames() const
+QStringList MonthGrid::weekDays(QLocale::FormatType format) const
 {
     QStringList out;
     for (int i = 0; i < columns; ++i)
-        out.append(m_locale.dayName((int(m_locale.firstDayOfWeek()) - 1 + i) % 7 + 1, QLocale::NarrowFormat));
-    return out;
-}
-
-QStringList MonthGrid::dayLongNames() const
-{
-    QStringList out;
-    for (int i = 0; i < columns; ++i)
-        out.append(m_locale.dayName((int(m_locale.firstDayOfWeek()) - 1 + i) % 7 + 1, QLocale::LongFormat));
+        out.append(m_locale.dayName((int(m_locale.firstDayOfWeek()) - 1 + i) % 7 + 1, format));
     return out;
 }
 

@@ -109,8 +109,8 @@ public:
     QString nextTitle() const { return monthTitle(m_shown.addMonths(1)); }
     bool canGoPrevious() const;
     bool canGoNext() const;
-    QStringList dayNames() const;
-    QStringList dayLongNames() const;
+    QStringList dayNames() const { return weekDays(QLocale::NarrowFormat); }
+    QStringList dayLongNames() const { return weekDays(QLocale::LongFormat); }
     int firstDayOfWeek() const { return int(m_locale.firstDayOfWeek()); }
     QString currentDate() const;
     QString selectedDate() const;
@@ -168,6 +168,8 @@ signals:
 private:
     QDate maximum() const { return qMax(m_minimum, m_maximum); }
     QDate clamped(QDate day) const;
+    void setBound(QDate &bound, const QString &iso, QDate fallback);
+    QStringList weekDays(QLocale::FormatType format) const;
     QString monthTitle(QDate month) const;
     QDate cellDate(int row) const; // the day in a cell, of whichever month
     QDate firstCell() const;

@@ -79,6 +79,7 @@ private slots:
 
     void dateDialogOpensWithinBounds_data();
     void dateDialogOpensWithinBounds();
+    void boundsNarrowedWhileOpen();
     void keyboard_data();
     void keyboard();
     void dateDialogWithoutAnswer_data();
@@ -250,6 +251,34 @@ void ControlsTest::dateDialogOpensWithinBounds()
     QTRY_COMPARE(spy.count(), 1);
     QCOMPARE(spy.constFirst().constFirst().toString(), picked.toString(Qt::ISODate));
     QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+void ControlsTest::boundsNarrowedWhileOpen()
+{
+    // An owner that moves the bounds while the dialogs are open still gets answers inside them.
+    QObject *dialog = object(u"date-dialog"_s);
+    QSignalSpy spy(dialog, SIGNAL(picked(QString)));
+    QVERIFY(openDate(u"1900-01-01"_s, u"2100-01-01"_s, u"2024-05-03"_s));
+    dialog->setProperty("maximumDate", u"2024-04-30"_s);
+    MonthGrid *grid = gridOf(u"date-dialog"_s);
+    QCOMPARE(grid->selectedDate(), QString());
+    QVERIFY(!item(u"date-dialog-ok"_s)->isEnabled());
+    QCOMPARE(grid->currentDate(), u"2024-04-30"_s);
+    QTest::keyClick(m_window, Qt::Key_Right);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.constFirst().constFirst().toString(), u"2024-04-30"_s);
+
+    QObject *range = object(u"date-range-dialog"_s);
+    QSignalSpy rangeSpy(range, SIGNAL(picked(QString, QString)));
+    QMetaObject::invokeMethod(range, "openOn", Q_ARG(QVariant, u"2024-05-01"_s),
+                              Q_ARG(QVariant, u"2024-05-31"_s));
+    QTRY_VERIFY(range->property("opened").toBool());
+    range->setProperty("minimumDate", u"2024-05-10"_s);
+    click(u"date-range-dialog-ok"_s);
+    QTRY_COMPARE(rangeSpy.count(), 1);
+    QCOMPARE(rangeSpy.constFirst().at(0).toString(), u"2024-05-10"_s);
+    QCOMPARE(rangeSpy.constFirst().at(1).toString(), u"2024-05-31"_s);
 }
 
 void ControlsTest::keyboard_data()
