@@ -284,11 +284,6 @@ QString MonthGrid::clamp(const QString &text) const
     return isoDate(clamped(day.isValid() ? day : QDate::currentDate()));
 }
 
-void MonthGrid::showDate(const QString &text)
-{
-    moveCurrent(parse(clamp(text)), false);
-}
-
 void MonthGrid::showMonth(int year, int month)
 {
     const QDate first(year, month, 1);

@@ -129,8 +129,6 @@ public:
     static QDate parse(QStringView text);
     // The date of text moved into the bounds; an empty or unreadable text gives today, moved into them.
     Q_INVOKABLE QString clamp(const QString &text) const;
-    // The date moved into the bounds as the current day, with its month shown (no monthMoved).
-    Q_INVOKABLE void showDate(const QString &text);
     // Shows a month (moved into the bounds; no monthMoved). The current day becomes the selected day
     // when it lies in that month, else keeps its day number where the month has it.
     Q_INVOKABLE void showMonth(int year, int month);
