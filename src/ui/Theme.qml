@@ -50,6 +50,7 @@ QtObject {
         "picture_as_pdf": 0xe415, "download": 0xf090, "arrow_drop_down": 0xe5c5, "call": 0xe0b0,
         "alternate_email": 0xe0e6, "home_work": 0xea09, "apartment": 0xea40, "task_alt": 0xe2e6, "block": 0xe14b,
         "edit_calendar": 0xe742, "format_list_bulleted": 0xe241, "view_list": 0xe8ef, "search_off": 0xea76,
-        "inbox": 0xe156, "arrow_right_alt": 0xe941, "local_offer": 0xe54e, "straighten": 0xe41c, "tag": 0xe9ef
+        "inbox": 0xe156, "arrow_right_alt": 0xe941, "local_offer": 0xe54e, "straighten": 0xe41c, "tag": 0xe9ef,
+        "arrow_drop_up": 0xe5c7
     })
 }
