@@ -44,7 +44,7 @@ constexpr std::array<TextTable::Entry<ClientSettingsTexts::size>, 15> entries {{
       u"Melden wanneer er een nieuwe versie beschikbaar is"}},
     {u"GA",
      {u"Sábháil", u"Teanga", u"Síniú isteach bithmhéadrach", u"Face ID, Touch ID nó méarlorg",
-      u"Iarr ar oscailt", u"Tosaigh an fíordheimhniú go huathoibríoch", u"Nuashonruithe",
+      u"Iarr nuair a osclaítear an aip", u"Tosaigh an fíordheimhniú go huathoibríoch", u"Nuashonruithe",
       u"Cuir in iúl nuair a bhíonn leagan nua ar fáil"}},
     {u"SV",
      {u"Spara", u"Språk", u"Biometrisk inloggning", u"Face ID, Touch ID eller fingeravtryck",

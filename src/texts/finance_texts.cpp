@@ -106,7 +106,7 @@ constexpr Texts keyTexts[] = {
       u"Document",
       u"Import",
       u"Pendent",
-      u"Veure el duplicat",
+      u"Mostra el duplicat",
       u"No hi ha moviments en aquest període.",
       u"No s'han pogut consultar les dades.",
       u"Torna-ho a provar",
@@ -400,7 +400,7 @@ constexpr Pair balances[] = {
     {u"IT", {u"Saldo precedente", u"Saldo finale"}},
 };
 
-// (statement, debt), for one line or document.
+// (statement, debt), for one line or document (French: also for none).
 constexpr Pair singulars[] = {
     {u"PT", {u"movimento", u"documento"}},  {u"ES", {u"movimiento", u"documento"}},
     {u"GL", {u"movemento", u"documento"}},  {u"CA", {u"moviment", u"document"}},
@@ -495,7 +495,8 @@ QString FinanceTexts::recordCount(bool debt, qint64 count) const
         return n + (debt ? QStringLiteral(" asiakirjaa") : QStringLiteral(" tapahtumaa"));
     if (c == u"GA" && count != 1)
         return (debt ? QStringLiteral("Doiciméid: ") : QStringLiteral("Idirbhearta: ")) + n;
-    if (count == 1) {
+    // French takes the singular for zero as well as for one ("0 document").
+    if (count == 1 || (count == 0 && c == u"FR")) {
         const auto &pair = TextTable::select(singularTable(), m_language, true);
         return n + u' ' + QString::fromUtf16(pair.texts[debt ? 1 : 0]);
     }

@@ -18,7 +18,7 @@ public:
     static std::span<const TextTable::Entry<size>> table();
     // (previous, not previous); has BR and US keys of its own.
     static std::span<const TextTable::Entry<2>> balanceTable();
-    // (statement, debt) for a count of one; looked up with the aliases.
+    // (statement, debt) for a count of one (and of zero in French); looked up with the aliases.
     static std::span<const TextTable::Entry<2>> singularTable();
     // (statement, debt) for any other count; has BR and US keys of its own.
     static std::span<const TextTable::Entry<2>> pluralTable();

@@ -1,11 +1,15 @@
 #include "text_table_check.h"
+#include "texts/client_texts.h"
 #include "texts/confirmed_history_texts.h"
 #include "texts/entity_profile_texts.h"
 #include "texts/finance_texts.h"
 #include "texts/footer_texts.h"
 #include "texts/help_texts.h"
 #include "texts/languages.h"
+#include "texts/login_texts.h"
 #include "texts/partner_dashboard_texts.h"
+#include "texts/partner_texts.h"
+#include "texts/request_texts.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -107,6 +111,8 @@ private slots:
     void completeness();
     void sharedEntries();
     void namesAndShape();
+    void helpQuotesScreenLabels_data();
+    void helpQuotesScreenLabels();
 
     void lookup_data();
     void lookup();
@@ -178,7 +184,8 @@ void TextsScreensTest::namesAndShape()
                 const QString where = info.name + u' ' + code + u' ' + info.positions.value(i);
                 if (pt[i].contains(u"Calvora"))
                     QVERIFY2(texts[i].contains(u"Calvora"), qPrintable(where));
-                if (pt[i].contains(test))
+                // The help names the test button by its own label (see helpQuotesScreenLabels).
+                if (pt[i].contains(test) && info.name != u"HelpTexts.steps")
                     QVERIFY2(texts[i].contains(test), qPrintable(where));
                 QVERIFY2(texts[i] == texts[i].trimmed(), qPrintable(where + u": blanks around the text"_s));
             }
@@ -194,6 +201,60 @@ void TextsScreensTest::namesAndShape()
             QVERIFY2(texts[i].count(u"\n\n"_s) == pt[i].count(u"\n\n"_s), qPrintable(where));
             QVERIFY2(!texts[i].contains(u"\n\n\n"_s), qPrintable(where));
         }
+    }
+}
+
+void TextsScreensTest::helpQuotesScreenLabels_data()
+{
+    QTest::addColumn<QString>("code");
+    // The Portuguese and English help texts are given as they stand; every translation quotes the labels
+    // its own screens show.
+    for (const QString &code : fifteen) {
+        if (code != u"PT" && code != u"GB")
+            QTest::newRow(qPrintable(code)) << code;
+    }
+}
+
+void TextsScreensTest::helpQuotesScreenLabels()
+{
+    QFETCH(QString, code);
+    const HelpTexts help(code);
+    const auto quotes = [](const QString &text, const QString &label, Qt::CaseSensitivity cs) {
+        const QRegularExpression word(u"(^|\\W)"_s + QRegularExpression::escape(label) + u"($|\\W)"_s,
+                                      QRegularExpression::UseUnicodePropertiesOption
+                                          | (cs == Qt::CaseInsensitive
+                                                 ? QRegularExpression::CaseInsensitiveOption
+                                                 : QRegularExpression::NoPatternOption));
+        return text.contains(word);
+    };
+    struct Quote
+    {
+        int step;
+        QString label;
+        Qt::CaseSensitivity cs;
+    };
+    const ClientTexts client(code);
+    const RequestTexts request(code);
+    const QList<Quote> expected {
+        // Names of buttons, menu entries and choices, quoted as they stand.
+        {0, LoginTexts(code).test(), Qt::CaseSensitive},
+        {4, LoginTexts(code).test(), Qt::CaseSensitive},
+        {0, PartnerTexts(code)[u"assigned"], Qt::CaseSensitive},
+        {0, client[u"agenda"], Qt::CaseSensitive},
+        {2, client[u"draft"], Qt::CaseSensitive},
+        {2, client[u"required"], Qt::CaseSensitive},
+        {2, client[u"registered"], Qt::CaseSensitive},
+        {2, client[u"rejected"], Qt::CaseSensitive},
+        {2, ConfirmedHistoryTexts(code).customer(), Qt::CaseSensitive},
+        {2, ConfirmedHistoryTexts(code).supplier(), Qt::CaseSensitive},
+        // Form fields, named within a sentence.
+        {1, request[u"origin"], Qt::CaseInsensitive},
+        {1, request[u"destination"], Qt::CaseInsensitive},
+        {1, request[u"freights"], Qt::CaseInsensitive},
+    };
+    for (const Quote &q : expected) {
+        QVERIFY2(quotes(help.body(q.step), q.label, q.cs),
+                 qPrintable(u"step %1 does not quote \"%2\""_s.arg(q.step).arg(q.label)));
     }
 }
 
@@ -325,6 +386,16 @@ void TextsScreensTest::recordCount_data()
     QTest::newRow("GA debt 1") << "GA" << true << qint64(1) << "1 doiciméad";
     QTest::newRow("DE statement 12") << "DE" << false << qint64(12) << "12 Buchungen";
     QTest::newRow("large count") << "PT" << true << qint64(1234567) << "1234567 documentos";
+    // French takes the singular for zero; the other languages keep the plural there.
+    QTest::newRow("FR statement 0") << "FR" << false << qint64(0) << "0 mouvement";
+    QTest::newRow("fr-FR debt 0") << "fr-FR" << true << qint64(0) << "0 document";
+    QTest::newRow("FR statement 1") << "FR" << false << qint64(1) << "1 mouvement";
+    QTest::newRow("FR debt 2") << "FR" << true << qint64(2) << "2 documents";
+    QTest::newRow("ES statement 0") << "ES" << false << qint64(0) << "0 movimientos";
+    QTest::newRow("IT debt 0") << "IT" << true << qint64(0) << "0 documenti";
+    QTest::newRow("DE debt 0") << "DE" << true << qint64(0) << "0 Belege";
+    QTest::newRow("GB statement 0") << "GB" << false << qint64(0) << "0 movements";
+    QTest::newRow("EU debt 0") << "EU" << true << qint64(0) << "0 dokumentu";
 }
 
 void TextsScreensTest::recordCount()
