@@ -84,6 +84,7 @@ StackView {
             id: entryItem
             property var entry
             readonly property bool selected: entry && entry.number === screen.page
+            text: entry ? entry.text : "" // drawn by contentItem; named for screen readers
             height: 44
             leftPadding: 20
             highlighted: selected
@@ -159,6 +160,7 @@ StackView {
                     objectName: "partner-menu-button"
                     visible: !screen.wide
                     iconName: "menu"
+                    tip: NavigationTexts.menu(screen.language)
                     onClicked: drawer.open()
                 }
                 IconButton {
@@ -207,6 +209,7 @@ StackView {
                 leading: IconButton {
                     objectName: "help-back"
                     iconName: "arrow_back"
+                    tip: NavigationTexts.back(screen.language)
                     onClicked: view.pop()
                 }
             }

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -15,6 +16,10 @@ void prepare()
     QGuiApplication::setApplicationName(QStringLiteral("Balimor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Balimor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Balimor"));
+    // The desktop entry's name: Wayland compositors match the window to its entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BALIMOR_APP_ID));
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(BALIMOR_APP_ID), QIcon(QStringLiteral(":/assets/balimor.png"))));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Without the embedded font the system's copy (same family) is used when installed.
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
