@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTimer>
 
 #include <exception>
 
@@ -106,24 +107,33 @@ QCoro::Task<> store(const QRect &normal, bool maximized)
 namespace {
 
 // Follows the window's normal geometry: the one it returns to from maximised, and the one it opens
-// with next time.
+// with next time. The window system reports a maximised window's new size and its new state as separate
+// events, in either order: a geometry is taken only once both have settled.
 class Tracker : public QObject
 {
 public:
     explicit Tracker(QQuickWindow *window)
         : QObject(window)
         , m_window(window)
+        , m_normal(window->geometry())
     {
-        m_normal = window->geometry();
-        const auto update = [this] { follow(); };
-        connect(window, &QWindow::xChanged, this, update);
-        connect(window, &QWindow::yChanged, this, update);
-        connect(window, &QWindow::widthChanged, this, update);
-        connect(window, &QWindow::heightChanged, this, update);
-        connect(window, &QWindow::windowStateChanged, this, update);
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(250);
+        connect(&m_settle, &QTimer::timeout, this, [this] { follow(); });
+        const auto changed = [this] {
+            if (m_window->isVisible())
+                m_settle.start();
+        };
+        connect(window, &QWindow::xChanged, this, changed);
+        connect(window, &QWindow::yChanged, this, changed);
+        connect(window, &QWindow::widthChanged, this, changed);
+        connect(window, &QWindow::heightChanged, this, changed);
+        connect(window, &QWindow::windowStateChanged, this, changed);
         // Closing (hiding) the window, or the desktop session ending with the window open.
         connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
-            if (!visible)
+            if (visible)
+                m_settle.start(); // shown maximised, or placed by the window manager
+            else
                 write();
         });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { write(); });
@@ -132,32 +142,26 @@ public:
 private:
     void follow()
     {
-        if (!m_window->isVisible())
-            return;
         const Qt::WindowStates states = m_window->windowStates();
         if (states & (Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
-        const QRect now = m_window->geometry();
-        if (states & Qt::WindowMaximized) {
-            // The window system may report the maximised size a moment before the maximised state:
-            // that size is not the normal one.
-            if (!m_maximized && m_normal == now && m_previous.isValid())
-                m_normal = m_previous;
-            m_maximized = true;
-            return;
-        }
-        m_maximized = false;
-        if (now != m_normal) {
-            m_previous = m_normal;
-            m_normal = now;
-        }
+        m_maximized = states & Qt::WindowMaximized;
+        if (!m_maximized)
+            m_normal = m_window->geometry();
     }
 
-    void write() { store(m_normal, m_maximized); }
+    void write()
+    {
+        if (m_settle.isActive()) {
+            m_settle.stop();
+            follow();
+        }
+        store(m_normal, m_maximized);
+    }
 
     QPointer<QQuickWindow> m_window;
+    QTimer m_settle;
     QRect m_normal;
-    QRect m_previous;
     bool m_maximized = false;
 };
 
