@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -69,7 +70,9 @@ int main(int argc, char *argv[])
     QQuickWindow *window = AppWindow::load(engine);
     if (!window)
         return 1;
-    WindowPlacement::restore(window).then([window](bool maximized) {
+    WindowPlacement::restore(window).then([window = QPointer(window)](bool maximized) {
+        if (!window)
+            return;
         WindowPlacement::keep(window);
         WindowPlacement::show(window, maximized);
     });

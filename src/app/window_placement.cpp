@@ -145,7 +145,7 @@ private:
         const Qt::WindowStates states = m_window->windowStates();
         if (states & (Qt::WindowMinimized | Qt::WindowFullScreen))
             return;
-        m_maximized = states & Qt::WindowMaximized;
+        m_maximized = states.testFlag(Qt::WindowMaximized);
         if (!m_maximized)
             m_normal = m_window->geometry();
     }
