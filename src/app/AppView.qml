@@ -14,7 +14,7 @@ ApplicationWindow {
     height: 800
     minimumWidth: 360
     minimumHeight: 480
-    visible: true
+    // Shown by the program once its stored size and position are applied (window_placement.h).
     title: "Balimor"
     locale: Qt.locale(root.localeName)
 

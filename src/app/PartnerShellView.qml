@@ -120,8 +120,8 @@ StackView {
             id: entryItem
             property var entry
             readonly property bool selected: entry && entry.number === screen.page
+            text: entry ? entry.text : "" // drawn by contentItem; named for screen readers
             height: Math.max(44, implicitContentHeight + 12)
-            Accessible.name: entry ? entry.text : ""
             leftPadding: 20
             highlighted: selected
             background: Rectangle {
@@ -199,6 +199,7 @@ StackView {
                     objectName: "partner-menu-button"
                     visible: !screen.wide
                     iconName: "menu"
+                    tip: NavigationTexts.menu(screen.language)
                     onClicked: drawer.open()
                 }
                 IconButton {

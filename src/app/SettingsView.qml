@@ -39,6 +39,7 @@ Page {
         leading: IconButton {
             objectName: "settings-back"
             iconName: "arrow_back"
+            tip: NavigationTexts.back(screen.languageTag)
             onClicked: view.leave()
         }
         AppButton {
@@ -76,6 +77,7 @@ Page {
                 ItemDelegate {
                     anchors.fill: parent
                     implicitHeight: 64
+                    text: screen.profileTitle // drawn by contentItem; named for screen readers
                     onClicked: view.StackView.view.push(profilePage)
                     contentItem: RowLayout {
                         spacing: 16
@@ -116,6 +118,7 @@ Page {
             ComboBox {
                 id: languageBox
                 objectName: "settings-language"
+                Accessible.name: screen.texts[1]
                 model: screen.languageNames
                 currentIndex: screen.languageIndex
                 onActivated: index => screen.pickLanguage(index)

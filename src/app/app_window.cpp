@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -18,6 +19,10 @@ void prepare()
     QGuiApplication::setApplicationName(QStringLiteral("Balimor"));
     QGuiApplication::setOrganizationName(QStringLiteral("Balimor"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Balimor"));
+    // The desktop entry's name: Wayland compositors match the window to its entry and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BALIMOR_APP_ID));
+    QGuiApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral(BALIMOR_APP_ID), QIcon(QStringLiteral(":/assets/balimor.png"))));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Without the embedded font the system's copy (same family) is used when installed.
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));

@@ -1,28 +1,81 @@
 #include "app/app_window.h"
+#include "app/window_placement.h"
+#include "platform/app_version.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstring>
 
 Q_IMPORT_QML_PLUGIN(BalimorPlugin)
 
-// Two aids for developers, set through the environment (the program has no command line):
-// BALIMOR_SCREENSHOT=<file.png> saves the window once the first screen has settled and quits;
-// BALIMOR_REPORT_FIRST_FRAME=1 prints "first-frame" when the first frame is on screen and quits (the
-// cold-start benchmark waits for that line).
+namespace {
+
+const char usage[] = "Usage: balimor [--help | --version]\n"
+                     "The desktop client of Calvora's freight partners.\n"
+                     "\n"
+                     "  -h, --help     show this help and exit\n"
+                     "  -v, --version  show the version and build number and exit\n"
+                     "\n"
+                     "The toolkit's own options (such as -platform) are accepted too. The BALIMOR_*\n"
+                     "environment variables described in the README change the defaults of a deployment\n"
+                     "(the service's addresses, the maker's links).\n";
+
+// --help and --version are answered before anything of the interface starts, so they work without a
+// display. Returns the exit code when the program is done, -1 when the window is to open.
+int answerCommandLine(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const char *arg = argv[i];
+        if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-v") == 0) {
+            const AppVersion &version = AppVersion::instance();
+            std::printf("Balimor %s (build %s)\n", qPrintable(version.version()),
+                        qPrintable(version.buildNumber()));
+            return 0;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// Two aids for developers, set through the environment (the command line only answers --help and
+// --version): BALIMOR_SCREENSHOT=<file.png> saves the window once the first screen has settled and
+// quits; BALIMOR_REPORT_FIRST_FRAME=1 prints "first-frame" when the first frame is on screen and quits
+// (the cold-start benchmark waits for that line).
 int main(int argc, char *argv[])
 {
+    if (const int done = answerCommandLine(argc, argv); done >= 0)
+        return done;
+
     QGuiApplication app(argc, argv);
+    // What is left once the toolkit took its own options is not for this program.
+    if (const QStringList rest = QCoreApplication::arguments().mid(1); !rest.isEmpty()) {
+        std::fprintf(stderr, "balimor: unknown argument '%s' (see balimor --help)\n",
+                     qPrintable(rest.constFirst()));
+        return 2;
+    }
     AppWindow::prepare();
     QQmlApplicationEngine engine;
     QQuickWindow *window = AppWindow::load(engine);
     if (!window)
         return 1;
+    WindowPlacement::restore(window).then([window = QPointer(window)](bool maximized) {
+        if (!window)
+            return;
+        WindowPlacement::keep(window);
+        WindowPlacement::show(window, maximized);
+    });
 
     if (qEnvironmentVariableIntValue("BALIMOR_REPORT_FIRST_FRAME") == 1) {
         QObject::connect(

@@ -27,8 +27,7 @@ Page {
         leading: IconButton {
             objectName: "help-back"
             iconName: "arrow_back"
-            tip: screen.title
-            Accessible.name: screen.previousText
+            tip: NavigationTexts.back(view.language)
             onClicked: view.shell.pop()
         }
     }

@@ -12,6 +12,8 @@ Page {
     property bool menuButton: false
     property bool backButton: false
     property string leadingName // objectName of the menu or back button
+    readonly property string language: ApplicationWindow.window && ApplicationWindow.window.app
+                                        ? ApplicationWindow.window.app.localeTag : ""
     signal menuRequested()
     signal backRequested()
 
@@ -27,6 +29,7 @@ Page {
             objectName: page.leadingName
             visible: page.menuButton || page.backButton
             iconName: page.backButton ? "arrow_back" : "menu"
+            tip: page.backButton ? NavigationTexts.back(page.language) : NavigationTexts.menu(page.language)
             onClicked: page.backButton ? page.backRequested() : page.menuRequested()
         }
     }

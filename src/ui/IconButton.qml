@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Balimor
 
-// A round button showing one icon of the icon font, with a tooltip.
+// A round button showing one icon of the icon font, with a tooltip; screen readers say the tooltip.
 ToolButton {
     id: control
     property string iconName
@@ -19,4 +19,5 @@ ToolButton {
     ToolTip.visible: tip.length > 0 && hovered
     ToolTip.text: tip
     ToolTip.delay: 600
+    Accessible.name: tip
 }

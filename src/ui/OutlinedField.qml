@@ -23,6 +23,7 @@ TextField {
     color: Theme.textPrimary
     selectionColor: Theme.secondary
     verticalAlignment: TextInput.AlignVCenter
+    Accessible.name: label
 
     background: Rectangle {
         radius: Theme.radius

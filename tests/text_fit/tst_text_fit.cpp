@@ -323,12 +323,6 @@ void TextFitTest::everyTextFits()
     }
 
     QVERIFY2(fit.checked() > 20, "the walk found the screens' texts");
-    // Until the shell's menu widens to its longest entry, its permanent form is too narrow in most
-    // languages and its drawer too narrow for Basque.
-    const QString row = QString::fromUtf8(QTest::currentDataTag());
-    if (row.endsWith(u" wide"_s) || row == u"eu-ES narrow")
-        QEXPECT_FAIL("", "the shell's menu is to widen to its longest entry (pending menu-width change)",
-                     Continue);
     QVERIFY2(fit.menuProblems().isEmpty(),
              qPrintable(u"menu entries cut off:\n"_s + fit.menuProblems().join(u'\n')));
     QVERIFY2(fit.problems().isEmpty(), qPrintable(u"cut off:\n"_s + fit.problems().join(u'\n')));

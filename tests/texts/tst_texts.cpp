@@ -4,6 +4,7 @@
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/login_texts.h"
+#include "texts/navigation_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -322,6 +323,7 @@ void TextsTest::completeness_data()
         TextTableCheck::describe("StatusTexts", StatusTexts::table(), StatusTexts::keys()),
         TextTableCheck::describe("LoginTexts", LoginTexts::table()),
         TextTableCheck::describe("ClientSettingsTexts", ClientSettingsTexts::table()),
+        TextTableCheck::describe("NavigationTexts", NavigationTexts::menuTable()),
     };
     for (const auto &t : tables)
         QTest::newRow(qPrintable(t.name)) << t;

@@ -1,0 +1,315 @@
+// Screen readers: every interactive control of every screen the application builds carries a name (its
+// visible text or its tooltip). The walk opens the real window against the local service and visits the
+// login screen, its settings, the partner shell wide and narrow (drawer open), every page of the shell and
+// the screens it pushes, so screens added later are walked as well.
+
+#include "app/api_endpoint.h"
+#include "app/app.h"
+#include "app/app_window.h"
+#include "app/login.h"
+#include "app/partner_shell.h"
+#include "app_window_driver.h"
+#include "local_service.h"
+#include "platform/deployment_settings.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(BalimorPlugin)
+
+namespace {
+
+// The password of a sign-in is kept here rather than in the desktop's store.
+class MemorySecureStore : public SecureStore
+{
+public:
+    QCoro::Task<std::optional<QString>> readText(const QString &key) override
+    {
+        co_return m_values.contains(key) ? std::optional(m_values.value(key)) : std::nullopt;
+    }
+    QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override
+    {
+        m_values.insert(key, value);
+        co_return WriteResult::Stored;
+    }
+    QCoro::Task<> remove(const QString &key) override
+    {
+        m_values.remove(key);
+        co_return;
+    }
+
+private:
+    QHash<QString, QString> m_values;
+};
+
+bool shown(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item; i; i = i->parentItem()) {
+        if (!i->isVisible() || i->opacity() <= 0)
+            return false;
+    }
+    return item->window() != nullptr;
+}
+
+// Items a user reaches with the keyboard, and the controls that take input from pointer or keys.
+bool interactive(const QQuickItem *item)
+{
+    if (item->activeFocusOnTab())
+        return true;
+    for (const char *kind :
+         {"QQuickAbstractButton", "QQuickTextField", "QQuickTextArea", "QQuickComboBox", "QQuickSpinBox",
+          "QQuickSlider", "QQuickRangeSlider", "QQuickDial", "QQuickTumbler"}) {
+        if (item->inherits(kind))
+            return true;
+    }
+    return false;
+}
+
+QString describe(const QQuickItem *item)
+{
+    QString path;
+    for (const QQuickItem *i = item; i && path.count(u'<') < 4; i = i->parentItem()) {
+        if (!i->objectName().isEmpty()) {
+            path += QStringLiteral(" < ") + i->objectName();
+            if (i != item)
+                break;
+        }
+    }
+    return QString::fromLatin1(item->metaObject()->className()) + path;
+}
+
+// The name a screen reader hears for an item: its Accessible.name, else what the control publishes by
+// itself once an assistive technology is active (a button its text, a combo box the shown choice). The
+// offscreen platform has no accessibility bridge to switch that on, so the rule is applied here.
+QString accessibleName(QQuickItem *item)
+{
+    const QString name
+        = QQmlProperty(item, QStringLiteral("Accessible.name"), qmlContext(item)).read().toString();
+    if (!name.trimmed().isEmpty())
+        return name;
+    if (item->inherits("QQuickAbstractButton"))
+        return item->property("text").toString().trimmed();
+    if (item->inherits("QQuickComboBox"))
+        return item->property("displayText").toString().trimmed();
+    return {};
+}
+
+// Parts of a composite control (the field inside a combo box) are named by the control.
+bool partOfControl(const QQuickItem *item)
+{
+    for (const QQuickItem *i = item->parentItem(); i; i = i->parentItem()) {
+        if (i->inherits("QQuickComboBox") || i->inherits("QQuickSpinBox"))
+            return true;
+    }
+    return false;
+}
+
+// What a screen reader cannot name on the window now.
+QStringList unnamed(QQuickWindow *window)
+{
+    QStringList out;
+    for (QQuickItem *item : AppWindow::objectsOf<QQuickItem>(window)) {
+        if (shown(item) && interactive(item) && !partOfControl(item) && accessibleName(item).isEmpty())
+            out.append(describe(item));
+    }
+    return out;
+}
+
+template<typename T> T wait(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void namesWithoutSession_data();
+    void namesWithoutSession();
+    void namesInTheShell_data();
+    void namesInTheShell();
+    void walkFindsUnnamedControls();
+
+private:
+    // Waits until the screen has settled (pages read from the service first) and checks it.
+    void check(AppWindowDriver &ui, const QString &where);
+    // Leaves a pushed screen by its back button.
+    void back(AppWindowDriver &ui, const QString &where);
+
+    std::unique_ptr<LocalService> m_service;
+    QTemporaryDir m_dir;
+    std::unique_ptr<SettingsPreferences> m_prefs;
+    MemorySecureStore m_secrets;
+};
+
+void AccessibilityTest::initTestCase()
+{
+    m_service = std::make_unique<LocalService>();
+    QVERIFY(m_service->started());
+}
+
+void AccessibilityTest::init()
+{
+    QFile::remove(m_dir.filePath(QStringLiteral("Balimor.ini")));
+    m_prefs = std::make_unique<SettingsPreferences>(m_dir.filePath(QStringLiteral("Balimor.ini")));
+    Preferences::setInstance(m_prefs.get());
+    SecureStore::setInstance(&m_secrets);
+    ApiEndpoint::setCurrent(QUrl(DeploymentSettings::productionAddress()));
+}
+
+void AccessibilityTest::cleanup()
+{
+    SecureStore::setInstance(nullptr);
+    Preferences::setInstance(nullptr);
+    m_prefs.reset();
+}
+
+void AccessibilityTest::cleanupTestCase()
+{
+    m_service.reset();
+}
+
+void AccessibilityTest::check(AppWindowDriver &ui, const QString &where)
+{
+    // Pages show progress while they read; what they show afterwards is what is walked.
+    const auto busy = [&] {
+        for (QQuickItem *i : AppWindow::objectsOf<QQuickItem>(ui.window())) {
+            if (i->inherits("QQuickBusyIndicator") && i->property("running").toBool() && shown(i))
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!busy(), 15000);
+    QTest::qWait(300); // transitions of pushed screens and drawers
+    const QStringList missing = unnamed(ui.window());
+    QVERIFY2(
+        missing.isEmpty(),
+        qPrintable(where + QStringLiteral(": no accessible name for ") + missing.join(QStringLiteral(", "))));
+}
+
+void AccessibilityTest::back(AppWindowDriver &ui, const QString &where)
+{
+    QQuickItem *button = nullptr;
+    for (QQuickItem *i : AppWindow::objectsOf<QQuickItem>(ui.window())) {
+        if (i->objectName().endsWith(u"-back") && shown(i))
+            button = i;
+    }
+    QVERIFY2(button, qPrintable(where + QStringLiteral(": no back button")));
+    ui.click(button);
+    QTest::qWait(400);
+}
+
+void AccessibilityTest::namesWithoutSession_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("wide, Portuguese") << QSize(1280, 800) << QStringLiteral("pt-PT");
+    QTest::newRow("narrow, Finnish") << QSize(600, 860) << QStringLiteral("fi-FI");
+}
+
+void AccessibilityTest::namesWithoutSession()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, language);
+    wait(Preferences::instance().writeText(QStringLiteral("lang"), language));
+    AppWindowDriver ui(size);
+    QTRY_VERIFY(ui.login());
+    QTRY_COMPARE(ui.app()->languageTag(), language);
+    check(ui, QStringLiteral("login"));
+    QVERIFY(ui.click(QStringLiteral("login-settings")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("settings-view")));
+    check(ui, QStringLiteral("settings of the login screen"));
+    back(ui, QStringLiteral("settings of the login screen"));
+    QTRY_VERIFY(ui.login());
+}
+
+void AccessibilityTest::namesInTheShell_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wide") << QSize(1280, 800);
+    QTest::newRow("narrow") << QSize(600, 860);
+}
+
+void AccessibilityTest::namesInTheShell()
+{
+    QFETCH(QSize, size);
+    AppWindowDriver ui(size);
+    QTRY_VERIFY(ui.login());
+    const QString user = LocalService::level7User(); // level 7: every page of the menu
+    ui.login()->setUserName(user);
+    ui.login()->setPassword(LocalService::password(user));
+    ui.login()->go();
+    QTRY_VERIFY_WITH_TIMEOUT(ui.shell(), 15000);
+    QPointer<PartnerShell> shell = ui.shell();
+    check(ui, QStringLiteral("shell"));
+
+    if (!shell->wide()) {
+        QVERIFY(ui.click(QStringLiteral("partner-menu-button")));
+        QTRY_VERIFY(ui.popupOpen(QStringLiteral("partner-drawer")));
+        check(ui, QStringLiteral("drawer"));
+        ui.key(Qt::Key_Escape);
+        QTRY_VERIFY(!ui.popupOpen(QStringLiteral("partner-drawer")));
+        QTest::qWait(500); // the drawer slides out and its shade goes
+    }
+
+    QVERIFY(ui.click(QStringLiteral("partner-settings")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("settings-view")));
+    check(ui, QStringLiteral("settings of the top bar"));
+    back(ui, QStringLiteral("settings of the top bar"));
+
+    for (int page = 0; page <= 10; ++page) {
+        const QString where = QStringLiteral("page %1").arg(page);
+        QVERIFY(shell);
+        if (page == 6 || page == 9) {
+            shell->choose(page); // a screen on top: the settings, the help
+            QTRY_VERIFY(ui.shows(page == 6 ? QStringLiteral("settings-view") : QStringLiteral("help-view")));
+            check(ui, where);
+            if (page == 6 && ui.shows(QStringLiteral("settings-profile"))) {
+                QVERIFY(ui.click(QStringLiteral("settings-profile")));
+                QTRY_VERIFY(ui.shows(QStringLiteral("profile-view")));
+                check(ui, QStringLiteral("profile"));
+                back(ui, QStringLiteral("profile"));
+            }
+            back(ui, where);
+            continue;
+        }
+        shell->open(page);
+        QCOMPARE(shell->page(), page);
+        QTRY_VERIFY(ui.shows(shell->pageIdentity()));
+        check(ui, where);
+    }
+}
+
+// The walk itself: a control without text or tooltip is reported, one with a name is not.
+void AccessibilityTest::walkFindsUnnamedControls()
+{
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.login());
+    QQuickItem *eye = ui.item(QStringLiteral("login-eye"));
+    QVERIFY(eye);
+    QVERIFY(unnamed(ui.window()).isEmpty());
+    eye->setProperty("tip", QString());
+    const QStringList missing = unnamed(ui.window());
+    QCOMPARE(missing.size(), 1);
+    QVERIFY2(missing.constFirst().contains(u"login-eye"), qPrintable(missing.constFirst()));
+}
+
+QTEST_MAIN(AccessibilityTest)
+
+#include "accessibility_test.moc"
