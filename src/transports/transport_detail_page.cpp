@@ -37,8 +37,9 @@ void TransportFileList::setFiles(QList<Row> files)
 
 QString TransportFileList::title(const Row &file)
 {
+    // A name of blanks would list an entry without a title.
     const QString name = file.value(u"Nome_Ficheiro");
-    return name.isEmpty() ? QStringLiteral("CMR") : name;
+    return name.trimmed().isEmpty() ? QStringLiteral("CMR") : name;
 }
 
 int TransportFileList::rowCount(const QModelIndex &parent) const
@@ -84,6 +85,11 @@ TransportDetailPage::TransportDetailPage(PartnerShell *shell, Setup setup, QObje
     if (m_shell)
         connect(m_shell, &PartnerShell::sessionChanged, this, &TransportDetailPage::followSession);
     load();
+}
+
+PartnerShell *TransportDetailPage::shell() const
+{
+    return m_shell;
 }
 
 QString TransportDetailPage::language() const

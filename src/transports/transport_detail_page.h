@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/partner_shell.h"
 #include "service/text_map.h"
 
 #include <QAbstractListModel>
@@ -15,6 +14,10 @@
 #include <functional>
 #include <optional>
 #include <utility>
+
+class PartnerShell;
+Q_MOC_INCLUDE("app/app.h")
+Q_MOC_INCLUDE("app/partner_shell.h")
 
 // The attachments of a transport as the sheet lists them: a title ("CMR" for a file without a name) and
 // the address text the entry opens.
@@ -77,13 +80,14 @@ class TransportDetailPage : public QObject
     Q_PROPERTY(QString backText READ backText NOTIFY textsChanged)
     Q_PROPERTY(TransportFileList *files READ files CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // The place cards stand side by side from this available width on.
+    Q_PROPERTY(qreal sideBySideWidth READ sideBySideWidth CONSTANT)
 
 public:
     enum class LoadState { Pending, Failed, Loaded };
     Q_ENUM(LoadState)
 
-    // The place cards stand side by side from this width on.
-    static constexpr qreal sideBySideWidth = 650;
+    static constexpr qreal sideBySideFrom = 650;
 
     struct Setup
     {
@@ -98,7 +102,7 @@ public:
 
     TransportDetailPage(PartnerShell *shell, Setup setup, QObject *parent = nullptr);
 
-    PartnerShell *shell() const { return m_shell; }
+    PartnerShell *shell() const;
     QString title() const;
     LoadState loadState() const { return m_loadState; }
     QString readErrorText() const;
@@ -114,6 +118,7 @@ public:
     QString backText() const;
     TransportFileList *files() const { return m_files; }
     bool busy() const { return m_busy; }
+    qreal sideBySideWidth() const { return sideBySideFrom; }
 
     // The loaded transport row (empty until loaded).
     const Row &row() const { return m_row; }
