@@ -28,24 +28,27 @@ Page {
     }
 
     // A labelled value: the label muted in two fifths of the width, the value selectable in the rest.
-    component FieldLine: RowLayout {
+    component FieldLine: Item {
         id: line
         property string label
         property string value
-        spacing: 12
+        readonly property real labelWidth: Math.round(width * 2 / 5)
+        implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
         Layout.fillWidth: true
         Label {
+            id: labelText
             objectName: line.objectName + "-label"
+            width: line.labelWidth - 12
             text: line.label
             color: Theme.textSecondary
             font.pixelSize: 14
             wrapMode: Text.Wrap
-            Layout.preferredWidth: 2
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
         }
         TextEdit {
+            id: valueText
             objectName: line.objectName + "-value"
+            x: line.labelWidth
+            width: line.width - line.labelWidth
             text: line.value
             readOnly: true
             selectByMouse: true
@@ -55,9 +58,6 @@ Page {
             font.pixelSize: 14
             Accessible.role: Accessible.StaticText
             Accessible.name: line.label + " " + line.value
-            Layout.preferredWidth: 3
-            Layout.fillWidth: true
-            Layout.alignment: Qt.AlignTop
         }
     }
 
