@@ -78,9 +78,17 @@ Page {
         cacheBuffer: 1600
         ScrollBar.vertical: ScrollBar { }
 
+        // A list does not move its content when its header grows (a message or the pending line appears)
+        // or the panels are made again: the form goes back to its top, where those lines are.
+        Connections {
+            target: screen.panels
+            function onModelReset() { form.positionViewAtBeginning() }
+        }
+
         header: Item {
             width: form.width
             height: headerColumn.implicitHeight + 36
+            onHeightChanged: form.positionViewAtBeginning()
             ColumnLayout {
                 id: headerColumn
                 x: form.columnX
