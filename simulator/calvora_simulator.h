@@ -77,6 +77,10 @@ public:
     // Settles an entity's pending profile request as the firm would: approved proposals are applied and
     // their items get new versions. Returns false when nothing was pending.
     bool settleProfileRequest(int entity, bool approve);
+    // Stores one field ("Morada1" ... "Descricao_Postal") of an entity's address (by its place in the
+    // profile, from 0) as the firm's own systems might, unchecked: a stored text longer than a proposal may
+    // carry, for instance. Returns false for another field name or an unknown address.
+    bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
 
 signals:
     // One SOAP request answered: its path, action, HTTP status and reply size. Never a parameter, a

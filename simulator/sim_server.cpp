@@ -311,6 +311,29 @@ QString SimServer::openSession(int entity, bool testService)
     return id;
 }
 
+bool SimServer::storeProfileAddressField(int entity, int position, const QString &field, const QString &value)
+{
+    // The column comes from this list only; the value is bound.
+    static const QHash<QString, QString> columns {
+        {QStringLiteral("Morada1"), QStringLiteral("morada1")},
+        {QStringLiteral("Numero"), QStringLiteral("numero")},
+        {QStringLiteral("Morada2"), QStringLiteral("morada2")},
+        {QStringLiteral("Localidade"), QStringLiteral("localidade")},
+        {QStringLiteral("Codigo_Postal"), QStringLiteral("codigo_postal")},
+        {QStringLiteral("Descricao_Postal"), QStringLiteral("descricao_postal")},
+    };
+    const QString column = columns.value(field);
+    if (column.isEmpty())
+        return false;
+    QSqlQuery q(m_store.db());
+    q.prepare(
+        QStringLiteral("UPDATE profile_addresses SET %1 = ? WHERE entity = ? AND position = ?").arg(column));
+    q.bindValue(0, value);
+    q.bindValue(1, entity);
+    q.bindValue(2, position);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
 bool SimServer::settleProfileRequest(int entity, bool approve)
 {
     QSqlDatabase &db = m_store.db();
@@ -480,4 +503,10 @@ void CalvoraSimulator::clearReceived()
 bool CalvoraSimulator::settleProfileRequest(int entity, bool approve)
 {
     return m_server && m_server->settleProfileRequest(entity, approve);
+}
+
+bool CalvoraSimulator::storeProfileAddressField(int entity, int position, const QString &field,
+                                                const QString &value)
+{
+    return m_server && m_server->storeProfileAddressField(entity, position, field, value);
 }

@@ -26,6 +26,7 @@ public:
     SimScenario &scenario() { return m_scenario; }
     QList<CalvoraSimulator::ReceivedRequest> received;
     bool settleProfileRequest(int entity, bool approve);
+    bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
 
 signals:
     // One SOAP request answered: its path, action, HTTP status and reply size (nothing else of it).

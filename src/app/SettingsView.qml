@@ -75,6 +75,8 @@ Page {
                 padding: 0
                 Layout.fillWidth: true
                 ItemDelegate {
+                    objectName: "settings-profile-open"
+                    Accessible.name: screen.profileTitle
                     anchors.fill: parent
                     implicitHeight: 64
                     text: screen.profileTitle // drawn by contentItem; named for screen readers
@@ -93,16 +95,12 @@ Page {
                     }
                 }
                 implicitHeight: 64
-                // The profile screen comes with its own issue; until then the entry opens its title.
                 Component {
                     id: profilePage
-                    EmptyPage {
-                        objectName: "profile-view"
-                        heading: screen.profileTitle
-                        ownHeader: true
-                        backButton: true
-                        leadingName: "profile-back"
-                        onBackRequested: StackView.view.pop()
+                    EntityProfilePageView {
+                        app: view.app
+                        language: screen.languageTag
+                        backText: screen.title
                     }
                 }
             }

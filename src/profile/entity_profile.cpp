@@ -1,18 +1,14 @@
 #include "profile/entity_profile.h"
 
 #include "service/soap_client.h"
+#include "service/xml_reading_p.h"
+
+#include <algorithm>
 
 QString profileTextContent(const pugi::xml_node &node)
 {
-    // A reply parsed by CustomerSoap keeps an element's first text in the element itself.
-    QString text = node.type() == pugi::node_element ? QString::fromUtf8(node.value()) : QString();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += QString::fromUtf8(child.value());
-        else if (child.type() == pugi::node_element)
-            text += profileTextContent(child);
-    }
-    return text;
+    // Walked without recursion: a deeply nested reply cannot exhaust the stack.
+    return QString::fromStdString(XmlReading::textContent(node));
 }
 
 namespace {
@@ -128,6 +124,22 @@ EntityContactNumber EntityContactNumber::fromXml(const pugi::xml_node &element)
     return number;
 }
 
+bool EntityContact::typeShared(const QString &type) const
+{
+    return std::count_if(numbers.cbegin(), numbers.cend(),
+                         [&](const EntityContactNumber &number) { return number.type == type; })
+        > 1;
+}
+
+QString EntityContact::keyType(qsizetype index) const
+{
+    const QString &type = numbers.at(index).type;
+    const auto occurrence
+        = std::count_if(numbers.cbegin(), numbers.cbegin() + index,
+                        [&](const EntityContactNumber &number) { return number.type == type; });
+    return occurrence == 0 ? type : type + u'#' + QString::number(occurrence + 1);
+}
+
 EntityContact EntityContact::fromXml(const pugi::xml_node &element)
 {
     EntityContact contact;
@@ -168,6 +180,8 @@ XmlElement profileProposal(const EntityProfile &profile, const QHash<QString, QS
             continue;
         XmlElement numbers {QStringLiteral("Numbers"), std::nullopt, {}};
         for (const EntityContactNumber &number : contact.numbers) {
+            if (contact.typeShared(number.type))
+                continue;
             const QString value = input(inputs, ProfileInput::numberValue(contact.id, number.type));
             const QString extension = input(inputs, ProfileInput::numberExtension(contact.id, number.type));
             if (value == number.value && extension == number.extension)

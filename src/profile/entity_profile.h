@@ -70,6 +70,14 @@ struct EntityContact
     bool editable = false;
     QList<EntityContactNumber> numbers;
 
+    // Whether more than one of the contact's numbers has this type. The service names a number by its
+    // type, so a proposal could not say which of them changed: such numbers are read-only and never
+    // proposed.
+    bool typeShared(const QString &type) const;
+    // The type part of the input keys of the number at `index`: its type, followed by "#2", "#3" ... for
+    // the later numbers of a shared type, so that two such numbers never share an input.
+    QString keyType(qsizetype index) const;
+
     static EntityContact fromXml(const pugi::xml_node &element);
 };
 
@@ -104,7 +112,7 @@ inline QString numberExtension(const QString &contactId, const QString &type)
 
 // The proposal of changes: <Profile><Addresses>…</Addresses><Contacts>…</Contacts></Profile> with the
 // editable addresses and contacts whose trimmed inputs differ from the profile. A missing input counts
-// as the empty text.
+// as the empty text. Numbers of a shared type are left out.
 XmlElement profileProposal(const EntityProfile &profile, const QHash<QString, QString> &inputs);
 
 // True when the proposal holds no address and no contact.

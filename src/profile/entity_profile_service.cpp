@@ -4,8 +4,11 @@
 #include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
+#include "service/xml_reading_p.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTimer>
 
 namespace {
 
@@ -17,28 +20,26 @@ bool hasLocalName(const pugi::xml_node &node, QStringView name)
 }
 
 // Every element named `name`, at any depth, in document order.
-void collect(const pugi::xml_node &node, QStringView name, QList<pugi::xml_node> &out)
+QList<pugi::xml_node> collect(const pugi::xml_node &root, QStringView name)
 {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (hasLocalName(child, name))
-            out.append(child);
-        collect(child, name, out);
-    }
+    QList<pugi::xml_node> out;
+    XmlReading::forEachElement(root, [&](pugi::xml_node element) {
+        if (hasLocalName(element, name))
+            out.append(element);
+    });
+    return out;
 }
 
-pugi::xml_node firstElement(const pugi::xml_node &node, QStringView name)
+pugi::xml_node firstElement(const pugi::xml_node &root, QStringView name)
 {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (hasLocalName(child, name))
-            return child;
-        if (pugi::xml_node found = firstElement(child, name))
-            return found;
-    }
-    return {};
+    pugi::xml_node found;
+    XmlReading::forEachElement(root, [&](pugi::xml_node element) {
+        if (!hasLocalName(element, name))
+            return false;
+        found = element;
+        return true;
+    });
+    return found;
 }
 
 pugi::xml_node firstChild(const pugi::xml_node &element, QStringView name)
@@ -79,6 +80,11 @@ QByteArray asciiReferences(const QString &text)
     return out;
 }
 
+StateFailure closedFailure()
+{
+    return StateFailure(QStringLiteral("PROFILE_SERVICE_CLOSED"));
+}
+
 EntityProfileFailure failureFor(const QString &action)
 {
     return EntityProfileFailure(action.endsWith(u"Read") ? QStringLiteral("loadError")
@@ -107,11 +113,19 @@ EntityProfileService::~EntityProfileService()
 
 void EntityProfileService::dispose()
 {
-    m_disposed = true;
+    *m_open = false;
     m_client = nullptr;
-    // Later, so that a reply still being delivered is not destroyed under its own signal.
-    if (m_ownClient)
-        m_ownClient.release()->deleteLater();
+    if (!m_ownClient)
+        return; // a given client stays the caller's; a call on it fails once it returns
+    // A call in flight is aborted so that it fails rather than waiting for ever on a client that is gone.
+    // Both happen from the event loop: the caller is usually a screen in its destructor, which must not see
+    // its own calls end inside it, and a reply still being delivered is not destroyed under its own signal.
+    QNetworkAccessManager *client = m_ownClient.release();
+    QTimer::singleShot(0, client, [client] {
+        for (QNetworkReply *reply : client->findChildren<QNetworkReply *>())
+            reply->abort();
+        client->deleteLater();
+    });
 }
 
 QString EntityProfileService::field(const pugi::xml_document &document, QStringView name)
@@ -142,12 +156,23 @@ QByteArray EntityProfileService::envelope(const SessionMap &session, const QStri
 
 QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::optional<XmlElement> profile)
 {
-    if (m_disposed)
-        throw StateFailure(QStringLiteral("PROFILE_SERVICE_CLOSED"));
+    if (!*m_open)
+        throw closedFailure();
+    // Nothing of the service is touched after the exchange: it may have been disposed of meanwhile.
+    const std::shared_ptr<const bool> open = m_open;
     const SessionMap session = m_session;
     const QByteArray body = envelope(session, action, profile, SoapEnvelope::requestNumberNow());
-    const HttpReply reply = co_await HttpTransport::post(
-        m_client, CustomerSoap::endpoint(), DeploymentSettings::serviceNamespace().toUtf8() + "Mob", body);
+    HttpReply reply;
+    try {
+        reply = co_await HttpTransport::post(m_client, CustomerSoap::endpoint(),
+                                             DeploymentSettings::serviceNamespace().toUtf8() + "Mob", body);
+    } catch (const TransportFailure &) {
+        if (!*open)
+            throw closedFailure(); // aborted by dispose()
+        throw;
+    }
+    if (!*open)
+        throw closedFailure();
 
     if (reply.status != 200)
         throw failureFor(action);
@@ -160,8 +185,7 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
     if (!field(*document, u"faultstring").isEmpty())
         throw EntityProfileFailure(QStringLiteral("saveError"));
 
-    QList<pugi::xml_node> errors;
-    collect(*document, u"Error", errors);
+    const QList<pugi::xml_node> errors = collect(*document, u"Error");
     const QString sessionValue = session.value(u"Sessao");
     bool zero = false;
     QString error;
@@ -198,16 +222,12 @@ QCoro::Task<EntityProfile> EntityProfileService::load()
     if (profileText.isEmpty())
         throw EntityProfileFailure(QStringLiteral("loadError"));
 
-    pugi::xml_document document;
-    const QByteArray utf8 = profileText.toUtf8();
-    // Blank texts are kept as they are: a field holding only blanks is not an empty field.
-    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
-    const pugi::xml_parse_result parsed
-        = document.load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
-    const pugi::xml_node root = document.document_element();
-    if (!parsed || !root)
-        throw FormatFailure(
-            QString::fromUtf8(parsed ? "The profile document has no root element" : parsed.description()));
+    // The profile is a document of its own, held to the same rules as every reply.
+    QString why;
+    const ReplyDocument document = CustomerSoap::parse(profileText, &why);
+    if (!document)
+        throw FormatFailure(QStringLiteral("The profile document cannot be read: %1").arg(why));
+    const pugi::xml_node root = document->document_element();
 
     EntityProfile profile;
     profile.name = field(*reply, u"Name");

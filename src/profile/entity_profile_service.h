@@ -30,7 +30,8 @@ public:
     QCoro::Task<> save(XmlElement proposal);
     QCoro::Task<ReplyDocument> request(QString action, std::optional<XmlElement> profile = std::nullopt);
 
-    // Closes the HTTP client; no call may follow (calls then fail with StateFailure).
+    // Closes the HTTP client; no call may follow (calls then fail with StateFailure), and a call in flight
+    // fails with StateFailure too.
     void dispose();
 
     // The request body of one call with a given ComId number.
@@ -47,5 +48,5 @@ private:
     SessionMap m_session;
     QNetworkAccessManager *m_client;
     std::unique_ptr<QNetworkAccessManager> m_ownClient;
-    bool m_disposed = false;
+    std::shared_ptr<bool> m_open = std::make_shared<bool>(true);
 };

@@ -136,16 +136,11 @@ inline const char *ownText(pugi::xml_node node)
     }
 }
 
-// The text content of an element (all text and CDATA beneath it, in document order), trimmed.
-inline QString trimmedText(pugi::xml_node element)
+// The text content of an element (all text and CDATA beneath it, in document order) as UTF-8, untrimmed.
+inline std::string textContent(pugi::xml_node element)
 {
-    const pugi::xml_node first = element.first_child();
-    if (!first) {
-        const char *text = element.value();
-        return trimmedString(text, std::strlen(text));
-    }
-    std::string all = element.value();
-    pugi::xml_node node = first;
+    std::string all = ownText(element);
+    pugi::xml_node node = element.first_child();
     while (node) {
         all += ownText(node);
         if (node.type() == pugi::node_element) {
@@ -157,10 +152,21 @@ inline QString trimmedText(pugi::xml_node element)
         while (!node.next_sibling()) {
             node = node.parent();
             if (!node || node == element)
-                return trimmedString(all.data(), all.size());
+                return all;
         }
         node = node.next_sibling();
     }
+    return all;
+}
+
+// The text content of an element, trimmed.
+inline QString trimmedText(pugi::xml_node element)
+{
+    if (!element.first_child()) {
+        const char *text = element.value();
+        return trimmedString(text, std::strlen(text));
+    }
+    const std::string all = textContent(element);
     return trimmedString(all.data(), all.size());
 }
 

@@ -108,3 +108,21 @@ void LocalService::faultPartnerCheck(const QString &faultText)
     rule.faultText = faultText;
     d->simulator.setMisbehaviour(QStringLiteral("Trans.Partner.Check"), rule);
 }
+
+void LocalService::failProfileSave(const QString &errorCode)
+{
+    SimMisbehaviour rule;
+    rule.errorCode = errorCode;
+    d->simulator.setMisbehaviour(QStringLiteral("Trans.Profile.Save"), rule);
+}
+
+bool LocalService::settleProfileRequest(int entity, bool approve)
+{
+    return d->simulator.settleProfileRequest(entity, approve);
+}
+
+bool LocalService::storeProfileAddressField(int entity, int position, const QString &field,
+                                            const QString &value)
+{
+    return d->simulator.storeProfileAddressField(entity, position, field, value);
+}

@@ -35,6 +35,12 @@ public:
     // Makes the partner check answer a SOAP fault with this text ("Sessao_Parceiro_Invalida": the partner
     // session is not valid).
     void faultPartnerCheck(const QString &faultText);
+    // Makes the profile's change requests answer with this Error code ("3": a version conflict ...).
+    void failProfileSave(const QString &errorCode);
+    // The firm's side of the profile: settles a pending change request (applied when approved), and
+    // stores an address field as it is, unchecked (position: the address's place in the profile).
+    bool settleProfileRequest(int entity, bool approve);
+    bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
 
 private:
     struct Private;

@@ -187,6 +187,42 @@ private slots:
                                u"<Name>Ana &amp; &lt;Sá></Name><Numbers/></Contact></Contacts></Profile>"));
     }
 
+    // Two numbers of one type cannot be told apart by the service: their inputs have keys of their own,
+    // and neither is ever proposed, so one can never overwrite the other.
+    void numbersOfOneTypeStayApart()
+    {
+        const auto document = parse(
+            "<Contact><Id>9</Id><Version>c1</Version><Editable>1</Editable><Name>Ana</Name><Numbers>"
+            "<Number><Type>Tel</Type><Kind>phone</Kind><Value>210000001</Value><Version>n1</Version></Number>"
+            "<Number><Type>E_Mail</Type><Kind>email</Kind><Value>a@x.pt</Value><Version>n2</Version></Number>"
+            "<Number><Type>Tel</Type><Kind>phone</Kind><Value>210000002</Value><Version>n3</Version></Number>"
+            "</Numbers></Contact>");
+        EntityProfile profile;
+        profile.editable = true;
+        profile.contacts.append(EntityContact::fromXml(document.child("Contact")));
+        const EntityContact &contact = profile.contacts.first();
+        QVERIFY(contact.typeShared(QStringLiteral("Tel")));
+        QVERIFY(!contact.typeShared(QStringLiteral("E_Mail")));
+        QCOMPARE(contact.keyType(0), QStringLiteral("Tel"));
+        QCOMPARE(contact.keyType(1), QStringLiteral("E_Mail"));
+        QCOMPARE(contact.keyType(2), QStringLiteral("Tel#2"));
+
+        QHash<QString, QString> inputs {
+            {ProfileInput::contactName("9"), "Ana"},
+            {ProfileInput::numberValue("9", "Tel"), "299999999"},
+            {ProfileInput::numberValue("9", "Tel#2"), "288888888"},
+            {ProfileInput::numberValue("9", "E_Mail"), "a@x.pt"},
+        };
+        QVERIFY(proposalIsEmpty(profileProposal(profile, inputs)));
+
+        inputs[ProfileInput::numberValue("9", "E_Mail")] = "ana@x.pt";
+        QCOMPARE(profileProposal(profile, inputs).toXml(),
+                 QStringLiteral("<Profile><Addresses/><Contacts><Contact><Id>9</Id><Version>c1</Version>"
+                                "<Name>Ana</Name><Numbers><Number><Type>E_Mail</Type><Version>n2</Version>"
+                                "<Value>ana@x.pt</Value><Extension></Extension></Number></Numbers></Contact>"
+                                "</Contacts></Profile>"));
+    }
+
     void envelopeBytes()
     {
         EntityProfile profile = sampleProfile();

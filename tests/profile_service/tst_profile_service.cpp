@@ -7,6 +7,7 @@
 #include "service_fixture.h"
 #include "test_registry.h"
 
+#include <QNetworkAccessManager>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -151,6 +152,13 @@ private slots:
         QTest::newRow("fault") << ScriptedReply::fault("boom", 200) << "profile: saveError";
         QTest::newRow("profile text is not XML") << readReply("<P><Addresses></P>") << "format";
         QTest::newRow("reply is not XML") << ScriptedReply::xml("<R><Error>0</Error>") << "format";
+        // The profile inside the reply is read as strictly as the reply itself.
+        QTest::newRow("profile with two roots") << readReply("<P><Pending>1</Pending></P><Q/>") << "format";
+        QTest::newRow("text after the profile's root") << readReply("<P/>tail") << "format";
+        QTest::newRow("profile declaring a document type")
+            << readReply("<!DOCTYPE P [<!ENTITY e \"x\">]><P>&e;</P>") << "format";
+        QTest::newRow("undeclared entity in the profile")
+            << readReply("<P><Pending>&e;</Pending></P>") << "format";
     }
     void loadFailures()
     {
@@ -159,6 +167,9 @@ private slots:
         server->enqueue(reply);
         EntityProfileService service(session);
         const QString actual = Support::outcome(service.load());
+        // The shared reply reader refuses these once its stricter reading lands.
+        QEXPECT_FAIL("text after the profile's root", "the shared reply reader still passes it", Continue);
+        QEXPECT_FAIL("undeclared entity in the profile", "the shared reply reader still passes it", Continue);
         if (outcome == u"format")
             QVERIFY2(actual.startsWith(u"format: "), qPrintable(actual));
         else
@@ -245,6 +256,61 @@ private slots:
             QVERIFY(uchar(c) < 128);
         // Outside the job the session travels as UTF-8.
         QVERIFY(body.contains("<Session>s\xc3\xa9</Session>"));
+    }
+
+    // Replies and profiles nested far deeper than any real one are read without exhausting the stack.
+    void deeplyNestedReplies_data()
+    {
+        constexpr int depth = 400000;
+        const QString open = QStringLiteral("<d>").repeated(depth);
+        const QString close = QStringLiteral("</d>").repeated(depth);
+        QTest::addColumn<ScriptedReply>("reply");
+        QTest::addColumn<QString>("street");
+        QTest::newRow("deep reply before the profile") << ScriptedReply::soap(
+            QStringLiteral("<R>") + open + close
+            + QStringLiteral("<Profile>&lt;P&gt;&lt;Addresses&gt;&lt;Address&gt;"
+                             "&lt;Morada1&gt;Rua&lt;/Morada1&gt;&lt;/Address&gt;"
+                             "&lt;/Addresses&gt;&lt;/P&gt;</Profile><Error>0</Error></R>"))
+                                                       << "Rua";
+        QTest::newRow("deep field in the profile")
+            << readReply(QStringLiteral("<P><Addresses><Address><Morada1>") + open + QStringLiteral("Rua")
+                         + close + QStringLiteral("</Morada1></Address></Addresses></P>"))
+            << "Rua";
+        QTest::newRow("deep Error elements")
+            << readReply("<P/>", "1", open + QStringLiteral("<Error>0</Error>") + close) << "";
+    }
+    void deeplyNestedReplies()
+    {
+        QFETCH(ScriptedReply, reply);
+        QFETCH(QString, street);
+        server->enqueue(reply);
+        EntityProfileService service(session);
+        const EntityProfile profile = Support::wait(service.load());
+        QCOMPARE(profile.addresses.value(0).fields.value(u"Morada1"), street);
+    }
+
+    // A call in flight when the service is disposed of fails rather than waiting for ever.
+    void disposingFailsTheCallInFlight_data()
+    {
+        QTest::addColumn<bool>("ownClient");
+        QTest::newRow("own client") << true;
+        QTest::newRow("given client") << false;
+    }
+    void disposingFailsTheCallInFlight()
+    {
+        QFETCH(bool, ownClient);
+        ScriptedReply stall = readReply(QString::fromUtf8(profileDocument));
+        if (ownClient)
+            stall.stall = true; // the service never answers
+        else
+            stall.delay = std::chrono::milliseconds(300); // the answer comes after the service is gone
+        server->enqueue(stall);
+        QNetworkAccessManager client;
+        EntityProfileService service(session, ownClient ? nullptr : &client);
+        QCoro::Task<EntityProfile> load = service.load();
+        QTRY_COMPARE(server->requests().size(), 1);
+        service.dispose();
+        QCOMPARE(Support::outcome(std::move(load)), QStringLiteral("state: PROFILE_SERVICE_CLOSED"));
     }
 
     void disposedServiceSendsNothing()

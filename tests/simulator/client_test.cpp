@@ -655,6 +655,27 @@ void ClientTest::profileProposalTurnsPending()
     QCOMPARE(profile.contacts.first().name, QStringLiteral("Marta Ferreira Gonçalves 🚚"));
 }
 
+// A field stored by the firm's own systems is read back as stored, even past the limit of a proposal.
+void ClientTest::storedAddressFieldIsRead()
+{
+    const SessionMap session = partner(QStringLiteral("PT"));
+    const int entity = session.value(u"Entity").toInt();
+    QVERIFY(m_sim.storeProfileAddressField(entity, 1, QStringLiteral("Codigo_Postal"),
+                                           QStringLiteral("2050-306 AZB")));
+    QVERIFY(!m_sim.storeProfileAddressField(entity, 1, QStringLiteral("morada1 = 'x', numero"),
+                                            QStringLiteral("y")));
+    QVERIFY(!m_sim.storeProfileAddressField(entity, 99, QStringLiteral("Morada1"), QStringLiteral("y")));
+
+    EntityProfileService service(session);
+    const EntityProfile profile = run(service.load());
+    QCOMPARE(profile.addresses.value(1).fields.value(u"Codigo_Postal"), QStringLiteral("2050-306 AZB"));
+    QCOMPARE(profile.addresses.value(1).fields.value(u"Morada1"),
+             QStringLiteral("Zona Industrial da Azambuja"));
+    // The world is shared by the tests of this class.
+    QVERIFY(m_sim.storeProfileAddressField(entity, 1, QStringLiteral("Codigo_Postal"),
+                                           QStringLiteral("2050-306")));
+}
+
 void ClientTest::profileRefusals_data()
 {
     QTest::addColumn<QString>("situation");

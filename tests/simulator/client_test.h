@@ -30,6 +30,7 @@ private slots:
     void profileProposalTurnsPending();
     void profileRefusals_data();
     void profileRefusals();
+    void storedAddressFieldIsRead();
     void scriptedFaults();
     void slowReplyTimesOut();
     void storedWorldFollowsTheCalendar();
