@@ -31,6 +31,11 @@ PartnerShell::PartnerShell(QObject *parent)
 {
 }
 
+App *PartnerShell::app() const
+{
+    return m_app;
+}
+
 void PartnerShell::setApp(App *app)
 {
     if (m_app == app)

@@ -44,7 +44,7 @@ public:
 
     explicit PartnerShell(QObject *parent = nullptr);
 
-    App *app() const { return m_app; }
+    App *app() const;
     void setApp(App *app);
     int page() const { return m_page; }
     QString title() const { return titleOf(m_page); }

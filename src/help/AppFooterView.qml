@@ -29,7 +29,7 @@ ColumnLayout {
         spacing: 6
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: root.width
-        Layout.preferredWidth: Math.min(root.width, privacy.implicitWidth + contact.implicitWidth + spacing)
+        Layout.preferredWidth: Math.min(root.width, Math.ceil(privacy.implicitWidth + contact.implicitWidth + spacing) + 2)
 
         LinkButton {
             id: privacy

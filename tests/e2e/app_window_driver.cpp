@@ -110,6 +110,16 @@ void AppWindowDriver::click(QQuickItem *target)
             break;
         before = now;
     }
+    // A stack view takes no clicks while a screen slides in or out.
+    auto stackBusy = [this] {
+        for (QQuickItem *i : AppWindow::objectsOf<QQuickItem>(m_window)) {
+            if (i->inherits("QQuickStackView") && i->property("busy").toBool())
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 50 && stackBusy(); ++i)
+        QTest::qWait(40);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
