@@ -1,0 +1,161 @@
+#pragma once
+
+#include "app/partner_shell.h"
+#include "service/text_map.h"
+
+#include <QAbstractListModel>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// The attachments of a transport as the sheet lists them: a title ("CMR" for a file without a name) and
+// the address text the entry opens.
+class TransportFileList : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Given by the transport detail")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Roles { TitleRole = Qt::UserRole + 1, UrlRole };
+
+    explicit TransportFileList(QObject *parent = nullptr);
+
+    void setFiles(QList<Row> files);
+    const QList<Row> &files() const { return m_files; }
+    int count() const { return int(m_files.size()); }
+
+    // The name a file is listed by: its "Nome_Ficheiro", or "CMR" when that is empty or absent.
+    static QString title(const Row &file);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    QList<Row> m_files;
+};
+
+// One transport in full, pushed on top of the shell by the screens that list transports: its number,
+// status and cargo, both places, quantities and weights, vehicle and trailers, the consignment note and the
+// transport document, and, when the caller gives an invoice opener, its invoice and attachments, opened
+// in an external application.
+class TransportDetailPage : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Pushed through TransportDetailPage::push")
+    Q_PROPERTY(PartnerShell *shell READ shell CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadChanged)
+    Q_PROPERTY(QString readErrorText READ readErrorText NOTIFY textsChanged)
+    // The value lines of the first card and of the last: {label, value} with "—" for a missing value.
+    Q_PROPERTY(QVariantList summary READ summary NOTIFY contentChanged)
+    Q_PROPERTY(QVariantList measures READ measures NOTIFY contentChanged)
+    // The place cards: {heading, name, country, city, address, date, phones: [{label, value}]}.
+    Q_PROPERTY(QVariantMap origin READ origin NOTIFY contentChanged)
+    Q_PROPERTY(QVariantMap destination READ destination NOTIFY contentChanged)
+    // The invoice and attachment buttons are offered only when the caller gave an invoice opener.
+    Q_PROPERTY(bool shortcuts READ shortcuts CONSTANT)
+    Q_PROPERTY(bool invoiceAllowed READ invoiceAllowed NOTIFY contentChanged)
+    Q_PROPERTY(QString invoiceText READ invoiceText NOTIFY textsChanged)
+    // "Anexos do frete (3)"; the button shows only while there are files.
+    Q_PROPERTY(QString attachmentsText READ attachmentsText NOTIFY contentChanged)
+    Q_PROPERTY(QString attachmentsTitle READ attachmentsTitle NOTIFY textsChanged)
+    Q_PROPERTY(QString backText READ backText NOTIFY textsChanged)
+    Q_PROPERTY(TransportFileList *files READ files CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    enum class LoadState { Pending, Failed, Loaded };
+    Q_ENUM(LoadState)
+
+    // The place cards stand side by side from this width on.
+    static constexpr qreal sideBySideWidth = 650;
+
+    struct Setup
+    {
+        QString transport; // the transport number ("Agenda")
+        std::function<QCoro::Task<std::pair<Row, QList<Row>>>()> loader; // the row and its file rows
+        QString invoiceField; // e.g. "Documento_Cliente"
+        std::function<QCoro::Task<QUrl>()> invoiceOpener; // empty: no invoice, no attachments
+    };
+
+    // Makes the screen and pushes TransportDetailView.qml on the shell (the view owns the screen).
+    static TransportDetailPage *push(PartnerShell *shell, Setup setup);
+
+    TransportDetailPage(PartnerShell *shell, Setup setup, QObject *parent = nullptr);
+
+    PartnerShell *shell() const { return m_shell; }
+    QString title() const;
+    LoadState loadState() const { return m_loadState; }
+    QString readErrorText() const;
+    QVariantList summary() const;
+    QVariantList measures() const;
+    QVariantMap origin() const { return place(u"Origem"); }
+    QVariantMap destination() const { return place(u"Destino"); }
+    bool shortcuts() const { return bool(m_setup.invoiceOpener); }
+    bool invoiceAllowed() const;
+    QString invoiceText() const;
+    QString attachmentsText() const;
+    QString attachmentsTitle() const;
+    QString backText() const;
+    TransportFileList *files() const { return m_files; }
+    bool busy() const { return m_busy; }
+
+    // The loaded transport row (empty until loaded).
+    const Row &row() const { return m_row; }
+
+    // The invoice may be opened: the session's "Level" is exactly "7" and the row's invoice field reads as
+    // an integer greater than 0.
+    static bool invoiceAllowed(const SessionMap &session, const Row &row, const QString &invoiceField);
+
+    // Reads the transport again (the newest load wins).
+    Q_INVOKABLE void reload();
+    // Opens the invoice through the invoice opener.
+    Q_INVOKABLE void openInvoice();
+    // Opens the attachment at this address text, when the file server's rules accept it.
+    Q_INVOKABLE void openFile(const QString &url);
+    // Asks the view for the attachments sheet.
+    Q_INVOKABLE void showFiles();
+
+signals:
+    void textsChanged();
+    void loadChanged();
+    void contentChanged();
+    void busyChanged();
+    // The view opens the attachments sheet.
+    void filesRequested();
+    // An opening finished (launched or failed).
+    void opened(bool launched);
+
+private:
+    QCoro::Task<> load();
+    // No file: the invoice; a file: that attachment.
+    QCoro::Task<> open(std::optional<QString> file);
+    QVariantMap place(QStringView side) const;
+    QString language() const;
+    void setBusy(bool busy);
+    void followSession();
+
+    QPointer<PartnerShell> m_shell;
+    Setup m_setup;
+    QString m_lingua; // the session's "Lingua" the current load was made for
+    LoadState m_loadState = LoadState::Pending;
+    Row m_row;
+    TransportFileList *m_files;
+    quint64 m_generation = 0;
+    bool m_busy = false;
+};
