@@ -60,7 +60,7 @@ Item {
         property string city
         property string name
         property string date
-        property bool month: area.monthView
+        property bool month
         spacing: 1
         CountryLabel {
             visible: !place.month
@@ -207,10 +207,11 @@ Item {
                         elide: Text.ElideRight
                     }
                 }
+                Item { width: 8; height: 1 }
                 PlaceBlock {
                     width: area.columns[1] - 16
-                    x: 8
                     anchors.verticalCenter: parent.verticalCenter
+                    month: area.monthView
                     country: row.originCountry
                     city: row.originCity
                     name: row.originName
@@ -220,12 +221,13 @@ Item {
                 PlaceBlock {
                     width: area.columns[2] - 16
                     anchors.verticalCenter: parent.verticalCenter
+                    month: area.monthView
                     country: row.destinationCountry
                     city: row.destinationCity
                     name: row.destinationName
                     date: row.destinationDate
                 }
-                Item { width: 16; height: 1 }
+                Item { width: 8; height: 1 }
                 Label {
                     width: area.columns[3] - 8
                     anchors.verticalCenter: parent.verticalCenter
@@ -354,6 +356,7 @@ Item {
                     PlaceBlock {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        month: area.monthView
                         country: cardRow.originCountry
                         city: cardRow.originCity
                         name: cardRow.originName
@@ -366,6 +369,7 @@ Item {
                     PlaceBlock {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        month: area.monthView
                         country: cardRow.destinationCountry
                         city: cardRow.destinationCity
                         name: cardRow.destinationName
