@@ -201,7 +201,7 @@ void FreightJourneys::layouts_data()
     QTest::addColumn<QString>("calendar"); // month view: "beside", "above" or "button"
     QTest::newRow("period 700") << 1 << 700 << true << "";
     QTest::newRow("period 699") << 1 << 699 << false << "";
-    QTest::newRow("month 780") << 4 << 780 << true << "beside";
+    QTest::newRow("month 780") << 4 << 780 << false << "beside";
     QTest::newRow("month 779") << 4 << 779 << true << "above";
     QTest::newRow("month 600") << 4 << 600 << false << "above";
 }

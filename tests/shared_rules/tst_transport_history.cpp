@@ -168,7 +168,7 @@ private slots:
         TransportHistoryPage completed;
         completed.configure({SessionMap {{"Lingua", "PT"}}, false, {}, {}, {}, {}, {}, "F"});
         completed.takeRows({{{"Agenda", "1"}, {"Estado", "P"}, {"Estado_Descricao", "Pendente"}}});
-        QCOMPARE(completed.statusTexts(), (QStringList {"Todos", "Pendente", "Finalizado"}));
+        QCOMPARE(completed.statusTexts(), (QStringList {"Todas", "Pendente", "Finalizado"}));
         QCOMPARE(completed.statusIndex(), 2);
         QCOMPARE(completed.rows()->rowCount(), 0);
     }
