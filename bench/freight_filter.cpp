@@ -2,7 +2,8 @@
 //
 // "keystroke" types a six-letter query into the search field one key at a time and deletes it again,
 // timing every keystroke up to the list the view is given (the filter and the list model's reset); its
-// counter "median_ms" is the median keystroke. "take_rows" times what the screen does with a loaded reply
+// counter "median_ms" is the median keystroke (each round starts from a freshly loaded reply, and the
+// round's own load is not timed). "take_rows" times what the screen does with a loaded reply
 // (the rows kept, what each row is searched by, the status options, the calendar's days), and
 // "assigned_take_rows" adds the agenda's own shaping of each row (assignedRow) in front of it.
 // "parse_rows" reads the same reply as a call does (CustomerSoap::read and rows). The ratios of
@@ -152,11 +153,13 @@ void keystroke(benchmark::State &state)
 {
     TransportHistoryPage page;
     page.configure({{{"Lingua", "PT"}}, false, QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, {}, {}});
-    page.takeRows(assigned(loadedRows()));
+    const Rows rows = assigned(loadedRows());
     const QString query = QStringLiteral("lisboa");
     std::vector<double> times;
     int shown = 0;
     for (auto _ : state) {
+        // Every round starts from a fresh load: nothing typed before is remembered.
+        page.takeRows(rows);
         for (int n = 1; n <= 2 * query.size(); ++n) {
             const auto length = n <= query.size() ? n : 2 * query.size() - n;
             const double start = threadSeconds();

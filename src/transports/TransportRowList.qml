@@ -40,7 +40,6 @@ Item {
         contentWidth: area.table ? area.tableWidth : width
         flickableDirection: area.table ? Flickable.AutoFlickIfNeeded : Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
-        reuseItems: true
         headerPositioning: ListView.OverlayHeader
         header: area.table ? tableHeader : null
         footer: Item { height: 16 }

@@ -123,6 +123,22 @@ void TransportRowModel::show(const Rows *rows, QList<qsizetype> shown, QString l
 
 // ---- what rows are filtered by ----
 
+QString TransportFilterIndex::folded(QString text)
+{
+    // One character for one, so that a row's text keeps its length: letters of plain ASCII directly,
+    // others by their simple lower-case mapping.
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z')
+                c = QChar(u + 32);
+        } else {
+            c = c.toLower();
+        }
+    }
+    return text;
+}
+
 void TransportFilterIndex::build(const Rows &rows)
 {
     *this = {};
@@ -131,17 +147,14 @@ void TransportFilterIndex::build(const Rows &rows)
     m_guide.reserve(rows.size());
     m_status.reserve(rows.size());
     m_day.reserve(rows.size());
-    QString joined;
     for (const Row &row : rows) {
-        joined.clear();
         bool first = true;
         for (const auto &[key, value] : row) {
             if (!first)
-                joined.append(u' ');
-            joined.append(value);
+                m_text.append(u' ');
+            m_text.append(value);
             first = false;
         }
-        m_text.append(joined.toLower());
         m_ends.append(m_text.size());
         m_text.append(QChar(0));
         m_agenda.append(row.value(u"Agenda"));
@@ -149,9 +162,10 @@ void TransportFilterIndex::build(const Rows &rows)
         m_status.append(row.value(u"Estado"));
         m_day.append(loadingDay(row.value(u"Data_Origem")));
     }
+    m_text = folded(std::move(m_text));
 }
 
-QList<qsizetype> TransportFilterIndex::filter(const Query &query) const
+QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qsizetype> *within) const
 {
     const auto identifiers = TransportIdentifierQuery::of(query.document, query.number);
     const auto passes = [&](qsizetype i) {
@@ -167,8 +181,18 @@ QList<qsizetype> TransportFilterIndex::filter(const Query &query) const
         }
         return shown;
     }
-    // One scan over all rows' texts; a hit moves on to the next row at once.
     const QStringMatcher matcher(query.search);
+    if (within) {
+        // Only the rows that passed a narrower query can pass this one.
+        for (const qsizetype i : *within) {
+            const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1) + 1;
+            const QStringView text = QStringView(m_text).mid(start, m_ends.at(i) - start);
+            if (matcher.indexIn(text) >= 0 && passes(i))
+                shown.append(i);
+        }
+        return shown;
+    }
+    // One scan over all rows' texts; a hit moves on to the next row at once.
     const qsizetype length = query.search.size();
     qsizetype from = 0;
     auto row = m_ends.cbegin();
@@ -347,6 +371,7 @@ void TransportHistoryPage::takeRows(Rows rows)
 {
     m_rows = std::move(rows);
     m_index.build(m_rows);
+    m_recent.clear();
     m_markedDates.clear();
     if (m_setup.monthView) {
         QSet<QString> days;
@@ -428,7 +453,34 @@ void TransportHistoryPage::refilter()
 {
     if (m_load != Load::Loaded)
         return;
-    m_model->show(&m_rows, m_index.filter(m_query), language());
+    // Typing narrows what was shown before, and deleting comes back to it: the last few results are
+    // kept, and a query that extends a kept one searches only that one's rows.
+    const auto sameOtherwise = [&](const TransportFilterIndex::Query &q) {
+        return q.number == m_query.number && q.document == m_query.document && q.status == m_query.status
+            && q.day == m_query.day;
+    };
+    QList<qsizetype> shown;
+    const Recent *narrower = nullptr;
+    bool found = false;
+    for (const Recent &recent : std::as_const(m_recent)) {
+        if (!sameOtherwise(recent.query))
+            continue;
+        if (recent.query.search == m_query.search) {
+            shown = recent.shown;
+            found = true;
+            break;
+        }
+        if (m_query.search.contains(recent.query.search)
+            && (!narrower || recent.query.search.size() > narrower->query.search.size()))
+            narrower = &recent;
+    }
+    if (!found) {
+        shown = m_index.filter(m_query, narrower ? &narrower->shown : nullptr);
+        if (m_recent.size() >= 8)
+            m_recent.removeFirst();
+        m_recent.append({m_query, shown});
+    }
+    m_model->show(&m_rows, std::move(shown), language());
 }
 
 void TransportHistoryPage::setSearchText(const QString &text)
@@ -437,7 +489,7 @@ void TransportHistoryPage::setSearchText(const QString &text)
         return;
     m_searchText = text;
     emit fieldsChanged();
-    const QString query = text.trimmed().toLower();
+    const QString query = TransportFilterIndex::folded(text.trimmed());
     if (query != m_query.search) {
         m_query.search = query;
         refilter();
@@ -466,7 +518,7 @@ void TransportHistoryPage::setDocumentText(const QString &text)
 
 void TransportHistoryPage::search()
 {
-    m_query.search = m_searchText.trimmed().toLower();
+    m_query.search = TransportFilterIndex::folded(m_searchText.trimmed());
     m_query.number = m_numberText.trimmed();
     m_query.document = m_documentText.trimmed();
     refilter();

@@ -75,8 +75,10 @@ public:
     };
 
     void build(const Rows &rows);
-    // The positions of the rows that pass, in their order.
-    QList<qsizetype> filter(const Query &query) const;
+    // The positions of the rows that pass, in their order; within: only these rows can pass.
+    QList<qsizetype> filter(const Query &query, const QList<qsizetype> *within = nullptr) const;
+    // A text in lower case as rows are searched: character for character.
+    static QString folded(QString text);
     qsizetype size() const { return m_agenda.size(); }
 
 private:
@@ -225,6 +227,12 @@ private:
     QStringList m_markedDates;
     QString m_searchText, m_numberText, m_documentText;
     TransportFilterIndex::Query m_query;
+    struct Recent
+    {
+        TransportFilterIndex::Query query;
+        QList<qsizetype> shown;
+    };
+    QList<Recent> m_recent;
     QStringList m_statusCodes, m_statusLabels;
     TransportRowModel *m_model;
 };

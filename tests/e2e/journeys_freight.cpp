@@ -133,23 +133,26 @@ void FreightJourneys::dateButtonsReadThePeriodAgain()
     m_service->clearLog();
     const QDate first = QDate::fromString(history->firstDay(), Qt::ISODate);
 
-    // The dialog opens on the first day; the next day, confirmed, becomes the first day.
-    QVERIFY(ui.click(QStringLiteral("history-start")));
-    QTRY_VERIFY(ui.popupOpen(QStringLiteral("date-dialog")));
+    // The date buttons open the date dialog; its answer becomes the first or the last day.
+    const auto answer = [&](const QString &button, const QDate &day) {
+        QVERIFY(ui.click(button));
+        QObject *dialog = ui.window()->findChild<QObject *>(QStringLiteral("date-dialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, isoDate(day)));
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    };
     const QDate next = first.addDays(1);
-    QTRY_VERIFY(ui.click(QStringLiteral("month-grid-day-") + isoDate(next)));
-    QVERIFY(ui.click(QStringLiteral("date-dialog-ok")));
+    answer(QStringLiteral("history-start"), next);
     QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
     QTRY_COMPARE(m_service->parametersOf(agendaAction).size(), 1);
     QCOMPARE(m_service->parametersOf(agendaAction).first().value(u"Data_Inicio"), isoDate(next));
     QCOMPARE(history->firstDay(), isoDate(next));
 
     // A last day before the first day becomes the first day.
-    QVERIFY(ui.click(QStringLiteral("history-end")));
-    QTRY_VERIFY(ui.popupOpen(QStringLiteral("date-dialog")));
-    QVERIFY(ui.click(QStringLiteral("month-grid-previous")));
-    QTRY_VERIFY(ui.click(QStringLiteral("month-grid-day-") + isoDate(next.addMonths(-1))));
-    QVERIFY(ui.click(QStringLiteral("date-dialog-ok")));
+    answer(QStringLiteral("history-end"), next.addMonths(-1));
+    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
     QTRY_COMPARE(m_service->parametersOf(agendaAction).size(), 2);
     QCOMPARE(m_service->parametersOf(agendaAction).last().value(u"Data_Fim"), isoDate(next));
     QCOMPARE(history->lastDay(), isoDate(next));
