@@ -1,6 +1,7 @@
 // Scenes of the freight lists: the assigned freight (page 1) and the month of scheduled transports
 // (page 4), and page 4 with a day chosen.
 
+#include "app/app.h"
 #include "app/partner_shell.h"
 #include "screenshots.h"
 

@@ -30,6 +30,7 @@ private slots:
     void layouts();
     void overtakenReplyNeverShows();
     void failedReadAndRetry();
+    void rowOpensDetailWithoutCall();
     void largeWorldMonth();
 
 private:
@@ -272,6 +273,23 @@ void FreightJourneys::failedReadAndRetry()
     QVERIFY(ui.click(QStringLiteral("history-retry")));
     QTRY_VERIFY(ui.shows(QStringLiteral("history-row-0")));
     QVERIFY(ui.shows(QStringLiteral("history-filters")));
+}
+
+void FreightJourneys::rowOpensDetailWithoutCall()
+{
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    TransportHistoryPage *history = openList(ui, 1);
+    QVERIFY(history);
+    m_service->clearLog();
+    QVERIFY(ui.click(QStringLiteral("history-view-0")));
+    QTRY_COMPARE(ui.shell()->depth(), 1);
+    QTRY_VERIFY(ui.shows(QStringLiteral("transport-detail")));
+    QVERIFY(!ui.shows(QStringLiteral("transport-invoice-shortcut")));
+    QVERIFY(ui.click(QStringLiteral("transport-back")));
+    QTRY_COMPARE(ui.shell()->depth(), 0);
+    QCOMPARE(history->state(), QStringLiteral("loaded"));
+    QVERIFY(m_service->actions().isEmpty());
 }
 
 void FreightJourneys::largeWorldMonth()
