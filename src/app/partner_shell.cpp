@@ -71,6 +71,9 @@ QUrl PartnerShell::pageSourceOf(int page)
 {
     // The view of each page; a page not listed shows the empty page.
     switch (page) {
+    case 1:
+    case 4:
+        return viewUrl(QStringLiteral("requests/PartnerListView.qml"));
     default:
         return {};
     }

@@ -76,7 +76,7 @@ QString isoDate(const QDateTime &moment)
     return isoDate(moment.date());
 }
 
-bool matchesTransportIdentifiers(const Row &row, QStringView documentQuery, QStringView numberQuery)
+TransportIdentifierQuery TransportIdentifierQuery::of(QStringView documentQuery, QStringView numberQuery)
 {
     QStringView number = numberQuery.trimmed();
     if (number.startsWith(u'#')) {
@@ -84,12 +84,20 @@ bool matchesTransportIdentifiers(const Row &row, QStringView documentQuery, QStr
         while (!number.isEmpty() && number.front().isSpace())
             number = number.mid(1);
     }
-    const QString document = documentQuery.trimmed().toString().toLower();
-    if (!number.isEmpty() && !row.value(u"Agenda").contains(number))
+    return {number.toString(), documentQuery.trimmed().toString().toLower()};
+}
+
+bool TransportIdentifierQuery::matches(QStringView agenda, QStringView lowerGuide) const
+{
+    if (!number.isEmpty() && !agenda.contains(number))
         return false;
-    if (document.isEmpty())
-        return true;
-    return row.value(u"Guia_Transporte").toLower().contains(document);
+    return document.isEmpty() || lowerGuide.contains(document);
+}
+
+bool matchesTransportIdentifiers(const Row &row, QStringView documentQuery, QStringView numberQuery)
+{
+    const auto query = TransportIdentifierQuery::of(documentQuery, numberQuery);
+    return query.isEmpty() || query.matches(row.value(u"Agenda"), row.value(u"Guia_Transporte").toLower());
 }
 
 QUrl attachmentUri(const QString &text)

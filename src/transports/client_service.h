@@ -35,6 +35,19 @@ QString isoDate(QDate day);
 // The calendar day of a moment in its own time zone.
 QString isoDate(const QDateTime &moment);
 
+// The two queries of the search by transport number and document as they are compared: the number
+// trimmed and without one leading "#" and the blanks after it, the document trimmed and in lower case.
+struct TransportIdentifierQuery
+{
+    QString number;
+    QString document;
+
+    static TransportIdentifierQuery of(QStringView documentQuery, QStringView numberQuery);
+    bool isEmpty() const { return number.isEmpty() && document.isEmpty(); }
+    // Whether a row with this transport number and this transport document (in lower case) passes.
+    bool matches(QStringView agenda, QStringView lowerGuide) const;
+};
+
 // The search by transport number (a leading "#" is ignored) and transport document (case-insensitive).
 bool matchesTransportIdentifiers(const Row &row, QStringView documentQuery, QStringView numberQuery);
 

@@ -7,10 +7,12 @@ struct LocalService::Private
     CalvoraSimulator simulator;
 };
 
-LocalService::LocalService()
+LocalService::LocalService(bool largeWorld)
     : d(std::make_unique<Private>())
 {
-    if (d->simulator.start(CalvoraSimulator::Options {}) == 0)
+    CalvoraSimulator::Options options;
+    options.large = largeWorld;
+    if (d->simulator.start(options) == 0)
         return;
     const QByteArray production = productionAddress().toUtf8();
     qputenv("BALIMOR_PRODUCTION_ADDRESS", production);
@@ -78,6 +80,16 @@ QStringList LocalService::actions() const
     return out;
 }
 
+QList<TextMap> LocalService::parametersOf(const QString &action) const
+{
+    QList<TextMap> out;
+    for (const auto &r : d->simulator.received()) {
+        if (r.action == action)
+            out.append(r.parameters);
+    }
+    return out;
+}
+
 QStringList LocalService::signInEmails() const
 {
     QStringList out;
@@ -125,4 +137,21 @@ bool LocalService::storeProfileAddressField(int entity, int position, const QStr
                                             const QString &value)
 {
     return d->simulator.storeProfileAddressField(entity, position, field, value);
+}
+
+void LocalService::delayAction(const QString &action, int delayMs, int times)
+{
+    SimMisbehaviour rule;
+    rule.delayMs = delayMs;
+    rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
+void LocalService::failAction(const QString &action, int times)
+{
+    SimMisbehaviour rule;
+    rule.httpStatus = 500;
+    rule.faultText = QStringLiteral("Server was unable to process request.");
+    rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
 }

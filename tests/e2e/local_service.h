@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/text_map.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,8 @@
 class LocalService
 {
 public:
-    LocalService();
+    // largeWorld: tens of thousands of transports for the level-7 partner.
+    explicit LocalService(bool largeWorld = false);
     ~LocalService();
 
     bool started() const;
@@ -26,6 +29,8 @@ public:
 
     // The SOAP actions received so far, in order ("Entity.User.Login", "Trans.Partner.Check", ...).
     QStringList actions() const;
+    // The parameters of every request of this action received so far, in order.
+    QList<TextMap> parametersOf(const QString &action) const;
     // The user names of the sign-ins received so far.
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.
@@ -41,6 +46,11 @@ public:
     // stores an address field as it is, unchecked (position: the address's place in the profile).
     bool settleProfileRequest(int entity, bool approve);
     bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
+
+    // Makes the next `times` replies to action wait delayMs before they are sent.
+    void delayAction(const QString &action, int delayMs, int times = 1);
+    // Makes the next `times` replies to action an HTTP error (500 with a SOAP fault).
+    void failAction(const QString &action, int times = 1);
 
 private:
     struct Private;

@@ -1,0 +1,248 @@
+// The transport history screen over a large agenda: 50,000 rows of the Agenda reply's shape.
+//
+// "keystroke" types a six-letter query into the search field one key at a time and deletes it again,
+// timing every keystroke up to the list the view is given (the filter and the list model's reset); its
+// counter "median_ms" is the median keystroke (each round starts from a freshly loaded reply, and the
+// round's own load is not timed). "take_rows" times what the screen does with a loaded reply
+// (the rows kept, what each row is searched by, the status options, the calendar's days), and
+// "assigned_take_rows" adds the agenda's own shaping of each row (assignedRow) in front of it.
+// "parse_rows" reads the same reply as a call does (CustomerSoap::read and rows). The ratios of
+// take_rows and assigned_take_rows to parse_rows, taken over alternating runs, are printed at the end
+// (target: at most 0.5).
+
+#include "requests/assigned_row.h"
+#include "service/http_transport.h"
+#include "service/soap_client.h"
+#include "transports/transport_history_page.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int rowCount = 50000;
+
+QByteArray two(int n)
+{
+    return QByteArray::number(n).rightJustified(2, '0');
+}
+
+template<std::size_t N> QByteArray pick(const char *const (&list)[N], int i)
+{
+    return list[std::size_t(i) % N];
+}
+
+QByteArray agendaReply()
+{
+    static const char *const towns[] = {"Porto",      "Vila Nova de Gaia",
+                                        "Braga",      "Guimarães",
+                                        "Aveiro",     "Leiria",
+                                        "Coimbra",    "Viseu",
+                                        "Setúbal",    "Évora",
+                                        "Faro",       "Madrid",
+                                        "Valladolid", "Vigo",
+                                        "A Coruña",   "Lisboa",
+                                        "Sevilha"};
+    static const char *const names[] = {"Conservas do Norte &amp; Filhos, Lda",
+                                        "Metalúrgica Lusa S.A.",
+                                        "Frutas do Oeste",
+                                        "Papel &amp; Cartão Ibérico",
+                                        "Vidros da Marinha",
+                                        "Têxteis Minhotos",
+                                        "Cortiças Alentejo",
+                                        "Mobiliário Paços"};
+    static const char *const states[] = {"C", "P", "E", "T", "F"};
+    static const char *const stateTexts[]
+        = {"Confirmado", "Pendente", "Em curso", "Em trânsito", "Finalizado"};
+    static const char *const cargo[] = {"Paletes", "Granel", "Frio", "Contentor", "Carga geral", "ADR"};
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+                     "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+                     "<SXResponse xmlns=\"http://services.calvora.example/\"><SXResult><xml><Error>0</Error>"
+                     "<Agendas>";
+    for (int i = 0; i < rowCount; ++i) {
+        const QByteArray day = "2026-" + two(1 + i / 4200 % 12) + '-' + two(1 + i / 150 % 28);
+        const QList<std::pair<const char *, QByteArray>> fields {
+            {"Agenda", QByteArray::number(251000 + i)},
+            {"Estado", pick(states, i / 7)},
+            {"Estado_Descricao", pick(stateTexts, i / 7)},
+            {"Anulado", "0"},
+            {"Data_Origem", i % 4 ? day : day + "T08:30:00"},
+            {"Data_Destino", day},
+            {"Guia_Transporte", "GT-2026-" + QByteArray::number(i).rightJustified(6, '0')},
+            {"Guia_Remessa", "CMR" + QByteArray::number(880000 + i)},
+            {"Origem", pick(towns, i * 5)},
+            {"Cidade_Origem", pick(towns, i * 5)},
+            {"Pais_Origem", i % 9 ? "PT" : "ES"},
+            {"Nome_Origem", pick(names, i)},
+            {"Morada_Origem",
+             "Rua " + QByteArray::number(i % 300) + " de Janeiro, " + QByteArray::number(i % 90)},
+            {"Telefone_Origem", "+351 22" + QByteArray::number(1000000 + i % 9000)},
+            {"Telemovel_Origem", "+351 91" + QByteArray::number(1000000 + i % 7000)},
+            {"Destino", pick(towns, i * 11)},
+            {"Cidade_Destino", pick(towns, i * 11)},
+            {"Pais_Destino", i % 7 ? "PT" : "ES"},
+            {"Nome_Destino", pick(names, i + 3)},
+            {"Morada_Destino",
+             "Avenida " + QByteArray::number(i % 200) + ", armazém " + QByteArray::number(i % 12)},
+            {"Telefone_Destino", "+351 21" + QByteArray::number(1000000 + i % 8000)},
+            {"Telemovel_Destino", "+351 96" + QByteArray::number(1000000 + i % 6000)},
+            {"Tipo_Carga", QByteArray::number(i % 6)},
+            {"Tipo_Carga_Descricao", pick(cargo, i / 5)},
+            {"Quantidade", QByteArray::number(1 + i % 33)},
+            {"Quantidade_Origem", QByteArray::number(500 + i * 37 % 24000)},
+            {"Quantidade_Destino", QByteArray::number(500 + i * 37 % 24000)},
+            {"Chave", "AA-" + two(i % 100) + "-BC"},
+            {"Matricula", "AA-" + two(i % 100) + "-BC"},
+            {"Reboque", "L-" + QByteArray::number(100000 + i % 40)},
+            {"Reboque2", i % 3 ? QByteArray() : "L-" + QByteArray::number(200000 + i % 40)},
+            {"Documento_Cliente", QByteArray::number(i % 5 ? 0 : 7000 + i)},
+        };
+        for (const auto &[name, value] : fields)
+            xml += '<' + QByteArray(name) + '>' + value + "</" + QByteArray(name) + '>';
+    }
+    xml += "</Agendas></xml></SXResult></SXResponse></soap:Body></soap:Envelope>";
+    return xml;
+}
+
+const HttpReply &reply()
+{
+    static const HttpReply agenda {200, "text/xml; charset=utf-8", agendaReply(), false};
+    return agenda;
+}
+
+Rows parseRows()
+{
+    const ReplyDocument doc = CustomerSoap::read(reply());
+    return CustomerSoap::rows(doc, u"Agenda");
+}
+
+const Rows &loadedRows()
+{
+    static const Rows rows = parseRows();
+    return rows;
+}
+
+Rows assigned(const Rows &rows)
+{
+    Rows shaped;
+    shaped.reserve(rows.size());
+    for (const Row &row : rows)
+        shaped.append(assignedRow(row));
+    return shaped;
+}
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void keystroke(benchmark::State &state)
+{
+    TransportHistoryPage page;
+    page.configure({{{"Lingua", "PT"}}, false, QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, {}, {}});
+    const Rows rows = assigned(loadedRows());
+    const QString query = QStringLiteral("lisboa");
+    std::vector<double> times;
+    int shown = 0;
+    for (auto _ : state) {
+        // Every round starts from a fresh load: nothing typed before is remembered.
+        page.takeRows(rows);
+        for (int n = 1; n <= 2 * query.size(); ++n) {
+            const auto length = n <= query.size() ? n : 2 * query.size() - n;
+            const double start = threadSeconds();
+            page.setSearchText(query.left(length));
+            times.push_back(threadSeconds() - start);
+            shown = std::max(shown, page.rows()->rowCount());
+        }
+    }
+    state.counters["median_ms"] = median(times) * 1000;
+    state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1000;
+    state.counters["rows"] = page.loadedRows().size();
+    state.counters["most_shown"] = shown;
+}
+
+void takeRows(const Rows &rows)
+{
+    TransportHistoryPage page;
+    page.configure({{{"Lingua", "PT"}}, true, QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, {}, {}});
+    page.takeRows(rows);
+    benchmark::DoNotOptimize(page.rows()->rowCount());
+}
+
+void parse_rows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const Rows rows = parseRows();
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+void take_rows(benchmark::State &state)
+{
+    for (auto _ : state)
+        takeRows(loadedRows());
+}
+
+void assigned_take_rows(benchmark::State &state)
+{
+    for (auto _ : state)
+        takeRows(assigned(loadedRows()));
+}
+
+BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(parse_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(take_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(assigned_take_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The ratios of the screen's work to reading the reply, over alternating runs.
+void printRatios(int pairs)
+{
+    std::vector<double> take, shapedTake, parse;
+    std::vector<double> takeRatio, shapedRatio;
+    for (int i = 0; i < pairs; ++i) {
+        const double t0 = threadSeconds();
+        {
+            const Rows rows = parseRows();
+            benchmark::DoNotOptimize(rows.data());
+        }
+        const double t1 = threadSeconds();
+        takeRows(loadedRows());
+        const double t2 = threadSeconds();
+        takeRows(assigned(loadedRows()));
+        const double t3 = threadSeconds();
+        parse.push_back(t1 - t0);
+        take.push_back(t2 - t1);
+        shapedTake.push_back(t3 - t2);
+        takeRatio.push_back((t2 - t1) / (t1 - t0));
+        shapedRatio.push_back((t3 - t2) / (t1 - t0));
+    }
+    std::printf("parse + rows %.1f ms; take rows %.1f ms (ratio %.2f); assignedRow + take rows %.1f ms "
+                "(ratio %.2f); target at most 0.50\n",
+                median(parse) * 1000, median(take) * 1000, median(takeRatio), median(shapedTake) * 1000,
+                median(shapedRatio));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    printRatios(9);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,286 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Balimor
+
+// The transports of a period: the period view (date buttons and the filter panel) or the month view (a
+// month calendar), above the table (700 wide or more) or the cards. Its owner makes and configures the
+// screen and embeds this view; `active` tells whether the view is the one on screen (its keys act only
+// then).
+Item {
+    id: view
+    required property TransportHistoryPage screen
+    property bool active: true
+    readonly property var texts: screen.texts
+    readonly property bool keysOn: active && visible
+
+    objectName: "transport-history"
+
+    Shortcut {
+        sequence: "F5"
+        enabled: view.keysOn
+        onActivated: view.screen.reload()
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        enabled: view.keysOn && !view.screen.monthView && view.screen.state === "loaded"
+        onActivated: {
+            const field = content.item ? content.item.searchField : null
+            if (field)
+                field.forceActiveFocus()
+        }
+    }
+
+    BusyIndicator {
+        objectName: "history-progress"
+        anchors.centerIn: parent
+        running: view.screen.state === "pending"
+        visible: running
+    }
+
+    ColumnLayout {
+        objectName: "history-failure"
+        anchors.centerIn: parent
+        visible: view.screen.state === "failed"
+        spacing: 8
+        Label {
+            objectName: "history-read-error"
+            Layout.alignment: Qt.AlignHCenter
+            text: view.texts.readError
+            color: Theme.textSecondary
+            font.pixelSize: 16
+        }
+        Button {
+            objectName: "history-retry"
+            Layout.alignment: Qt.AlignHCenter
+            flat: true
+            text: view.texts.retry
+            Accessible.name: text
+            onClicked: view.screen.reload()
+        }
+    }
+
+    Loader {
+        id: content
+        anchors.fill: parent
+        active: view.screen.state === "loaded"
+        sourceComponent: view.screen.monthView ? monthLayout : periodLayout
+    }
+
+    DateDialog {
+        id: dateDialog
+        // What the answer sets: "start", "end" or "month" (the small month layout's day).
+        property string target
+        minimumDate: "2000-01-01"
+        maximumDate: "2100-01-01"
+        language: view.screen.language
+        localeName: view.screen.localeName
+        onPicked: date => {
+            if (target === "month")
+                view.screen.pickMonthDay(date)
+            else
+                view.screen.pick(target === "start", date)
+        }
+        function ask(what, initial) {
+            target = what
+            openOn(initial)
+        }
+    }
+
+    // ---- period view ----
+    Component {
+        id: periodLayout
+        ColumnLayout {
+            property alias searchField: searchField
+            spacing: 12
+
+            Card {
+                objectName: "history-filters"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 16
+                padding: 12
+
+                GridLayout {
+                    width: parent.width
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 12
+
+                    AppButton {
+                        objectName: "history-start"
+                        outlined: true
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        implicitHeight: 56
+                        text: view.texts.start + "\n" + view.screen.firstDay
+                        Accessible.name: view.texts.start + " " + view.screen.firstDay
+                        onClicked: dateDialog.ask("start", view.screen.firstDay)
+                    }
+                    AppButton {
+                        objectName: "history-end"
+                        outlined: true
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        implicitHeight: 56
+                        text: view.texts.end + "\n" + view.screen.lastDay
+                        Accessible.name: view.texts.end + " " + view.screen.lastDay
+                        onClicked: dateDialog.ask("end", view.screen.lastDay)
+                    }
+                    OutlinedField {
+                        objectName: "history-os"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: "OS"
+                        Accessible.name: label
+                        text: view.screen.numberText
+                        onTextEdited: view.screen.numberText = text
+                        onAccepted: view.screen.search()
+                    }
+                    OutlinedField {
+                        objectName: "history-guide"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: view.texts.guide
+                        Accessible.name: label
+                        text: view.screen.documentText
+                        onTextEdited: view.screen.documentText = text
+                        onAccepted: view.screen.search()
+                    }
+                    ChoiceField {
+                        objectName: view.screen.statusIdentity
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: view.texts.status
+                        model: view.screen.statusTexts
+                        currentIndex: view.screen.statusIndex
+                        onActivated: index => view.screen.chooseStatus(index)
+                    }
+                    OutlinedField {
+                        id: searchField
+                        objectName: "history-search"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        label: view.texts.search
+                        leadingIcon: "search"
+                        Accessible.name: label
+                        text: view.screen.searchText
+                        onTextEdited: view.screen.searchText = text
+                        onAccepted: view.screen.search()
+                    }
+                    RowLayout {
+                        Layout.columnSpan: 2
+                        Layout.alignment: Qt.AlignRight
+                        spacing: 8
+                        Button {
+                            objectName: "history-clear"
+                            flat: true
+                            text: view.texts.clear
+                            Accessible.name: text
+                            onClicked: view.screen.clear()
+                        }
+                        AppButton {
+                            objectName: "history-search-button"
+                            text: view.texts.search
+                            Accessible.name: text
+                            onClicked: {
+                                forceActiveFocus()
+                                view.screen.search()
+                            }
+                        }
+                    }
+                }
+            }
+
+            TransportRowList {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                screen: view.screen
+            }
+        }
+    }
+
+    // ---- month view ----
+    Component {
+        id: monthLayout
+        Item {
+            id: month
+            readonly property bool beside: width >= 780
+            readonly property bool above: !beside && height >= 520
+
+            Card {
+                id: calendarCard
+                objectName: "history-calendar-card"
+                visible: month.beside || month.above
+                x: 16
+                y: 16
+                width: month.beside ? 320 : month.width - 32
+                height: month.beside ? Math.min(implicitHeight, month.height - 32) : 400
+                padding: 8
+                MonthCalendar {
+                    objectName: "history-calendar"
+                    anchors.fill: parent
+                    year: view.screen.calendarYear
+                    month: view.screen.calendarMonth
+                    selectedDate: view.screen.selectedDay
+                    markedDates: view.screen.markedDates
+                    localeName: view.screen.localeName
+                    minimumDate: "2000-01-01"
+                    maximumDate: "2100-01-01"
+                    onMonthMoved: (year, month) => view.screen.showMonth(year, month)
+                    onDayChosen: date => view.screen.selectDay(date)
+                }
+            }
+
+            ColumnLayout {
+                x: month.beside ? calendarCard.width + 32 : 0
+                y: month.beside ? 0 : (month.above ? calendarCard.height + 16 : 0)
+                width: month.width - x
+                height: month.height - y
+                spacing: 4
+
+                AppButton {
+                    objectName: "history-month-button"
+                    visible: !month.beside && !month.above
+                    outlined: true
+                    iconName: "calendar_today"
+                    Layout.leftMargin: 16
+                    Layout.topMargin: 16
+                    text: view.screen.rangeText
+                    Accessible.name: text
+                    onClicked: dateDialog.ask("month", view.screen.selectedDay.length > 0
+                                              ? view.screen.selectedDay : view.screen.firstDay)
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.topMargin: month.beside ? 16 : 0
+                    Label {
+                        objectName: "history-period"
+                        Layout.fillWidth: true
+                        text: view.screen.periodText
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                        color: Theme.textPrimary
+                        elide: Text.ElideRight
+                    }
+                    Button {
+                        objectName: "history-all"
+                        flat: true
+                        text: view.texts.all
+                        Accessible.name: text
+                        onClicked: view.screen.clearDay()
+                    }
+                }
+                TransportRowList {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    screen: view.screen
+                }
+            }
+        }
+    }
+}

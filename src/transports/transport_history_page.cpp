@@ -1,0 +1,615 @@
+#include "transports/transport_history_page.h"
+
+#include "texts/client_texts.h"
+#include "texts/request_texts.h"
+#include "texts/status_texts.h"
+#include "transports/client_service.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStringMatcher>
+
+#include <algorithm>
+
+namespace {
+
+QString countryCode(const Row &row, QStringView side)
+{
+    return row.value(QStringLiteral("Pais_") + side.toString()).trimmed().toUpper();
+}
+
+// The calendar day a row is loaded on: "Data_Origem", without the time part it may carry.
+QString loadingDay(const QString &date)
+{
+    if (date.size() > 10 && (date.at(10) == u'T' || date.at(10) == u' '))
+        return date.left(10);
+    return date;
+}
+
+QDate dayOf(const QString &iso)
+{
+    return QDate::fromString(iso, Qt::ISODate);
+}
+
+QDate lastOfMonth(QDate day)
+{
+    return QDate(day.year(), day.month(), day.daysInMonth());
+}
+
+} // namespace
+
+// ---- the rows shown ----
+
+int TransportRowModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant TransportRowModel::data(const QModelIndex &index, int role) const
+{
+    if (!m_rows || !index.isValid() || index.row() >= m_shown.size())
+        return {};
+    const Row &row = m_rows->at(m_shown.at(index.row()));
+    switch (role) {
+    case AgendaRole:
+        return row.value(u"Agenda");
+    case StatusRole:
+        return StatusTexts(m_language).label(row);
+    case GuideRole:
+        return row.value(u"Guia_Transporte");
+    case OriginCountryRole:
+        return countryCode(row, u"Origem");
+    case OriginCityRole:
+        return row.value(u"Cidade_Origem");
+    case OriginNameRole:
+        return row.value(u"Nome_Origem");
+    case OriginDateRole:
+        return row.value(u"Data_Origem");
+    case DestinationCountryRole:
+        return countryCode(row, u"Destino");
+    case DestinationCityRole:
+        return row.value(u"Cidade_Destino");
+    case DestinationNameRole:
+        return row.value(u"Nome_Destino");
+    case DestinationDateRole:
+        return row.value(u"Data_Destino");
+    case CargoRole:
+        return row.value(u"Tipo_Carga_Descricao");
+    case QuantityRole:
+        return row.value(u"Quantidade");
+    case VehicleRole:
+        return row.value(u"Chave");
+    case TrailersRole:
+        return row.value(u"Reboque") + QStringLiteral(" · ") + row.value(u"Reboque2");
+    case CanOpenRole:
+        return !row.value(u"Agenda").trimmed().isEmpty();
+    }
+    return {};
+}
+
+QHash<int, QByteArray> TransportRowModel::roleNames() const
+{
+    return {
+        {AgendaRole, "agenda"},
+        {StatusRole, "status"},
+        {GuideRole, "guide"},
+        {OriginCountryRole, "originCountry"},
+        {OriginCityRole, "originCity"},
+        {OriginNameRole, "originName"},
+        {OriginDateRole, "originDate"},
+        {DestinationCountryRole, "destinationCountry"},
+        {DestinationCityRole, "destinationCity"},
+        {DestinationNameRole, "destinationName"},
+        {DestinationDateRole, "destinationDate"},
+        {CargoRole, "cargo"},
+        {QuantityRole, "quantity"},
+        {VehicleRole, "vehicle"},
+        {TrailersRole, "trailers"},
+        {CanOpenRole, "canOpen"},
+    };
+}
+
+void TransportRowModel::show(const Rows *rows, QList<qsizetype> shown, QString language)
+{
+    const bool countChanges = shown.size() != m_shown.size();
+    beginResetModel();
+    m_rows = rows;
+    m_shown = std::move(shown);
+    m_language = std::move(language);
+    endResetModel();
+    if (countChanges)
+        emit countChanged();
+}
+
+// ---- what rows are filtered by ----
+
+QString TransportFilterIndex::folded(QString text)
+{
+    // One character for one, so that a row's text keeps its length: letters of plain ASCII directly,
+    // others by their simple lower-case mapping.
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z')
+                c = QChar(u + 32);
+        } else {
+            c = c.toLower();
+        }
+    }
+    return text;
+}
+
+void TransportFilterIndex::build(const Rows &rows)
+{
+    *this = {};
+    m_ends.reserve(rows.size());
+    m_agenda.reserve(rows.size());
+    m_guide.reserve(rows.size());
+    m_status.reserve(rows.size());
+    m_day.reserve(rows.size());
+    for (const Row &row : rows) {
+        bool first = true;
+        for (const auto &[key, value] : row) {
+            if (!first)
+                m_text.append(u' ');
+            m_text.append(value);
+            first = false;
+        }
+        m_ends.append(m_text.size());
+        m_text.append(QChar(0));
+        m_agenda.append(row.value(u"Agenda"));
+        m_guide.append(row.value(u"Guia_Transporte").toLower());
+        m_status.append(row.value(u"Estado"));
+        m_day.append(loadingDay(row.value(u"Data_Origem")));
+    }
+    m_text = folded(std::move(m_text));
+}
+
+QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qsizetype> *within) const
+{
+    const auto identifiers = TransportIdentifierQuery::of(query.document, query.number);
+    const auto passes = [&](qsizetype i) {
+        return (identifiers.isEmpty() || identifiers.matches(m_agenda.at(i), m_guide.at(i)))
+            && (query.status.isEmpty() || m_status.at(i) == query.status)
+            && (query.day.isEmpty() || m_day.at(i) == query.day);
+    };
+    QList<qsizetype> shown;
+    if (query.search.isEmpty()) {
+        for (qsizetype i = 0; i < size(); ++i) {
+            if (passes(i))
+                shown.append(i);
+        }
+        return shown;
+    }
+    const QStringMatcher matcher(query.search);
+    if (within) {
+        // Only the rows that passed a narrower query can pass this one.
+        for (const qsizetype i : *within) {
+            const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1) + 1;
+            const QStringView text = QStringView(m_text).mid(start, m_ends.at(i) - start);
+            if (matcher.indexIn(text) >= 0 && passes(i))
+                shown.append(i);
+        }
+        return shown;
+    }
+    // One scan over all rows' texts; a hit moves on to the next row at once.
+    const qsizetype length = query.search.size();
+    qsizetype from = 0;
+    auto row = m_ends.cbegin();
+    for (qsizetype hit; (hit = matcher.indexIn(m_text, from)) >= 0;) {
+        row = std::upper_bound(row, m_ends.cend(), hit);
+        if (row == m_ends.cend())
+            break;
+        if (hit + length <= *row) {
+            const qsizetype i = row - m_ends.cbegin();
+            if (passes(i))
+                shown.append(i);
+            from = *row + 1;
+            ++row;
+        } else {
+            from = hit + 1; // a query holding a NUL reached into the next row
+        }
+    }
+    return shown;
+}
+
+// ---- the screen ----
+
+TransportHistoryPage::TransportHistoryPage(QObject *parent)
+    : QObject(parent)
+    , m_model(new TransportRowModel(this))
+{
+}
+
+TransportHistoryPage::~TransportHistoryPage() = default;
+
+std::pair<QDate, QDate> TransportHistoryPage::defaultPeriod(bool monthView, QDate today)
+{
+    if (monthView)
+        return {QDate(today.year(), today.month(), 1), lastOfMonth(today)};
+    // The same day number three calendar months back; past the end of that month the days run on
+    // into the next one (31 May gives 3 March).
+    int year = today.year();
+    int month = today.month() - 3;
+    if (month < 1) {
+        month += 12;
+        --year;
+    }
+    const QDate monthStart(year, month, 1);
+    return {monthStart.addDays(today.day() - 1), today.addDays(1)};
+}
+
+void TransportHistoryPage::configure(Setup setup)
+{
+    if (!m_started) {
+        m_started = true;
+        const auto [first, last] = defaultPeriod(setup.monthView, QDate::currentDate());
+        m_first = setup.firstDay.value_or(first);
+        m_last = setup.lastDay.value_or(last);
+        m_query.status = setup.monthView ? QString() : setup.initialStatus;
+        m_setup = std::move(setup);
+        emit configured();
+        emit periodChanged();
+        load();
+        return;
+    }
+    const bool again = setup.session.value(u"Lingua") != m_setup.session.value(u"Lingua")
+        || setup.reloadKey != m_setup.reloadKey;
+    m_setup = std::move(setup);
+    emit configured();
+    if (again)
+        reload();
+}
+
+QString TransportHistoryPage::state() const
+{
+    switch (m_load) {
+    case Load::Pending:
+        return QStringLiteral("pending");
+    case Load::Failed:
+        return QStringLiteral("failed");
+    case Load::Loaded:
+        break;
+    }
+    return QStringLiteral("loaded");
+}
+
+QString TransportHistoryPage::firstDay() const
+{
+    return isoDate(m_first);
+}
+
+QString TransportHistoryPage::lastDay() const
+{
+    return isoDate(m_last);
+}
+
+int TransportHistoryPage::calendarYear() const
+{
+    return (m_selectedDay.isValid() ? m_selectedDay : m_first).year();
+}
+
+int TransportHistoryPage::calendarMonth() const
+{
+    return (m_selectedDay.isValid() ? m_selectedDay : m_first).month();
+}
+
+QString TransportHistoryPage::selectedDay() const
+{
+    return m_selectedDay.isValid() ? isoDate(m_selectedDay) : QString();
+}
+
+QString TransportHistoryPage::periodText() const
+{
+    return m_selectedDay.isValid() ? isoDate(m_selectedDay) : rangeText();
+}
+
+QString TransportHistoryPage::rangeText() const
+{
+    return isoDate(m_first) + QStringLiteral(" — ") + isoDate(m_last);
+}
+
+QString TransportHistoryPage::language() const
+{
+    const QString lingua = m_setup.session.value(u"Lingua");
+    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
+}
+
+QString TransportHistoryPage::localeName() const
+{
+    return RequestTexts(language()).locale().name();
+}
+
+QVariantMap TransportHistoryPage::texts() const
+{
+    const RequestTexts request(language());
+    const ClientTexts client(language());
+    QVariantMap texts;
+    for (const char16_t *key : {u"origin", u"destination", u"cargo", u"quantity", u"search", u"guide",
+                                u"clear", u"all", u"readError", u"retry"})
+        texts.insert(QString::fromUtf16(key), request.text(key));
+    for (const char16_t *key : {u"transport", u"view", u"empty", u"start", u"end", u"status"})
+        texts.insert(QString::fromUtf16(key), client.text(key));
+    texts.insert(QStringLiteral("vehicleTrailers"),
+                 client.text(u"vehicle") + QStringLiteral(" / ") + client.text(u"trailers"));
+    return texts;
+}
+
+void TransportHistoryPage::reload()
+{
+    load();
+}
+
+QCoro::Task<> TransportHistoryPage::load()
+{
+    const quint64 generation = ++m_generation;
+    QPointer<TransportHistoryPage> self(this);
+    m_load = Load::Pending;
+    emit stateChanged();
+    if (!m_setup.loader)
+        co_return;
+    const Loader loader = m_setup.loader;
+    bool failed = false;
+    Rows rows;
+    try {
+        rows = co_await loader(isoDate(m_first), isoDate(m_last));
+    } catch (...) {
+        // The screen shows its read error, never the failure's own message.
+        failed = true;
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    if (failed) {
+        m_load = Load::Failed;
+        emit stateChanged();
+        co_return;
+    }
+    takeRows(std::move(rows));
+}
+
+void TransportHistoryPage::takeRows(Rows rows)
+{
+    m_rows = std::move(rows);
+    m_index.build(m_rows);
+    m_recent.clear();
+    m_markedDates.clear();
+    if (m_setup.monthView) {
+        QSet<QString> days;
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            days.insert(loadingDay(m_rows.at(i).value(u"Data_Origem")));
+        m_markedDates = days.values();
+        m_markedDates.sort();
+    }
+    buildStatusOptions();
+    m_load = Load::Loaded;
+    refilter();
+    emit stateChanged();
+}
+
+void TransportHistoryPage::buildStatusOptions()
+{
+    // The first row with a code places it, the last one names it.
+    QHash<QString, qsizetype> lastRowOf;
+    QStringList codes;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const QString code = m_rows.at(i).value(u"Estado");
+        if (code.isEmpty())
+            continue;
+        auto found = lastRowOf.find(code);
+        if (found == lastRowOf.end()) {
+            lastRowOf.insert(code, i);
+            codes.append(code);
+        } else {
+            *found = i;
+        }
+    }
+    const StatusTexts status(language());
+    QStringList labels;
+    for (const QString &code : std::as_const(codes))
+        labels.append(status.label(m_rows.at(lastRowOf.value(code))));
+    if (m_setup.initialStatus == u"F") {
+        const qsizetype at = codes.indexOf(QStringLiteral("F"));
+        if (at < 0) {
+            codes.append(QStringLiteral("F"));
+            labels.append(status.text(u"completed"));
+        } else {
+            labels[at] = status.text(u"completed");
+        }
+    }
+    m_statusCodes = codes;
+    m_statusLabels = labels;
+    if (!m_query.status.isEmpty() && !m_statusCodes.contains(m_query.status))
+        m_query.status.clear();
+    emit statusOptionsChanged();
+}
+
+QStringList TransportHistoryPage::statusTexts() const
+{
+    return QStringList {RequestTexts(language()).text(u"all")} + m_statusLabels;
+}
+
+int TransportHistoryPage::statusIndex() const
+{
+    return m_query.status.isEmpty() ? 0 : int(m_statusCodes.indexOf(m_query.status)) + 1;
+}
+
+QString TransportHistoryPage::statusIdentity() const
+{
+    return QStringLiteral("status-%1-%2").arg(m_query.status).arg(m_statusCodes.size());
+}
+
+void TransportHistoryPage::chooseStatus(int index)
+{
+    const QString code
+        = index >= 1 && index <= m_statusCodes.size() ? m_statusCodes.at(index - 1) : QString();
+    if (code == m_query.status)
+        return;
+    m_query.status = code;
+    emit statusOptionsChanged();
+    refilter();
+}
+
+void TransportHistoryPage::refilter()
+{
+    if (m_load != Load::Loaded)
+        return;
+    // Typing narrows what was shown before, and deleting comes back to it: the last few results are
+    // kept, and a query that extends a kept one searches only that one's rows.
+    const auto sameOtherwise = [&](const TransportFilterIndex::Query &q) {
+        return q.number == m_query.number && q.document == m_query.document && q.status == m_query.status
+            && q.day == m_query.day;
+    };
+    QList<qsizetype> shown;
+    const Recent *narrower = nullptr;
+    bool found = false;
+    for (const Recent &recent : std::as_const(m_recent)) {
+        if (!sameOtherwise(recent.query))
+            continue;
+        if (recent.query.search == m_query.search) {
+            shown = recent.shown;
+            found = true;
+            break;
+        }
+        if (m_query.search.contains(recent.query.search)
+            && (!narrower || recent.query.search.size() > narrower->query.search.size()))
+            narrower = &recent;
+    }
+    if (!found) {
+        shown = m_index.filter(m_query, narrower ? &narrower->shown : nullptr);
+        if (m_recent.size() >= 8)
+            m_recent.removeFirst();
+        m_recent.append({m_query, shown});
+    }
+    m_model->show(&m_rows, std::move(shown), language());
+}
+
+void TransportHistoryPage::setSearchText(const QString &text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    emit fieldsChanged();
+    const QString query = TransportFilterIndex::folded(text.trimmed());
+    if (query != m_query.search) {
+        m_query.search = query;
+        refilter();
+    }
+}
+
+void TransportHistoryPage::setNumberText(const QString &text)
+{
+    if (text == m_numberText)
+        return;
+    m_numberText = text;
+    emit fieldsChanged();
+    m_query.number = text.trimmed();
+    refilter();
+}
+
+void TransportHistoryPage::setDocumentText(const QString &text)
+{
+    if (text == m_documentText)
+        return;
+    m_documentText = text;
+    emit fieldsChanged();
+    m_query.document = text.trimmed();
+    refilter();
+}
+
+void TransportHistoryPage::search()
+{
+    m_query.search = TransportFilterIndex::folded(m_searchText.trimmed());
+    m_query.number = m_numberText.trimmed();
+    m_query.document = m_documentText.trimmed();
+    refilter();
+}
+
+void TransportHistoryPage::clear()
+{
+    m_searchText.clear();
+    m_numberText.clear();
+    m_documentText.clear();
+    m_query = {};
+    m_selectedDay = {};
+    emit fieldsChanged();
+    emit statusOptionsChanged();
+    emit selectedDayChanged();
+    emit periodChanged();
+    refilter();
+}
+
+void TransportHistoryPage::setPeriod(QDate first, QDate last)
+{
+    m_first = first;
+    m_last = last < first ? first : last;
+    emit periodChanged();
+    emit selectedDayChanged();
+    reload();
+}
+
+void TransportHistoryPage::pick(bool start, const QString &day)
+{
+    const QDate date = dayOf(day);
+    if (!date.isValid())
+        return;
+    m_selectedDay = {};
+    m_query.day.clear();
+    if (start)
+        setPeriod(date, m_last);
+    else
+        setPeriod(m_first, date);
+}
+
+void TransportHistoryPage::selectDay(const QString &day)
+{
+    const QDate date = dayOf(day);
+    if (!date.isValid() || date == m_selectedDay)
+        return;
+    m_selectedDay = date;
+    m_query.day = isoDate(date);
+    emit selectedDayChanged();
+    refilter();
+}
+
+void TransportHistoryPage::clearDay()
+{
+    if (!m_selectedDay.isValid())
+        return;
+    m_selectedDay = {};
+    m_query.day.clear();
+    emit selectedDayChanged();
+    emit periodChanged();
+    refilter();
+}
+
+void TransportHistoryPage::showMonth(int year, int month)
+{
+    const QDate first(year, month, 1);
+    if (!first.isValid() || (first == m_first && lastOfMonth(first) == m_last))
+        return;
+    m_selectedDay = {};
+    m_query.day.clear();
+    setPeriod(first, lastOfMonth(first));
+}
+
+void TransportHistoryPage::pickMonthDay(const QString &day)
+{
+    const QDate date = dayOf(day);
+    if (!date.isValid())
+        return;
+    m_selectedDay = date;
+    m_query.day = isoDate(date);
+    setPeriod(QDate(date.year(), date.month(), 1), lastOfMonth(date));
+}
+
+void TransportHistoryPage::open(int shownIndex)
+{
+    const qsizetype at = m_model->sourceIndex(shownIndex);
+    if (at < 0 || at >= m_rows.size() || !m_setup.opener)
+        return;
+    const Row row = m_rows.at(at);
+    // The detail of a transport is found by its number; a row without one stays closed.
+    if (row.value(u"Agenda").trimmed().isEmpty())
+        return;
+    m_setup.opener(row);
+}

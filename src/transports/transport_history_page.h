@@ -1,0 +1,238 @@
+#pragma once
+
+#include "service/text_map.h"
+
+#include <QAbstractListModel>
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// The rows of a transport list that pass the screen's filter, as the table and the cards show them.
+class TransportRowModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by TransportHistoryPage")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+
+public:
+    enum Role {
+        AgendaRole = Qt::UserRole + 1,
+        StatusRole,
+        GuideRole,
+        OriginCountryRole,
+        OriginCityRole,
+        OriginNameRole,
+        OriginDateRole,
+        DestinationCountryRole,
+        DestinationCityRole,
+        DestinationNameRole,
+        DestinationDateRole,
+        CargoRole,
+        QuantityRole,
+        VehicleRole,
+        TrailersRole,
+        CanOpenRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Shows the rows at these positions of rows (which outlives the model's use of it).
+    void show(const Rows *rows, QList<qsizetype> shown, QString language);
+    qsizetype sourceIndex(int shownIndex) const { return m_shown.value(shownIndex, -1); }
+
+signals:
+    void countChanged();
+
+private:
+    const Rows *m_rows = nullptr;
+    QList<qsizetype> m_shown;
+    QString m_language;
+};
+
+// What a row is searched and filtered by, taken from it once per load: the text search, the transport
+// number and document, the status code and the loading day.
+class TransportFilterIndex
+{
+public:
+    struct Query
+    {
+        QString search; // trimmed, lower case
+        QString number; // trimmed
+        QString document; // trimmed
+        QString status; // "" for all
+        QString day; // an isoDate, "" for none
+    };
+
+    void build(const Rows &rows);
+    // The positions of the rows that pass, in their order; within: only these rows can pass.
+    QList<qsizetype> filter(const Query &query, const QList<qsizetype> *within = nullptr) const;
+    // A text in lower case as rows are searched: character for character.
+    static QString folded(QString text);
+    qsizetype size() const { return m_agenda.size(); }
+
+private:
+    // Every row's values joined with a blank, in lower case, one row after the other, each ended by a NUL
+    // (which no reply text holds), so that one scan of the text searches every row.
+    QString m_text;
+    QList<qsizetype> m_ends; // where each row's text ends in m_text
+    QList<QString> m_agenda, m_guide, m_status, m_day;
+};
+
+// The list of transports of a period with its filters: a period view (two date buttons and a filter
+// panel) or a month view (a month calendar and an optional day). Where the rows come from and what
+// opening one does is its owner's: the owner makes it, configures it and embeds its view.
+class TransportHistoryPage : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made and configured by its owner")
+    Q_PROPERTY(bool monthView READ monthView NOTIFY configured)
+    // "pending", "failed" or "loaded".
+    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString firstDay READ firstDay NOTIFY periodChanged)
+    Q_PROPERTY(QString lastDay READ lastDay NOTIFY periodChanged)
+    Q_PROPERTY(int calendarYear READ calendarYear NOTIFY periodChanged)
+    Q_PROPERTY(int calendarMonth READ calendarMonth NOTIFY periodChanged)
+    Q_PROPERTY(QString selectedDay READ selectedDay NOTIFY selectedDayChanged)
+    // The month view's line: the selected day, else the period.
+    Q_PROPERTY(QString periodText READ periodText NOTIFY selectedDayChanged)
+    Q_PROPERTY(QString rangeText READ rangeText NOTIFY periodChanged)
+    // Loading days of the loaded rows, for the calendar's marks.
+    Q_PROPERTY(QStringList markedDates READ markedDates NOTIFY stateChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString numberText READ numberText WRITE setNumberText NOTIFY fieldsChanged)
+    Q_PROPERTY(QString documentText READ documentText WRITE setDocumentText NOTIFY fieldsChanged)
+    // The status choices: texts, "all" first; the chosen one; the control's identity.
+    Q_PROPERTY(QStringList statusTexts READ statusTexts NOTIFY statusOptionsChanged)
+    Q_PROPERTY(int statusIndex READ statusIndex NOTIFY statusOptionsChanged)
+    Q_PROPERTY(QString statusIdentity READ statusIdentity NOTIFY statusOptionsChanged)
+    Q_PROPERTY(TransportRowModel *rows READ rows CONSTANT)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY configured)
+    Q_PROPERTY(QString localeName READ localeName NOTIFY configured)
+    Q_PROPERTY(QString language READ language NOTIFY configured)
+
+public:
+    using Loader = std::function<QCoro::Task<Rows>(QString firstDay, QString lastDay)>;
+    using Opener = std::function<void(const Row &)>;
+
+    struct Setup
+    {
+        SessionMap session;
+        bool monthView = false;
+        std::optional<QDate> firstDay, lastDay;
+        Loader loader;
+        Opener opener;
+        QString reloadKey;
+        QString initialStatus;
+    };
+
+    // The dates of the calendar the dialogs and the calendar offer.
+    static QDate earliestDay() { return {2000, 1, 1}; }
+    static QDate latestDay() { return {2100, 1, 1}; }
+
+    explicit TransportHistoryPage(QObject *parent = nullptr);
+    ~TransportHistoryPage() override;
+
+    // The first configuration starts the screen; a later one keeps the period and the filters and reads
+    // the rows again when the session's language or the reload key differ.
+    void configure(Setup setup);
+
+    // The period a screen starts with when its owner gives no dates, on the day today.
+    static std::pair<QDate, QDate> defaultPeriod(bool monthView, QDate today);
+
+    bool monthView() const { return m_setup.monthView; }
+    QString state() const;
+    QString firstDay() const;
+    QString lastDay() const;
+    int calendarYear() const;
+    int calendarMonth() const;
+    QString selectedDay() const;
+    QString periodText() const;
+    QString rangeText() const;
+    QStringList markedDates() const { return m_markedDates; }
+    QString searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QString numberText() const { return m_numberText; }
+    void setNumberText(const QString &text);
+    QString documentText() const { return m_documentText; }
+    void setDocumentText(const QString &text);
+    QStringList statusTexts() const;
+    int statusIndex() const;
+    QString statusIdentity() const;
+    QString statusFilter() const { return m_query.status; }
+    // The codes of the status choices after "all".
+    QStringList statusCodes() const { return m_statusCodes; }
+    TransportRowModel *rows() const { return m_model; }
+    QVariantMap texts() const;
+    QString localeName() const;
+    QString language() const;
+    const Rows &loadedRows() const { return m_rows; }
+
+    // Reads the rows of the period again (the retry button, F5).
+    Q_INVOKABLE void reload();
+    // A date chosen in the dialog of the first day (start) or the last day.
+    Q_INVOKABLE void pick(bool start, const QString &day);
+    // The status choice at this position of statusTexts.
+    Q_INVOKABLE void chooseStatus(int index);
+    // The search button: the queries follow the three fields.
+    Q_INVOKABLE void search();
+    // The clear button: fields, queries, status and day emptied; the period stays.
+    Q_INVOKABLE void clear();
+    // The month view: a day chosen in the calendar, "all", and the calendar moved to a month.
+    Q_INVOKABLE void selectDay(const QString &day);
+    Q_INVOKABLE void clearDay();
+    Q_INVOKABLE void showMonth(int year, int month);
+    // The small month layout's dialog: the day is selected and its month becomes the period.
+    Q_INVOKABLE void pickMonthDay(const QString &day);
+    // Runs the row opener on the shown row at this position (a row without a transport number is not
+    // opened).
+    Q_INVOKABLE void open(int shownIndex);
+
+    // Takes a loaded reply: the rows, what they are filtered by and the status options.
+    void takeRows(Rows rows);
+
+signals:
+    void configured();
+    void stateChanged();
+    void periodChanged();
+    void selectedDayChanged();
+    void fieldsChanged();
+    void statusOptionsChanged();
+
+private:
+    enum class Load { Pending, Failed, Loaded };
+    QCoro::Task<> load();
+    void refilter();
+    void buildStatusOptions();
+    void setPeriod(QDate first, QDate last);
+
+    Setup m_setup;
+    bool m_started = false;
+    QDate m_first, m_last, m_selectedDay;
+    Load m_load = Load::Pending;
+    quint64 m_generation = 0;
+    Rows m_rows;
+    TransportFilterIndex m_index;
+    QStringList m_markedDates;
+    QString m_searchText, m_numberText, m_documentText;
+    TransportFilterIndex::Query m_query;
+    struct Recent
+    {
+        TransportFilterIndex::Query query;
+        QList<qsizetype> shown;
+    };
+    QList<Recent> m_recent;
+    QStringList m_statusCodes, m_statusLabels;
+    TransportRowModel *m_model;
+};

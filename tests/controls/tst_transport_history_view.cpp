@@ -1,0 +1,97 @@
+// The transport history's list area with 30,000 rows: scrolling it from end to end creates items only for
+// the rows in view, as a table and as cards.
+
+#include "test_registry.h"
+#include "transports/transport_history_page.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+class TransportHistoryViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+    void delegatesOnlyInView_data();
+    void delegatesOnlyInView();
+
+private:
+    QQmlEngine m_engine;
+};
+
+void TransportHistoryViewTest::delegatesOnlyInView_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("table") << 1000;
+    QTest::newRow("cards") << 600;
+}
+
+void TransportHistoryViewTest::delegatesOnlyInView()
+{
+    QFETCH(int, width);
+    constexpr int rowCount = 30000;
+    TransportHistoryPage page;
+    page.configure({{}, false, QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}, {}, {}});
+    Rows rows;
+    for (int i = 0; i < rowCount; ++i) {
+        rows.append({{"Agenda", QString::number(100000 + i)},
+                     {"Estado", "F"},
+                     {"Cidade_Origem", "Porto"},
+                     {"Pais_Origem", "PT"},
+                     {"Cidade_Destino", "Vigo"},
+                     {"Chave", "AA-00-BB"}});
+    }
+    page.takeRows(std::move(rows));
+
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport Balimor\n"
+                      "Window { property TransportHistoryPage page; width: "
+                          + QByteArray::number(width)
+                          + "; height: 800; visible: true\n"
+                            " TransportHistoryView { anchors.fill: parent; screen: page } }",
+                      QUrl());
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    auto *list = window->findChild<QQuickItem *>(QStringLiteral("history-list"));
+    QVERIFY(list);
+    QTRY_COMPARE(list->property("count").toInt(), rowCount);
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    const auto alive = [&] {
+        int n = 0;
+        for (QQuickItem *child : content->childItems())
+            n += child->objectName().startsWith(u"history-row-");
+        return n;
+    };
+    int most = 0;
+    QString last;
+    // Through the whole list in jumps, then to its end.
+    for (int step = 0; step <= 20; ++step) {
+        const qreal height = list->property("contentHeight").toReal();
+        list->setProperty("contentY", (height - list->height()) * step / 20);
+        QTest::qWait(5);
+        most = std::max(most, alive());
+    }
+    QMetaObject::invokeMethod(list, "positionViewAtEnd");
+    QTest::qWait(20);
+    for (QQuickItem *child : content->childItems()) {
+        if (child->isVisible() && child->objectName().startsWith(u"history-row-"))
+            last = std::max(last, child->objectName(), [](const QString &a, const QString &b) {
+                return a.mid(12).toInt() < b.mid(12).toInt();
+            });
+    }
+    QCOMPARE(last, QStringLiteral("history-row-%1").arg(rowCount - 1));
+    QVERIFY2(most > 0 && most < 100, qPrintable(QString::number(most)));
+}
+
+BALIMOR_TEST_CLASS(TransportHistoryViewTest)
+#include "tst_transport_history_view.moc"

@@ -1,0 +1,258 @@
+#include "requests/assigned_row.h"
+#include "service/failures.h"
+#include "test_registry.h"
+#include "transports/transport_history_page.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+Rows sampleRows()
+{
+    return {
+        {{"Agenda", "120"},
+         {"Estado", "F"},
+         {"Estado_Descricao", "Finalizado"},
+         {"Guia_Transporte", "ABC-CMR-77"},
+         {"Cidade_Origem", "Porto"},
+         {"Data_Origem", "2024-02-05"}},
+        {{"Agenda", "3121"},
+         {"Estado", "P"},
+         {"Estado_Descricao", "Pendente"},
+         {"Guia_Transporte", "GT-1"},
+         {"Cidade_Origem", "Lisboa"},
+         {"Data_Origem", "2024-02-05T08:00"}},
+        {{"Estado", "F"},
+         {"Estado_Descricao", "Completed"},
+         {"Cidade_Origem", "Vigo"},
+         {"Data_Origem", "2024-02-06"}},
+        {{"Agenda", "77"}, {"Cidade_Origem", "ÉVORA"}, {"Nome_Origem", "Armazém Sul"}, {"Data_Origem", "x"}},
+    };
+}
+
+} // namespace
+
+class TransportHistoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultPeriod_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("month");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("31 May 2023") << QDate(2023, 5, 31) << false << "2023-03-03"
+                                     << "2023-06-01";
+        QTest::newRow("31 May 2024, leap year") << QDate(2024, 5, 31) << false << "2024-03-02"
+                                                << "2024-06-01";
+        QTest::newRow("15 January 2024") << QDate(2024, 1, 15) << false << "2023-10-15"
+                                         << "2024-01-16";
+        QTest::newRow("31 December") << QDate(2023, 12, 31) << false << "2023-10-01"
+                                     << "2024-01-01";
+        QTest::newRow("February 2024, month") << QDate(2024, 2, 10) << true << "2024-02-01"
+                                              << "2024-02-29";
+        QTest::newRow("February 2023, month") << QDate(2023, 2, 28) << true << "2023-02-01"
+                                              << "2023-02-28";
+    }
+    void defaultPeriod()
+    {
+        QFETCH(QDate, today);
+        QFETCH(bool, month);
+        const auto [first, last] = TransportHistoryPage::defaultPeriod(month, today);
+        QTEST(first.toString(Qt::ISODate), "first");
+        QTEST(last.toString(Qt::ISODate), "last");
+    }
+
+    void filter_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QList<qsizetype>>("shown");
+        using L = QList<qsizetype>;
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << ""
+                                 << "" << L {0, 1, 2, 3};
+        QTest::newRow("any value, lower case") << "évora"
+                                               << ""
+                                               << ""
+                                               << ""
+                                               << "" << L {3};
+        QTest::newRow("values joined with a blank") << "porto 2024"
+                                                    << ""
+                                                    << ""
+                                                    << ""
+                                                    << "" << L {0};
+        QTest::newRow("no match across rows") << "x"
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "" << L {3};
+        QTest::newRow("several hits in one row") << "2024-02"
+                                                 << ""
+                                                 << ""
+                                                 << ""
+                                                 << "" << L {0, 1, 2};
+        QTest::newRow("number with hash") << ""
+                                          << "# 12"
+                                          << ""
+                                          << ""
+                                          << "" << L {0, 1};
+        QTest::newRow("number needs Agenda") << ""
+                                             << "7"
+                                             << ""
+                                             << ""
+                                             << "" << L {3};
+        QTest::newRow("document") << ""
+                                  << ""
+                                  << "cmr-7"
+                                  << ""
+                                  << "" << L {0};
+        QTest::newRow("status") << ""
+                                << ""
+                                << ""
+                                << "F"
+                                << "" << L {0, 2};
+        QTest::newRow("day ignores the time") << ""
+                                              << ""
+                                              << ""
+                                              << ""
+                                              << "2024-02-05" << L {0, 1};
+        QTest::newRow("all at once") << "porto"
+                                     << "120"
+                                     << "abc"
+                                     << "F"
+                                     << "2024-02-05" << L {0};
+        QTest::newRow("one fails") << "lisboa"
+                                   << ""
+                                   << ""
+                                   << "F"
+                                   << "" << L {};
+    }
+    void filter()
+    {
+        QFETCH(QString, search);
+        QFETCH(QString, number);
+        QFETCH(QString, document);
+        QFETCH(QString, status);
+        QFETCH(QString, day);
+        TransportFilterIndex index;
+        index.build(sampleRows());
+        QTEST(index.filter({search, number, document, status, day}), "shown");
+    }
+
+    // The status choices come from every loaded row; the last row of a code names it.
+    void statusOptions()
+    {
+        TransportHistoryPage page;
+        page.configure(
+            {SessionMap {{"Lingua", "GB"}}, false, QDate(2024, 1, 1), QDate(2024, 2, 1), {}, {}, {}, "X"});
+        page.takeRows(sampleRows());
+        QCOMPARE(page.statusTexts(), (QStringList {"All", "Completed", "Pending"}));
+        QCOMPARE(page.statusFilter(), QString()); // X is not offered
+        QCOMPARE(page.statusIdentity(), "status--2");
+        page.chooseStatus(1);
+        QCOMPARE(page.statusIdentity(), "status-F-2");
+        QCOMPARE(page.rows()->rowCount(), 2);
+
+        TransportHistoryPage completed;
+        completed.configure({SessionMap {{"Lingua", "PT"}}, false, {}, {}, {}, {}, {}, "F"});
+        completed.takeRows({{{"Agenda", "1"}, {"Estado", "P"}, {"Estado_Descricao", "Pendente"}}});
+        QCOMPARE(completed.statusTexts(), (QStringList {"Todas", "Pendente", "Finalizado"}));
+        QCOMPARE(completed.statusIndex(), 2);
+        QCOMPARE(completed.rows()->rowCount(), 0);
+    }
+
+    // Only the newest load reaches the screen; a failure shows until a reload brings rows.
+    void loading()
+    {
+        int calls = 0;
+        bool fail = false;
+        QStringList periods;
+        TransportHistoryPage::Loader loader = [&](QString first, QString last) -> QCoro::Task<Rows> {
+            const int call = ++calls;
+            periods.append(first + "/" + last);
+            const bool failing = fail;
+            return [](int call, bool failing) -> QCoro::Task<Rows> {
+                QTimer timer;
+                timer.start(call == 1 ? 200 : 10); // the first answer comes last
+                co_await timer;
+                if (failing)
+                    throw GeneralFailure(QStringLiteral("down"));
+                co_return Rows {{{"Agenda", QString::number(call)}}};
+            }(call, failing);
+        };
+        TransportHistoryPage page;
+        page.configure({{}, false, QDate(2024, 3, 1), QDate(2024, 2, 1), loader, {}, "a", ""});
+        QCOMPARE(page.state(), "pending");
+        page.setSearchText("  2 ");
+        page.pick(false, "2024-01-15"); // before the first day: the last day becomes the first
+        QCOMPARE(page.lastDay(), "2024-03-01");
+        QTRY_COMPARE(page.state(), "loaded");
+        QTest::qWait(300);
+        QCOMPARE(page.loadedRows().first().value(u"Agenda"), "2");
+        QCOMPARE(page.rows()->rowCount(), 1);
+        QCOMPARE(periods, (QStringList {"2024-03-01/2024-02-01", "2024-03-01/2024-03-01"}));
+
+        // The same reload key keeps the rows; another reads again with the filters kept.
+        page.configure({{}, false, {}, {}, loader, {}, "a", ""});
+        QCOMPARE(page.state(), "loaded");
+        fail = true;
+        page.configure({{}, false, {}, {}, loader, {}, "b", ""});
+        QTRY_COMPARE(page.state(), "failed");
+        fail = false;
+        page.reload();
+        QTRY_COMPARE(page.state(), "loaded");
+        QCOMPARE(page.searchText(), "  2 ");
+        QCOMPARE(page.rows()->rowCount(), 0); // "4" does not contain "2"
+        QCOMPARE(calls, 4);
+    }
+
+    void monthDays()
+    {
+        TransportHistoryPage page;
+        page.configure({{}, true, {}, {}, {}, {}, {}, "F"});
+        QCOMPARE(page.statusFilter(), QString());
+        page.takeRows(sampleRows());
+        QCOMPARE(page.markedDates(), (QStringList {"2024-02-05", "2024-02-06", "x"}));
+        page.selectDay("2024-02-05");
+        QCOMPARE(page.rows()->rowCount(), 2);
+        QCOMPARE(page.periodText(), "2024-02-05");
+        page.clearDay();
+        QCOMPARE(page.rows()->rowCount(), 4);
+        page.pickMonthDay("2023-11-20");
+        QCOMPARE(page.firstDay(), "2023-11-01");
+        QCOMPARE(page.lastDay(), "2023-11-30");
+        QCOMPARE(page.selectedDay(), "2023-11-20");
+        page.showMonth(2024, 2);
+        QCOMPARE(page.rangeText(), "2024-02-01 — 2024-02-29");
+        QCOMPARE(page.selectedDay(), QString());
+    }
+
+    // A row without a transport number is listed but does not open.
+    void opening()
+    {
+        QStringList opened;
+        TransportHistoryPage page;
+        page.configure(
+            {{}, false, {}, {}, {}, [&](const Row &row) { opened.append(row.value(u"Agenda")); }, {}, {}});
+        page.takeRows(sampleRows());
+        for (int i = 0; i < 4; ++i)
+            page.open(i);
+        QCOMPARE(opened, (QStringList {"120", "3121", "77"}));
+        QCOMPARE(page.rows()->data(page.rows()->index(2), TransportRowModel::CanOpenRole).toBool(), false);
+    }
+};
+
+BALIMOR_TEST_CLASS(TransportHistoryTest)
+#include "tst_transport_history.moc"
