@@ -4,6 +4,7 @@
 #include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
+#include "service/xml_check_p.h"
 
 #include <QNetworkAccessManager>
 
@@ -194,31 +195,34 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
 QCoro::Task<EntityProfile> EntityProfileService::load()
 {
     const ReplyDocument reply = co_await request(QStringLiteral("Trans.Profile.Read"));
-    const QString profileText = field(*reply, u"Profile");
+    co_return profileFrom(*reply);
+}
+
+EntityProfile EntityProfileService::profileFrom(const pugi::xml_document &reply)
+{
+    const QString profileText = field(reply, u"Profile");
     if (profileText.isEmpty())
         throw EntityProfileFailure(QStringLiteral("loadError"));
 
-    pugi::xml_document document;
-    const QByteArray utf8 = profileText.toUtf8();
-    // Blank texts are kept as they are: a field holding only blanks is not an empty field.
+    // Blank texts are kept as they are: a field holding only blanks is not an empty field. The profile
+    // is held to the same well-formedness as the reply around it.
     const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
-    const pugi::xml_parse_result parsed
-        = document.load_buffer(utf8.constData(), size_t(utf8.size()), options, pugi::encoding_utf8);
-    const pugi::xml_node root = document.document_element();
-    if (!parsed || !root)
-        throw FormatFailure(
-            QString::fromUtf8(parsed ? "The profile document has no root element" : parsed.description()));
+    QString why;
+    const std::shared_ptr<pugi::xml_document> document = XmlCheck::parse(profileText.toUtf8(), options, &why);
+    if (!document)
+        throw FormatFailure(why);
+    const pugi::xml_node root = document->document_element();
 
     EntityProfile profile;
-    profile.name = field(*reply, u"Name");
+    profile.name = field(reply, u"Name");
     profile.editable
-        = profileFlag(field(*reply, u"CanEdit")) && profileFlag(profileValue(root, u"RequestOnly"));
+        = profileFlag(field(reply, u"CanEdit")) && profileFlag(profileValue(root, u"RequestOnly"));
     profile.pending = profileFlag(profileValue(root, u"Pending"));
     for (const pugi::xml_node &address : childElements(firstChild(root, u"Addresses"), u"Address"))
         profile.addresses.append(EntityAddress::fromXml(address));
     for (const pugi::xml_node &contact : childElements(firstChild(root, u"Contacts"), u"Contact"))
         profile.contacts.append(EntityContact::fromXml(contact));
-    co_return profile;
+    return profile;
 }
 
 QCoro::Task<> EntityProfileService::save(XmlElement proposal)
