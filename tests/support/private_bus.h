@@ -39,15 +39,18 @@ bool inTestSession();
 // Runs "python3 -m dbusmock" (with a Python that has the module; none: isAvailable() is false).
 QString dbusmockPython();
 
-// A Secret Service (python3-dbusmock) on a PrivateBus that is there but answers every call with an
-// error: a credential store that refuses to keep anything.
-class RefusingSecretService
+// A Secret Service (python3-dbusmock) on a PrivateBus. Refusing: it is there but answers every call with
+// an error, a credential store that refuses to keep anything. DismissingPrompts: it has no keyring yet
+// and asks for one through a prompt, which the user always dismisses.
+class FakeSecretService
 {
 public:
-    explicit RefusingSecretService(const PrivateBus &bus);
-    ~RefusingSecretService();
-    RefusingSecretService(const RefusingSecretService &) = delete;
-    RefusingSecretService &operator=(const RefusingSecretService &) = delete;
+    enum class Kind { Refusing, DismissingPrompts };
+
+    explicit FakeSecretService(const PrivateBus &bus, Kind kind = Kind::Refusing);
+    ~FakeSecretService();
+    FakeSecretService(const FakeSecretService &) = delete;
+    FakeSecretService &operator=(const FakeSecretService &) = delete;
 
     // False when python3-dbusmock is missing or the service did not come up.
     bool isRunning() const { return m_running; }
@@ -55,6 +58,7 @@ public:
     void stopAnswering();
 
 private:
+    QTemporaryDir m_dir;
     QProcess m_process;
     bool m_running = false;
     bool m_frozen = false;
