@@ -288,10 +288,14 @@ QCoro::Task<> Login::signIn()
             const QString language = CustomerSoap::languageCode(config.language);
             const SessionMap session = co_await PartnerBackend::login(user, password, language);
             co_await Preferences::instance().writeText(QStringLiteral("user"), user);
+            bool passwordKept = true;
             if (!testStarted)
-                co_await keepPassword(password);
-            if (app)
+                passwordKept = co_await keepPassword(password);
+            if (app) {
                 app->onSignedIn(session.with(QStringLiteral("Lingua"), language));
+                if (!passwordKept)
+                    app->notify(LoginTexts(language).passwordNotSaved());
+            }
         }
     } catch (const std::exception &failure) {
         if (self && self->shown())
@@ -302,10 +306,11 @@ QCoro::Task<> Login::signIn()
 }
 
 // Without any credential store on this desktop the password is simply not kept, and biometric sign-in
-// stays unavailable. A store that is there but cannot take it (its prompt to create or unlock a keyring
-// dismissed, or unable to show one, or refusing the write) does not stop the sign-in either, since the
-// credentials were right: the password is kept nowhere, and biometric sign-in is switched off so that an
-// older password saved before can never be sent in its place. False in that case.
+// stays unavailable (there is nothing to tell). A store that is there but cannot take it (its prompt to
+// create or unlock a keyring dismissed, or unable to show one, or refusing the write) does not stop the
+// sign-in either, since the credentials were right: the password is kept nowhere, and biometric sign-in is
+// switched off so that an older password saved before can never be sent in its place. False in that case: the
+// partner is told.
 QCoro::Task<bool> Login::keepPassword(QString password)
 {
     try {

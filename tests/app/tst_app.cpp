@@ -401,6 +401,7 @@ void AppTests::signInWhateverTheCredentialStore()
     SecureStore::setInstance(&store);
 
     App app;
+    QSignalSpy notified(&app, &App::notified);
     Login login;
     login.setApp(&app);
     login.setUserName(QStringLiteral(" ana@example.test "));
@@ -415,6 +416,11 @@ void AppTests::signInWhateverTheCredentialStore()
     QCOMPARE(wait(prefs.readText(QStringLiteral("user"))), std::optional(QStringLiteral("ana@example.test")));
     QCOMPARE(wait(prefs.readBool(QStringLiteral("biometric"))).value_or(true), biometricAfter);
     QCOMPARE(wait(prefs.readBool(QStringLiteral("biometricAutomatic"))).value_or(true), biometricAfter);
+    // Only a store that is there and failed is worth a word; the partner signed in in Portuguese.
+    if (biometricAfter)
+        QCOMPARE(notified.count(), 0);
+    else
+        QCOMPARE(notified.value(0).value(0).toString(), QStringLiteral("A senha não foi guardada."));
 }
 
 void AppTests::embeddedPictures()

@@ -84,7 +84,11 @@ QDBusConnection PrivateBus::connection() const
 
 bool PrivateBus::waitForName(const QString &name, int timeoutMs) const
 {
-    QDBusConnection bus = connection();
+    return waitForBusName(connection(), name, timeoutMs);
+}
+
+bool waitForBusName(QDBusConnection bus, const QString &name, int timeoutMs)
+{
     if (!bus.isConnected())
         return false;
     QDeadlineTimer deadline(timeoutMs);
@@ -180,8 +184,19 @@ def load(mock, parameters):
 
 FakeSecretService::FakeSecretService(const PrivateBus &bus, Kind kind)
 {
+    if (bus.isRunning())
+        start(bus.environment(), bus.connection(), kind);
+}
+
+FakeSecretService::FakeSecretService(Kind kind)
+{
+    start(QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus(), kind);
+}
+
+void FakeSecretService::start(const QProcessEnvironment &environment, const QDBusConnection &bus, Kind kind)
+{
     const QString python = dbusmockPython();
-    if (python.isEmpty() || !bus.isRunning() || !m_dir.isValid())
+    if (python.isEmpty() || !m_dir.isValid())
         return;
     QStringList arguments {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session")};
     if (kind == Kind::DismissingPrompts) {
@@ -196,9 +211,10 @@ FakeSecretService::FakeSecretService(const PrivateBus &bus, Kind kind)
         arguments << QStringLiteral("org.freedesktop.secrets") << QStringLiteral("/org/freedesktop/secrets")
                   << QStringLiteral("org.freedesktop.Secret.Service");
     }
-    m_process.setProcessEnvironment(bus.environment());
+    m_process.setProcessEnvironment(environment);
     m_process.start(python, arguments);
-    m_running = m_process.waitForStarted(5000) && bus.waitForName(QStringLiteral("org.freedesktop.secrets"));
+    m_running
+        = m_process.waitForStarted(5000) && waitForBusName(bus, QStringLiteral("org.freedesktop.secrets"));
 }
 
 void FakeSecretService::stopAnswering()

@@ -32,6 +32,9 @@ private:
     QString m_connectionName;
 };
 
+// Waits (at most timeoutMs) until name has an owner on bus.
+bool waitForBusName(QDBusConnection bus, const QString &name, int timeoutMs = 10000);
+
 // True inside scripts/in-test-session, where GNOME Keyring and python3-dbusmock are there for sure: tests
 // that would skip without them fail there instead.
 bool inTestSession();
@@ -48,6 +51,8 @@ public:
     enum class Kind { Refusing, DismissingPrompts };
 
     explicit FakeSecretService(const PrivateBus &bus, Kind kind = Kind::Refusing);
+    // On the session bus of this process.
+    explicit FakeSecretService(Kind kind);
     ~FakeSecretService();
     FakeSecretService(const FakeSecretService &) = delete;
     FakeSecretService &operator=(const FakeSecretService &) = delete;
@@ -58,6 +63,8 @@ public:
     void stopAnswering();
 
 private:
+    void start(const QProcessEnvironment &environment, const QDBusConnection &bus, Kind kind);
+
     QTemporaryDir m_dir;
     QProcess m_process;
     bool m_running = false;
