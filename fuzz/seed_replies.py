@@ -63,14 +63,16 @@ def main():
     partner = [
         ("check", "Check", []),
         ("requests", "Requests", []),
-        ("agenda", "Agenda", [("Data_Inicio", year_ago), ("Data_Fim", year_on), ("Vista", "1")]),
+        ("agenda", "Agenda", [("Data_Inicio", year_ago), ("Data_Fim", year_on), ("Vista", "agendados")]),
+        ("agenda-requests", "Agenda", [("Data_Inicio", year_ago), ("Data_Fim", year_on), ("Vista", "pedidos")]),
         ("history", "History", [("Data_Inicio", year_ago), ("Data_Fim", today), ("Tipo_Entidade", "C")]),
         ("history-f", "History", [("Data_Inicio", year_ago), ("Data_Fim", today), ("Tipo_Entidade", "F")]),
         ("combos-country", "Combos", [("Tipo", "pais")]),
         ("combos-cargo", "Combos", [("Tipo", "carga")]),
         ("combos-state", "Combos", [("Tipo", "estado"), ("Pais", "PT")]),
-        ("finance-statement", "Finance.Statement", [("Data_Inicio", year_ago), ("Data_Fim", today)]),
-        ("finance-debt", "Finance.Debt", []),
+        ("finance-statement", "Finance.Statement",
+         [("Data_Inicio", year_ago), ("Data_Fim", today), ("Morada", "1")]),
+        ("finance-debt", "Finance.Debt", [("Data_Inicio", year_ago), ("Data_Fim", today), ("Morada", "1")]),
         ("cancel-missing", "Cancel", [("Pedido", "999999")]),
     ]
     for name, action, params in partner:
