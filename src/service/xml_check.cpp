@@ -604,7 +604,8 @@ std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options,
         pugi::get_memory_deallocation_function()(buffer);
         return {};
     }
-    std::memcpy(buffer, utf8.data(), size_t(utf8.size()));
+    if (!utf8.isEmpty()) // an empty view may have no data at all
+        std::memcpy(buffer, utf8.data(), size_t(utf8.size()));
     // As a fragment, the reader keeps text beside the document element (rather than dropping it
     // unseen), so that the tree pass can refuse it.
     auto document = std::make_shared<pugi::xml_document>();
