@@ -1,8 +1,8 @@
 #include "app/app.h"
 
-#include "app/api_endpoint.h"
 #include "app/config.h"
 #include "platform/deployment_settings.h"
+#include "service/api_endpoint.h"
 #include "service/soap_client.h"
 #include "texts/request_texts.h"
 

@@ -1,9 +1,9 @@
 #include "app/config.h"
 
-#include "app/api_endpoint.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "service/api_endpoint.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ QCoro::Task<> Config::save() const
     Preferences &store = Preferences::instance();
     co_await store.writeText(descKey, fields.description);
     co_await store.writeText(serverKey, fields.server);
-    co_await store.writeText(apiKey, address.toString());
+    // Fully encoded: the readable form would turn "%20" into a blank, which the next load refuses.
+    co_await store.writeText(apiKey, address.toString(QUrl::FullyEncoded));
     co_await store.writeBool(httpsKey, fields.https);
     co_await store.writeText(langKey, fields.language);
     co_await store.writeBool(biometricKey, fields.biometric);

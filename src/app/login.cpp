@@ -1,6 +1,5 @@
 #include "app/login.h"
 
-#include "app/api_endpoint.h"
 #include "app/app.h"
 #include "app/config.h"
 #include "platform/app_version.h"
@@ -8,6 +7,7 @@
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "service/api_endpoint.h"
 #include "service/failures.h"
 #include "service/partner_backend.h"
 #include "service/test_session.h"
@@ -288,13 +288,14 @@ QCoro::Task<> Login::signIn()
             const QString language = CustomerSoap::languageCode(config.language);
             const SessionMap session = co_await PartnerBackend::login(user, password, language);
             co_await Preferences::instance().writeText(QStringLiteral("user"), user);
-            if (!testStarted) {
-                // Without any credential store on this desktop the sign-in goes on: the password is
-                // simply not kept, and biometric sign-in stays unavailable.
-                co_await SecureStore::instance().writeText(SecureStore::passwordKey, password);
-            }
-            if (app)
+            bool passwordKept = true;
+            if (!testStarted)
+                passwordKept = co_await keepPassword(password);
+            if (app) {
                 app->onSignedIn(session.with(QStringLiteral("Lingua"), language));
+                if (!passwordKept)
+                    app->notify(LoginTexts(language).passwordNotSaved());
+            }
         }
     } catch (const std::exception &failure) {
         if (self && self->shown())
@@ -302,6 +303,25 @@ QCoro::Task<> Login::signIn()
     }
     if (self && self->shown())
         self->setBusy(false);
+}
+
+// Without any credential store on this desktop the password is simply not kept, and biometric sign-in
+// stays unavailable (there is nothing to tell). A store that is there but cannot take it (its prompt to
+// create or unlock a keyring dismissed, or unable to show one, or refusing the write) does not stop the
+// sign-in either, since the credentials were right: the password is kept nowhere, and biometric sign-in is
+// switched off so that an older password saved before can never be sent in its place. False in that case: the
+// partner is told.
+QCoro::Task<bool> Login::keepPassword(QString password)
+{
+    try {
+        co_await SecureStore::instance().writeText(SecureStore::passwordKey, password);
+        co_return true;
+    } catch (const Failure &) {
+    }
+    Preferences &store = Preferences::instance();
+    co_await store.writeBool(QStringLiteral("biometric"), false);
+    co_await store.writeBool(QStringLiteral("biometricAutomatic"), false);
+    co_return false;
 }
 
 void Login::biometricLogin()

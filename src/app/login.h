@@ -86,6 +86,7 @@ private:
     QCoro::Task<> loadLogin();
     QCoro::Task<> signIn();
     QCoro::Task<> biometricSignIn();
+    static QCoro::Task<bool> keepPassword(QString password);
     void setBusy(bool busy);
     void setError(Error error);
     void setVerifying(bool on);

@@ -5,6 +5,7 @@
 #include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/xml_reading_p.h"
+#include "service/xml_check_p.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -218,27 +219,34 @@ QCoro::Task<ReplyDocument> EntityProfileService::request(QString action, std::op
 QCoro::Task<EntityProfile> EntityProfileService::load()
 {
     const ReplyDocument reply = co_await request(QStringLiteral("Trans.Profile.Read"));
-    const QString profileText = field(*reply, u"Profile");
+    co_return profileFrom(*reply);
+}
+
+EntityProfile EntityProfileService::profileFrom(const pugi::xml_document &reply)
+{
+    const QString profileText = field(reply, u"Profile");
     if (profileText.isEmpty())
         throw EntityProfileFailure(QStringLiteral("loadError"));
 
-    // The profile is a document of its own, held to the same rules as every reply.
+    // Blank texts are kept as they are: a field holding only blanks is not an empty field. The profile
+    // is held to the same well-formedness as the reply around it.
+    const unsigned options = (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
     QString why;
-    const ReplyDocument document = CustomerSoap::parse(profileText, &why);
+    const std::shared_ptr<pugi::xml_document> document = XmlCheck::parse(profileText.toUtf8(), options, &why);
     if (!document)
-        throw FormatFailure(QStringLiteral("The profile document cannot be read: %1").arg(why));
+        throw FormatFailure(why);
     const pugi::xml_node root = document->document_element();
 
     EntityProfile profile;
-    profile.name = field(*reply, u"Name");
+    profile.name = field(reply, u"Name");
     profile.editable
-        = profileFlag(field(*reply, u"CanEdit")) && profileFlag(profileValue(root, u"RequestOnly"));
+        = profileFlag(field(reply, u"CanEdit")) && profileFlag(profileValue(root, u"RequestOnly"));
     profile.pending = profileFlag(profileValue(root, u"Pending"));
     for (const pugi::xml_node &address : childElements(firstChild(root, u"Addresses"), u"Address"))
         profile.addresses.append(EntityAddress::fromXml(address));
     for (const pugi::xml_node &contact : childElements(firstChild(root, u"Contacts"), u"Contact"))
         profile.contacts.append(EntityContact::fromXml(contact));
-    co_return profile;
+    return profile;
 }
 
 QCoro::Task<> EntityProfileService::save(XmlElement proposal)

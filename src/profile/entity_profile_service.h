@@ -27,6 +27,9 @@ public:
 
     // Fails with EntityProfileFailure, TimeoutFailure, TransportFailure or FormatFailure.
     QCoro::Task<EntityProfile> load();
+    // Reads the profile out of a read reply (its "Profile" text is a document of its own); fails with
+    // EntityProfileFailure("loadError") without one, with FormatFailure when it is not well-formed.
+    static EntityProfile profileFrom(const pugi::xml_document &reply);
     QCoro::Task<> save(XmlElement proposal);
     QCoro::Task<ReplyDocument> request(QString action, std::optional<XmlElement> profile = std::nullopt);
 

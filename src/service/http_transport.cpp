@@ -26,11 +26,15 @@ struct DeleteLater
     }
 };
 
-// Network-level errors of the client. Content, protocol-status and server errors come with an HTTP
-// status and a body, which the callers judge themselves.
+// The errors the client derives from the HTTP status of a reply that arrived (Qt maps 400 and 418 to
+// ProtocolInvalidOperationError, 407 to ProxyAuthenticationRequiredError, other 4xx and 5xx to the content
+// and server ranges). Such a reply is judged by the caller's reply rules like any other; only the errors of
+// the connection itself (refused, lost, TLS, ...) are failures of the transfer.
 bool isReplyWithStatus(QNetworkReply::NetworkError error)
 {
-    return error == QNetworkReply::NoError
+    return error == QNetworkReply::NoError || error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProtocolUnknownError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError
         || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
         || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
 }

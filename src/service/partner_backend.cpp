@@ -1,10 +1,10 @@
 #include "service/partner_backend.h"
 
-#include "finance/print_links.h"
 #include "platform/deployment_settings.h"
 #include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
+#include "service/print_links.h"
 
 namespace {
 
@@ -64,6 +64,11 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap paramete
     const HttpReply reply
         = co_await HttpTransport::post(m_client, CustomerSoap::endpoint(), soapAction, body);
 
+    co_return judge(reply);
+}
+
+ReplyDocument PartnerBackend::judge(const HttpReply &reply)
+{
     QString why;
     const ReplyDocument document = CustomerSoap::read(reply, &why);
     if (!document)
@@ -77,7 +82,7 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap paramete
         throw FormatFailure(notConfirmed);
     if (!error.isEmpty() && error != u"0")
         throw FormatFailure(notConfirmed);
-    co_return document;
+    return document;
 }
 
 QCoro::Task<SessionMap> PartnerBackend::login(QString userName, QString password, QString languageCode)

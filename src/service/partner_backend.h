@@ -24,6 +24,8 @@ public:
     // Sends "Trans.Partner." + action with "Language" first, judged by the partner rules. Every call reads
     // what it needs from this object before it first waits, so the backend may go away while calls run.
     QCoro::Task<ReplyDocument> call(QString action, TextMap parameters = {});
+    // The partner rules: the parsed reply when it passes them, else PartnerAccessDenied or a FormatFailure.
+    static ReplyDocument judge(const HttpReply &reply);
 
     QCoro::Task<Rows> requests();
     QCoro::Task<Rows> agenda(QString start, QString end, QString view);

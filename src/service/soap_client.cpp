@@ -1,16 +1,14 @@
 #include "service/soap_client.h"
 
-#include "app/api_endpoint.h"
 #include "platform/deployment_settings.h"
+#include "service/api_endpoint.h"
 #include "service/envelope_p.h"
 #include "service/failures.h"
 #include "service/http_transport.h"
+#include "service/xml_check_p.h"
 #include "service/xml_reading_p.h"
 
-#include <QStringEncoder>
-
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,31 +19,6 @@ using namespace XmlReading;
 namespace {
 
 const QString invalidReply = QStringLiteral("O serviço não devolveu uma resposta válida.");
-
-// The prolog may hold the XML declaration, comments and processing instructions; a document type
-// declaration there is refused outright, since a SOAP message never carries one.
-bool declaresDocumentType(const char *p, const char *end)
-{
-    while (p < end) {
-        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
-            ++p;
-        const std::string_view rest(p, size_t(end - p));
-        if (rest.starts_with("<?")) {
-            const size_t close = rest.find("?>");
-            if (close == std::string_view::npos)
-                return false;
-            p += close + 2;
-        } else if (rest.starts_with("<!--")) {
-            const size_t close = rest.find("-->", 4);
-            if (close == std::string_view::npos)
-                return false;
-            p += close + 3;
-        } else {
-            return rest.starts_with("<!DOCTYPE");
-        }
-    }
-    return false;
-}
 
 // Whether a NUL-terminated name equals name, a text without NUL. Names are short: a plain loop that stops at
 // the first difference (at the latest at the NUL of a shorter name) beats a call to strcmp.
@@ -165,132 +138,17 @@ QByteArray CustomerSoap::envelope(const QString &action, const TextMap &paramete
 
 namespace {
 
-ReplyDocument failedParse(QString *error, const QString &why)
+// The reader's options plus a check of well-formedness before and after the parse.
+ReplyDocument parseChecked(QByteArrayView utf8, QString *error)
 {
-    if (error)
-        *error = why;
-    return {};
-}
-
-char *parserBuffer(qsizetype size)
-{
-    return static_cast<char *>(pugi::get_memory_allocation_function()(size_t(size) + 1));
-}
-
-// The parser stops at a NUL character as if the document ended there; XML allows none.
-ReplyDocument refuseNul(char *buffer, QString *error)
-{
-    pugi::get_memory_deallocation_function()(buffer);
-    return failedParse(error, QStringLiteral("The reply holds a NUL character"));
-}
-
-// Parses size bytes of UTF-8 without a NUL in buffer, a buffer of the parser's allocator that the parse
-// takes over.
-ReplyDocument parseBuffer(char *buffer, qsizetype size, QString *error)
-{
-    if (declaresDocumentType(buffer, buffer + size)) {
-        pugi::get_memory_deallocation_function()(buffer);
-        return failedParse(error, QStringLiteral("The reply declares a document type"));
-    }
-
-    auto document = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result result
-        = document->load_buffer_inplace_own(buffer, size_t(size), parseOptions, pugi::encoding_utf8);
-    if (!result)
-        return failedParse(error, QString::fromUtf8(result.description()));
-
-    int roots = 0;
-    for (pugi::xml_node child = document->first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element)
-            ++roots;
-        else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            return failedParse(error, QStringLiteral("Text outside the document element"));
-    }
-    if (roots != 1)
-        return failedParse(error, QStringLiteral("The reply does not hold exactly one document element"));
-    return document;
-}
-
-// The length of the UTF-8 sequence at in (at most size bytes long), or 0 when it is malformed: overlong,
-// a surrogate, beyond U+10FFFF, cut short or a stray continuation byte.
-int sequenceLength(const uchar *in, qsizetype size)
-{
-    const uchar c = in[0];
-    const auto continuation = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
-        return i < size && in[i] >= low && in[i] <= high;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return continuation(1) ? 2 : 0;
-    if (c == 0xE0)
-        return continuation(1, 0xA0) && continuation(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return continuation(1) && continuation(2) ? 3 : 0;
-    if (c == 0xED)
-        return continuation(1, 0x80, 0x9F) && continuation(2) ? 3 : 0;
-    if (c == 0xF0)
-        return continuation(1, 0x90) && continuation(2) && continuation(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
-    if (c == 0xF4)
-        return continuation(1, 0x80, 0x8F) && continuation(2) && continuation(3) ? 4 : 0;
-    return 0;
-}
-
-enum class Utf8Check { valid, malformed, nul };
-
-// Copies size bytes to out and tells whether they are well-formed UTF-8 without a NUL: a reply named UTF-8
-// is read as it stands, and must be refused just as decoding it would be. Sixteen ASCII bytes are checked
-// at once.
-Utf8Check copyCheckedUtf8(const char *in, qsizetype size, char *out)
-{
-    const auto *bytes = reinterpret_cast<const uchar *>(in);
-    qsizetype i = 0;
-    while (i < size) {
-#if defined(__SSE2__)
-        if (i + 16 <= size) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), block);
-            const unsigned special = unsigned(_mm_movemask_epi8(block))
-                | unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
-            if (!special) {
-                i += 16;
-                continue;
-            }
-            i += std::countr_zero(special); // the bytes before it are ASCII other than NUL, and copied
-        }
-#endif
-        if (bytes[i] == 0)
-            return Utf8Check::nul;
-        if (bytes[i] < 0x80) {
-            out[i] = char(bytes[i]);
-            ++i;
-            continue;
-        }
-        const int length = sequenceLength(bytes + i, size - i);
-        if (!length)
-            return Utf8Check::malformed;
-        std::memcpy(out + i, bytes + i, size_t(length));
-        i += length;
-    }
-    return Utf8Check::valid;
+    return XmlCheck::parse(utf8, parseOptions, error);
 }
 
 } // namespace
 
 ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
 {
-    // Encode straight into a buffer that the parser takes over, so the bytes are copied only once.
-    QStringView source(text);
-    if (source.startsWith(QChar(0xFEFF)))
-        source = source.sliced(1);
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-    char *const buffer = parserBuffer(encoder.requiredSpace(source.size()));
-    if (!buffer)
-        return failedParse(error, QStringLiteral("Out of memory"));
-    const qsizetype size = encoder.appendToBuffer(buffer, source) - buffer;
-    if (std::memchr(buffer, 0, size_t(size)))
-        return refuseNul(buffer, error);
-    return parseBuffer(buffer, size, error);
+    return parseChecked(text.toUtf8(), error);
 }
 
 ReplyDocument CustomerSoap::read(const HttpReply &reply, QString *error)
@@ -302,22 +160,7 @@ ReplyDocument CustomerSoap::read(const HttpReply &reply, QString *error)
         return parse(text, error);
     }
     // A UTF-8 body goes to the parser as it stands, once checked: no round trip through UTF-16.
-    QByteArrayView body(reply.body);
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body = body.sliced(3);
-    char *const buffer = parserBuffer(body.size());
-    if (!buffer)
-        return failedParse(error, QStringLiteral("Out of memory"));
-    switch (copyCheckedUtf8(body.data(), body.size(), buffer)) {
-    case Utf8Check::valid:
-        return parseBuffer(buffer, body.size(), error);
-    case Utf8Check::nul:
-        return refuseNul(buffer, error);
-    case Utf8Check::malformed:
-        break;
-    }
-    pugi::get_memory_deallocation_function()(buffer);
-    return failedParse(error, QStringLiteral("The reply is not valid UTF-8"));
+    return parseChecked(reply.body, error);
 }
 
 QString CustomerSoap::value(const pugi::xml_document &document, QStringView name)
@@ -459,6 +302,11 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("Mob")).toUtf8();
     const HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
 
+    co_return judge(reply, session);
+}
+
+ReplyDocument CustomerSoap::judge(const HttpReply &reply, const QString &session)
+{
     const ReplyDocument document = read(reply);
     if (!document)
         throw GeneralFailure(invalidReply);
@@ -482,7 +330,7 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters
         throw GeneralFailure(QStringLiteral("Utilizador ou senha inválidos."));
     if (!firstError.isEmpty())
         throw GeneralFailure(firstError);
-    co_return document;
+    return document;
 }
 
 QCoro::Task<SessionMap> CustomerSoap::login(QString email, QString password)

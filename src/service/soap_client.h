@@ -32,6 +32,10 @@ public:
     // Fails with GeneralFailure, TimeoutFailure or TransportFailure.
     QCoro::Task<ReplyDocument> call(QString action, TextMap parameters, QString session = nilSession);
 
+    // The reply rules of Mob: the parsed reply when it passes them, else a GeneralFailure. session is the
+    // value sent, which an Error element may repeat.
+    static ReplyDocument judge(const HttpReply &reply, const QString &session);
+
     // Signs in and returns the session map (without "Partner").
     QCoro::Task<SessionMap> login(QString email, QString password);
 

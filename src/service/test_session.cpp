@@ -1,7 +1,7 @@
 #include "service/test_session.h"
 
-#include "app/api_endpoint.h"
 #include "platform/deployment_settings.h"
+#include "service/api_endpoint.h"
 #include "service/failures.h"
 #include "service/xml_reading_p.h"
 

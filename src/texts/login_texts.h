@@ -5,13 +5,15 @@
 #include <QString>
 
 // Texts of the login screen, by position, followed in every language by the two texts `failed` and
-// `test`, which are looked up without the US/BR alias and have fixed English fallbacks.
+// `test`, which are looked up without the US/BR alias and have fixed English fallbacks, and by the
+// notification that a sign-in could not save the password.
 class LoginTexts
 {
 public:
-    // Positions 0..count-1 are the screen's texts; count and count+1 hold `failed` and `test`.
+    // Positions 0..count-1 are the screen's texts; count and count+1 hold `failed` and `test`, count+2
+    // the notification of a password not saved.
     static constexpr std::size_t count = 11;
-    static constexpr std::size_t size = count + 2;
+    static constexpr std::size_t size = count + 3;
 
     explicit LoginTexts(QString language = QStringLiteral("PT"));
 
@@ -25,6 +27,8 @@ public:
     QString failed() const;
     // The test button; "Test" when the language has no entry.
     QString test() const;
+    // The sign-in completed but the credential store could not keep the password.
+    QString passwordNotSaved() const;
 
     static std::span<const TextTable::Entry<size>> table();
 

@@ -106,6 +106,10 @@ QUrl attachmentUri(const QString &text)
     // The empty text is a valid (relative) reference, refused below; Qt calls it invalid.
     if (!parsed.isValid() && !text.isEmpty())
         throw FormatFailure(parsed.errorString());
+    // Normalising also folds "//" into "/", so a path with an empty segment ("//File/...", "/.//File/...")
+    // would pass as another path than the one given: no real attachment address has one.
+    if (parsed.path(QUrl::FullyEncoded).contains(u"//"))
+        throw FormatFailure(QStringLiteral("Invalid freight attachment"));
     const QUrl url = parsed.adjusted(QUrl::NormalizePathSegments);
 
     static const QRegularExpression pdfPath(QStringLiteral("^/File/[0-9a-fA-F-]+_[0-9]+\\.pdf$"));

@@ -1,12 +1,16 @@
 // The root state, the partner shell's menu rules and the settings screen's switches and stores, without
 // a window.
 
-#include "app/api_endpoint.h"
 #include "app/app.h"
+#include "app/login.h"
 #include "app/partner_shell.h"
 #include "app/settings.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "scripted_server.h"
+#include "service/api_endpoint.h"
+#include "service/failures.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -39,6 +43,37 @@ QStringList identities(const QVariantList &menu)
     return out;
 }
 
+// A credential store that keeps the password, has no store behind it, or is there but fails the write
+// (a dismissed prompt, a prompt it cannot show, a refusal: QtKeychain reports each as a failed job).
+class ScriptedSecureStore : public SecureStore
+{
+public:
+    enum class Write { Stored, NoStore, Fails };
+    Write write = Write::Stored;
+    QMap<QString, QString> items;
+
+    QCoro::Task<std::optional<QString>> readText(const QString &key) override
+    {
+        if (items.contains(key))
+            co_return items.value(key);
+        co_return std::nullopt;
+    }
+    QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override
+    {
+        if (write == Write::Fails)
+            throw GeneralFailure(QStringLiteral("SECURE_STORE_FAILED"));
+        if (write == Write::NoStore)
+            co_return WriteResult::NoCredentialStore;
+        items.insert(key, value);
+        co_return WriteResult::Stored;
+    }
+    QCoro::Task<> remove(const QString &key) override
+    {
+        items.remove(key);
+        co_return;
+    }
+};
+
 } // namespace
 
 class AppTests : public QObject
@@ -65,6 +100,9 @@ private slots:
     void pickedLanguageIsStoredAtOnce();
     void saveStoresTheSwitches();
 
+    void signInWhateverTheCredentialStore_data();
+    void signInWhateverTheCredentialStore();
+
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsPreferences> m_prefs;
@@ -82,6 +120,7 @@ void AppTests::init()
 void AppTests::cleanup()
 {
     Preferences::setInstance(nullptr);
+    SecureStore::setInstance(nullptr);
     TestMode::set(false);
 }
 
@@ -326,6 +365,62 @@ void AppTests::saveStoresTheSwitches()
     QCOMPARE(wait(prefs.readText(QStringLiteral("lang"))), std::optional(QStringLiteral("en-GB")));
     QCOMPARE(wait(prefs.readText(QStringLiteral("api"))),
              std::optional(DeploymentSettings::productionAddress()));
+}
+
+void AppTests::signInWhateverTheCredentialStore_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<bool>("biometricAfter"); // the stored switch after the sign-in
+    QTest::newRow("stored") << int(ScriptedSecureStore::Write::Stored) << true << true;
+    QTest::newRow("no credential store") << int(ScriptedSecureStore::Write::NoStore) << false << true;
+    QTest::newRow("store fails the write") << int(ScriptedSecureStore::Write::Fails) << false << false;
+}
+
+// The credentials are right, so the sign-in completes whatever the store does with the password. When a
+// store is there but cannot keep the new password, an older one it holds must never be sent by a
+// biometric sign-in: the switch goes off.
+void AppTests::signInWhateverTheCredentialStore()
+{
+    QFETCH(int, write);
+    QFETCH(bool, kept);
+    QFETCH(bool, biometricAfter);
+    const QString session = QStringLiteral("4f1c2a9e-0b7d-4c1e-9a3f-2d5e6b7c8d90");
+    ScriptedServer server;
+    server.enqueue(ScriptedReply::soap(
+        QStringLiteral(
+            "<MobResponse><MobResult><Session>%1</Session><Entity>12</Entity><Enterprise>x</Enterprise>"
+            "<level>7</level><Error>0</Error></MobResult></MobResponse>")
+            .arg(session)));
+    server.enqueue(ScriptedReply::soap(QStringLiteral("<R><Partner>1</Partner><Error>0</Error></R>")));
+    wait(Preferences::instance().writeText(QStringLiteral("api"), server.url().toString()));
+    wait(Preferences::instance().writeBool(QStringLiteral("biometricAutomatic"), true));
+    ScriptedSecureStore store;
+    store.write = ScriptedSecureStore::Write(write);
+    store.items.insert(SecureStore::passwordKey, QStringLiteral("older password"));
+    SecureStore::setInstance(&store);
+
+    App app;
+    QSignalSpy notified(&app, &App::notified);
+    Login login;
+    login.setApp(&app);
+    login.setUserName(QStringLiteral(" ana@example.test "));
+    login.setPassword(QStringLiteral("right password"));
+    login.go();
+    QTRY_VERIFY(app.signedIn());
+    SecureStore::setInstance(nullptr);
+    QCOMPARE(app.session().value(u"Sessao"), session);
+    QCOMPARE(store.items.value(SecureStore::passwordKey),
+             kept ? QStringLiteral("right password") : QStringLiteral("older password"));
+    auto &prefs = Preferences::instance();
+    QCOMPARE(wait(prefs.readText(QStringLiteral("user"))), std::optional(QStringLiteral("ana@example.test")));
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometric"))).value_or(true), biometricAfter);
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometricAutomatic"))).value_or(true), biometricAfter);
+    // Only a store that is there and failed is worth a word; the partner signed in in Portuguese.
+    if (biometricAfter)
+        QCOMPARE(notified.count(), 0);
+    else
+        QCOMPARE(notified.value(0).value(0).toString(), QStringLiteral("A senha não foi guardada."));
 }
 
 void AppTests::embeddedPictures()

@@ -1,8 +1,8 @@
-#include "app/api_endpoint.h"
 #include "app/config.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "service/api_endpoint.h"
 #include "service/failures.h"
 #include "task_wait.h"
 
@@ -230,6 +230,56 @@ private slots:
         loaded.server = config.server;
         QVERIFY(loaded == config);
         QCOMPARE(ApiEndpoint::current(), QUrl(QStringLiteral("http://host.example:8443/App/service.asmx")));
+    }
+
+    // What save writes as "api" is what the next load reads: the address fully encoded, so that it parses
+    // again to the same address.
+    void saveLoadRoundTrip_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("api"); // empty: save refuses the address and writes nothing
+        QTest::newRow("escaped space") << "host.example/a%20b"
+                                       << "https://host.example/a%20b/service.asmx";
+        QTest::newRow("escaped percent and slash") << "host.example/x%25y%2Fz"
+                                                   << "https://host.example/x%25y%2Fz/service.asmx";
+        QTest::newRow("non-ASCII path") << "host.example/ação"
+                                        << "https://host.example/a%C3%A7%C3%A3o/service.asmx";
+        QTest::newRow("escaped non-ASCII") << "host.example/a%C3%A7%C3%A3o"
+                                           << "https://host.example/a%C3%A7%C3%A3o/service.asmx";
+        QTest::newRow("ipv6 host and port") << "http://[::1]:8080/api"
+                                            << "http://[::1]:8080/api/service.asmx";
+        QTest::newRow("ipv6 full") << "https://[2001:db8::7]/App/Service.asmx"
+                                   << "https://[2001:db8::7]/App/Service.asmx";
+        QTest::newRow("port and path") << "host.example:8443/App/V2"
+                                       << "https://host.example:8443/App/V2/service.asmx";
+        QTest::newRow("sub-delimiters in the path") << "host.example/a;b=c,d"
+                                                    << "https://host.example/a;b=c,d/service.asmx";
+        QTest::newRow("user information") << "me@host.example/a%20b"
+                                          << "";
+        QTest::newRow("user and password") << "https://me:pw@host.example"
+                                           << "";
+    }
+    void saveLoadRoundTrip()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, api);
+        Config config;
+        config.server = server;
+        if (api.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(FormatFailure, waitForTask(config.save()));
+            QCOMPARE(storedKeys(), QStringList());
+            return;
+        }
+        waitForTask(config.save());
+        QCOMPARE(stored(QStringLiteral("api")), api);
+        const Config loaded = waitForTask(Config::load());
+        QCOMPARE(loaded.server, api);
+        QCOMPARE(loaded.uri(), config.uri());
+        QCOMPARE(ApiEndpoint::current(), config.uri());
+        // And once more: the loaded record saves and loads to the same again.
+        waitForTask(loaded.save());
+        QCOMPARE(stored(QStringLiteral("api")), api);
+        QCOMPARE(waitForTask(Config::load()).uri(), config.uri());
     }
 
     void savedPassword_data()

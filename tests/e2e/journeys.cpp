@@ -454,14 +454,15 @@ void Journeys::noCredentialStore()
 
 void Journeys::refusingCredentialStore()
 {
+    // The credentials are right: a store that refuses the password does not stop the sign-in, and
+    // biometric sign-in goes off.
     RefusingSecureStore refusing;
     SecureStore::setInstance(&refusing);
     AppWindowDriver ui;
     signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
-    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
-    QTRY_VERIFY(!ui.login()->busy());
-    QVERIFY(!ui.app()->signedIn());
-    QVERIFY(ui.shows(QStringLiteral("login-go")));
+    QTRY_VERIFY(ui.shell());
+    QCOMPARE(QSettings(preferencesFile(), QSettings::IniFormat).value(QStringLiteral("biometric")).toBool(),
+             false);
 }
 
 BALIMOR_TEST_CLASS(Journeys)

@@ -26,7 +26,8 @@ private slots:
 };
 
 // The secure store on the real Secret Service of the test session (GNOME Keyring), and in child
-// processes on buses without a credential store or with one that refuses everything.
+// processes on buses without a credential store, with one that refuses everything, and with one whose
+// prompts are dismissed.
 class SecureStoreTest : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ private slots:
     void keptInTheSecretService();
     void noCredentialStore();
     void refusingCredentialStore();
+    void dismissedPrompt();
     void noSessionBus_data();
     void noSessionBus();
     void silentCredentialStore();
@@ -48,6 +50,7 @@ class SecureStoreChild : public QObject
 private slots:
     void withoutCredentialStore();
     void withRefusingStore();
+    void withDismissedPrompt();
     void withoutSessionBus();
     void withSilentStore();
 };

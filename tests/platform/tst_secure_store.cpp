@@ -144,10 +144,24 @@ void SecureStoreTest::refusingCredentialStore()
         SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
     PrivateBus bus;
     QVERIFY(bus.isRunning());
-    RefusingSecretService service(bus);
+    FakeSecretService service(bus);
     QVERIFY(service.isRunning());
 
     expectChildPasses(bus.environment(), QStringLiteral("withRefusingStore"));
+}
+
+// A store that asks for a keyring through a prompt the user dismisses: the write fails (it is not "no
+// store"), and nothing is found afterwards.
+void SecureStoreTest::dismissedPrompt()
+{
+    if (dbusmockPython().isEmpty())
+        SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
+    PrivateBus bus;
+    QVERIFY(bus.isRunning());
+    FakeSecretService service(bus, FakeSecretService::Kind::DismissingPrompts);
+    QVERIFY(service.isRunning());
+
+    expectChildPasses(bus.environment(), QStringLiteral("withDismissedPrompt"));
 }
 
 void SecureStoreTest::noSessionBus_data()
@@ -179,7 +193,7 @@ void SecureStoreTest::silentCredentialStore()
         SKIP_OUTSIDE_TEST_SESSION("python3-dbusmock is missing (scripts/setup installs it)");
     PrivateBus bus;
     QVERIFY(bus.isRunning());
-    RefusingSecretService service(bus);
+    FakeSecretService service(bus);
     QVERIFY(service.isRunning());
     service.stopAnswering();
 
@@ -214,6 +228,14 @@ void SecureStoreChild::withoutCredentialStore()
              SecureStore::WriteResult::NoCredentialStore);
     QCOMPARE(waitForTask(store.readText(SecureStore::passwordKey)), std::nullopt);
     waitForTask(store.remove(SecureStore::passwordKey));
+}
+
+void SecureStoreChild::withDismissedPrompt()
+{
+    KeychainSecureStore store(testService);
+    QVERIFY_THROWS_EXCEPTION(
+        GeneralFailure, waitForTask(store.writeText(SecureStore::passwordKey, QStringLiteral("secret"))));
+    QCOMPARE(waitForTask(store.readText(SecureStore::passwordKey)), std::nullopt);
 }
 
 void SecureStoreChild::withRefusingStore()

@@ -167,9 +167,6 @@ private slots:
         server->enqueue(reply);
         EntityProfileService service(session);
         const QString actual = Support::outcome(service.load());
-        // The shared reply reader refuses these once its stricter reading lands.
-        QEXPECT_FAIL("text after the profile's root", "the shared reply reader still passes it", Continue);
-        QEXPECT_FAIL("undeclared entity in the profile", "the shared reply reader still passes it", Continue);
         if (outcome == u"format")
             QVERIFY2(actual.startsWith(u"format: "), qPrintable(actual));
         else

@@ -1,8 +1,8 @@
 // Print links: checking the pieces of a print reply and building the report server's address.
 
-#include "finance/print_links.h"
 #include "outcome.h"
 #include "service/failures.h"
+#include "service/print_links.h"
 #include "test_registry.h"
 
 #include <QTest>

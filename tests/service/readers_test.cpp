@@ -21,6 +21,16 @@ ReplyDocument parsed(const QString &xml)
     return doc;
 }
 
+// A reply as the service sends it in UTF-8, read as it stands.
+ReplyDocument readUtf8(const QString &xml, QString *why)
+{
+    HttpReply reply;
+    reply.status = 200;
+    reply.contentType = "text/xml; charset=utf-8";
+    reply.body = xml.toUtf8();
+    return CustomerSoap::read(reply, why);
+}
+
 Row row(std::initializer_list<TextMap::Entry> entries)
 {
     return Row(entries);
@@ -212,8 +222,6 @@ private slots:
                                      << QStringLiteral("\u20ac \ufffd");
         QTest::newRow("four bytes") << QStringLiteral("a&#x1F69A;b")
                                     << QStringLiteral("a") + QString::fromUcs4(U"\U0001F69A") + u'b';
-        QTest::newRow("lone surrogate")
-            << QStringLiteral("x&#xD800;y") << QString::fromUtf8("x\xED\xA0\x80y");
         QTest::newRow("no-break spaces around") << QStringLiteral("&#xA0; v &#x2003;") << QStringLiteral("v");
         QTest::newRow("only blanks") << QStringLiteral(" &#x9;&#xA; ") << QStringLiteral("");
     }
@@ -431,6 +439,64 @@ private slots:
             "<?xml version=\"1.0\"?><!-- x --><!DOCTYPE a [<!ENTITY e \"boom\">]><a>&e;</a>");
         QTest::newRow("HTML") << QStringLiteral("<!DOCTYPE html><html><body>Bad gateway</body></html>");
         QTest::newRow("plain text") << QStringLiteral("Service Unavailable");
+        // Not one well-formed XML document, although the XML reader alone takes each of them.
+        QTest::newRow("text after the root") << QStringLiteral("<a><N>1</N></a>tail");
+        QTest::newRow("one character after the root") << QStringLiteral("<Error>1</Error>3");
+        QTest::newRow("reference after the root") << QStringLiteral("<a/>&amp;");
+        QTest::newRow("text before the root") << QStringLiteral("lead<a/>");
+        QTest::newRow("CDATA after the root") << QStringLiteral("<a/><![CDATA[x]]>");
+        QTest::newRow("bare &") << QStringLiteral("<a><N>A & B</N></a>");
+        QTest::newRow("& at the very end") << QStringLiteral("<a/>&");
+        QTest::newRow("undeclared entity") << QStringLiteral("<a><N>&lol9;&amp;</N></a>");
+        QTest::newRow("entity without ;") << QStringLiteral("<a><N>&amp</N></a>");
+        QTest::newRow("entity in an attribute") << QStringLiteral("<a b='&nbsp;'/>");
+        QTest::newRow("duplicate attribute") << QStringLiteral("<a b='1' b='2'/>");
+        QTest::newRow("duplicate among many")
+            << QStringLiteral("<a p='1' q='2' r='3' s='4' t='5' u='6' v='7' w='8' x='9' q='0'/>");
+        QTest::newRow("]]> in text") << QStringLiteral("<a><N>x]]>y</N></a>");
+        QTest::newRow("]]> in text beside one in an attribute")
+            << QStringLiteral("<a b=']]>'><N>]]></N></a>");
+        QTest::newRow("control character") << QStringLiteral("<a><N>x\x01y</N></a>");
+        QTest::newRow("control character in an attribute") << QStringLiteral("<a b='\x1F'/>");
+        QTest::newRow("control character in a comment") << QStringLiteral("<a><!-- \x0B --></a>");
+        QTest::newRow("reference to a surrogate") << QStringLiteral("<a><N>x&#xD800;y</N></a>");
+        QTest::newRow("reference to NUL") << QStringLiteral("<a><N>&#0;</N></a>");
+        QTest::newRow("reference to NUL in an attribute") << QStringLiteral("<a b='&#x0;'/>");
+        QTest::newRow("reference to a control character") << QStringLiteral("<a>&#x1B;</a>");
+        QTest::newRow("reference to U+FFFE") << QStringLiteral("<a>&#xFFFE;</a>");
+        QTest::newRow("reference beyond U+10FFFF") << QStringLiteral("<a>&#x110000;</a>");
+        QTest::newRow("huge reference") << QStringLiteral("<a>&#99999999999999999999999999999;</a>");
+        QTest::newRow("reference without digits") << QStringLiteral("<a>&#x;</a>");
+        QTest::newRow("reference without ;") << QStringLiteral("<a>&#65</a>");
+        QTest::newRow("U+FFFF as a character")
+            << QStringLiteral("<a>") + QChar(0xFFFF) + QStringLiteral("</a>");
+        QTest::newRow("< in an attribute") << QStringLiteral("<a b='<'/>");
+        QTest::newRow("comment hiding a reference in an attribute")
+            << QStringLiteral("<a b='<!--'>&bogus;<c d='-->'/></a>");
+        QTest::newRow("-- in a comment") << QStringLiteral("<a><!-- a -- b --></a>");
+        QTest::newRow("comment ending in -") << QStringLiteral("<a><!-- a ---></a>");
+        QTest::newRow("unterminated comment") << QStringLiteral("<a/><!-- x");
+        QTest::newRow("XML declaration inside") << QStringLiteral("<a><?xml version='1.0'?></a>");
+        QTest::newRow("XML declaration after a blank") << QStringLiteral(" <?xml version='1.0'?><a/>");
+        QTest::newRow("XML declaration after the root") << QStringLiteral("<a/><?xml version='1.0'?>");
+        QTest::newRow("reserved target") << QStringLiteral("<?XML version='1.0'?><a/>");
+        QTest::newRow("declaration without version") << QStringLiteral("<?xml encoding='utf-8'?><a/>");
+        QTest::newRow("declaration with version 2") << QStringLiteral("<?xml version='2.0'?><a/>");
+        QTest::newRow("declaration with a bad standalone")
+            << QStringLiteral("<?xml version='1.0' standalone='maybe'?><a/>");
+        QTest::newRow("declaration in the wrong order")
+            << QStringLiteral("<?xml version='1.0' standalone='yes' encoding='utf-8'?><a/>");
+        QTest::newRow("instruction without a target") << QStringLiteral("<a><? x?></a>");
+        QTest::newRow("instruction glued to its target") << QStringLiteral("<a><?pi\x01?></a>");
+        QTest::newRow("markup declaration") << QStringLiteral("<a><!ELEMENT a ANY></a>");
+        QTest::newRow("element name with a sign") << QStringLiteral("<a\u00D7b/>");
+        QTest::newRow("element name starting with a combining mark") << QStringLiteral("<\u0301a/>");
+        QTest::newRow("attribute name with a sign") << QStringLiteral("<a b\u00F7='1'/>");
+        QTest::newRow("name with a sign past the last attribute")
+            << QStringLiteral("<a b='1'><c>\u00E7</c><d\u00D7/></a>");
+        QTest::newRow("name with a sign after a > in a value") << QStringLiteral("<a b='>' c\u00D7='1'/>");
+        QTest::newRow("duplicate attribute past text with quotes")
+            << QStringLiteral("<a><t>'\"</t><b c='1' c='2'/></a>");
     }
 
     void parseRefuses()
@@ -439,13 +505,55 @@ private slots:
         QString why;
         QVERIFY(!CustomerSoap::parse(text, &why));
         QVERIFY(!why.isEmpty());
+        // The same as UTF-8 bytes, read as they came.
+        why.clear();
+        QVERIFY(!readUtf8(text, &why));
+        QVERIFY(!why.isEmpty());
     }
 
-    void undeclaredEntitiesStayLiteral()
+    // Odd but well-formed: each is read.
+    void parseAccepts_data()
     {
-        const ReplyDocument doc = parsed(QStringLiteral("<a><N>&lol9;&amp;</N></a>"));
-        QVERIFY(doc);
-        QCOMPARE(CustomerSoap::value(doc, u"N"), QStringLiteral("&lol9;&"));
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("n"); // the value of N
+        QTest::newRow("]]> in an attribute") << QStringLiteral("<a b=']]>'><N>1</N></a>") << "1";
+        QTest::newRow("escaped ]]> in text") << QStringLiteral("<a><N>]]&gt;</N></a>") << "]]>";
+        QTest::newRow("] and ]] in text") << QStringLiteral("<a><N>[x]] ]</N></a>") << "[x]] ]";
+        QTest::newRow("all five entities")
+            << QStringLiteral("<a><N>&amp;&lt;&gt;&quot;&apos;</N></a>") << "&<>\"'";
+        QTest::newRow("character references") << QStringLiteral("<a><N>&#65;&#x42;&#x10FFFF;&#9;</N></a>")
+                                              << QStringLiteral("AB") + QString::fromUcs4(U"\U0010FFFF");
+        QTest::newRow("CDATA with markup")
+            << QStringLiteral("<a><N><![CDATA[a & b < c ]] >]]></N></a>") << "a & b < c ]] >";
+        QTest::newRow("comments and instructions around")
+            << QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\" standalone='yes' ?>\n<!---->\n"
+                              "<?note & more?><a><!-- - & < --><N>1</N><?pi?></a>\n<!-- end -->\n")
+            << "1";
+        QTest::newRow("declaration with blanks around =")
+            << QStringLiteral("<?xml version = '1.1'?><a><N>1</N></a>") << "1";
+        QTest::newRow("target starting with xml")
+            << QStringLiteral("<a><?xml-stylesheet href='x'?><N>1</N></a>") << "1";
+        QTest::newRow("references in an attribute") << QStringLiteral("<a b='&lt;&#60;'><N>1</N></a>") << "1";
+        QTest::newRow("names beyond ASCII")
+            << QStringLiteral("<a\u00E7\u00E3o x\u00B7y='1'><N>\u00E7</N></a\u00E7\u00E3o>") << "\u00E7";
+        QTest::newRow("name with a colon first") << QStringLiteral("<:a><N>1</N></:a>") << "1";
+        QTest::newRow("C1 control and noncharacter as text")
+            << QStringLiteral("<a><N>\u0085\uFDD0</N></a>") << "\u0085\uFDD0";
+        QTest::newRow("many attributes")
+            << QStringLiteral("<a p='1' q='2' r='3' s='4' t='5' u='6' v='7' w='8' "
+                              "x='9' y='0'><N>1</N></a>")
+            << "1";
+    }
+
+    void parseAccepts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, n);
+        QString why;
+        const ReplyDocument doc = CustomerSoap::parse(text, &why);
+        QVERIFY2(doc, qPrintable(why));
+        QCOMPARE(CustomerSoap::value(doc, u"N"), n.trimmed());
+        QVERIFY2(readUtf8(text, &why), qPrintable(why));
     }
 
     void byteOrderMarkIsSkipped()

@@ -1,8 +1,8 @@
 // Judging replies: the Mob rules, the partner rules, and both sign-ins.
 
-#include "service_fixture.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
+#include "service_fixture.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -50,6 +50,14 @@ private slots:
             << QStringLiteral("general: Não foi possível contactar o serviço (500).");
         QTest::newRow("404") << 404 << QStringLiteral("<R/>")
                              << QStringLiteral("general: Não foi possível contactar o serviço (404).");
+        for (int status : {400, 407, 418})
+            QTest::addRow("fault with %d", status)
+                << status
+                << QStringLiteral("<soap:Fault><faultstring>Pedido recusado</faultstring></soap:Fault>")
+                << QStringLiteral("general: Pedido recusado");
+        QTest::newRow("400, empty fault")
+            << 400 << QStringLiteral("<soap:Fault><faultstring/></soap:Fault>")
+            << QStringLiteral("general: Não foi possível contactar o serviço (400).");
         QTest::newRow("status before Error")
             << 503 << QStringLiteral("<R><Error>1</Error></R>")
             << QStringLiteral("general: Não foi possível contactar o serviço (503).");
@@ -71,6 +79,8 @@ private slots:
             << 200 << QStringLiteral("<R><Error><c>E12</c></Error></R>") << QStringLiteral("general: E12");
         QTest::newRow("malformed before everything")
             << 500 << QStringLiteral("<R><Error>1</R>") << invalidReply;
+        QTest::newRow("not well-formed")
+            << 200 << QStringLiteral("<R><Error>0</Error><N>A & B</N></R>") << invalidReply;
     }
 
     void mobRules()
@@ -110,6 +120,17 @@ private slots:
             << QStringLiteral("<soap:Fault><faultstring>Erro: Sessao_Parceiro_Invalida "
                               "(expirou)</faultstring></soap:Fault>")
             << QStringLiteral("denied");
+        for (int status : {400, 407, 418})
+            QTest::addRow("invalid partner session, status %d", status)
+                << status
+                << QStringLiteral(
+                       "<soap:Fault><faultstring>Sessao_Parceiro_Invalida</faultstring></soap:Fault>")
+                << QStringLiteral("denied");
+        QTest::newRow("not well-formed")
+            << 200 << QStringLiteral("<R><Error>0</Error><N>&#0;</N></R>")
+            << QStringLiteral("format: The reply refers to a character XML does not allow");
+        QTest::newRow("status 418 without a fault")
+            << 418 << QStringLiteral("<R><Error>0</Error></R>") << notConfirmed;
     }
 
     void partnerRules()

@@ -1,8 +1,8 @@
 // The HTTP exchange: its time limit, charsets, failures of the client, and hostile replies.
 
-#include "service_fixture.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"
+#include "service_fixture.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
@@ -243,11 +243,21 @@ private slots:
         QCOMPARE(outcome, readable ? nameText : invalidReply);
     }
 
+    // Whatever the status, a reply that arrived is handed over with its body, for the reply rules to judge;
+    // the client maps some statuses (400, 407, 418 ...) to errors of its own.
+    void statusWithBodyIsAReply_data()
+    {
+        QTest::addColumn<int>("status");
+        for (int status : {201, 400, 401, 403, 404, 405, 407, 409, 410, 418, 422, 429, 500, 501, 503, 505})
+            QTest::addRow("%d", status) << status;
+    }
+
     void statusWithBodyIsAReply()
     {
-        server->enqueue(ScriptedReply::soap(QStringLiteral("<R>busy</R>"), 503));
+        QFETCH(int, status);
+        server->enqueue(ScriptedReply::soap(QStringLiteral("<R>busy</R>"), status));
         const HttpReply reply = Support::wait(HttpTransport::post(nullptr, server->url(), "a", "<x/>"));
-        QCOMPARE(reply.status, 503);
+        QCOMPARE(reply.status, status);
         QCOMPARE(reply.contentType, QByteArray("text/xml; charset=utf-8"));
         QVERIFY(reply.body.contains("<R>busy</R>"));
     }

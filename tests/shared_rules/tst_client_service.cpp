@@ -209,6 +209,9 @@ private slots:
         QTest::newRow("not hex") << "https://files.calvora.test/File/zz_17.pdf";
         QTest::newRow("nested path") << "https://files.calvora.test/File/a/9f3a_17.pdf";
         QTest::newRow("escaped out of the folder") << "https://files.calvora.test/File/../9f3a_17.pdf";
+        QTest::newRow("path starting with //") << "https://files.calvora.test//File/9f3a-c2_17.pdf";
+        QTest::newRow("// after a dot segment") << "https://files.calvora.test/.//File/9f3a-c2_17.pdf";
+        QTest::newRow("// inside the path") << "https://files.calvora.test/File//9f3a-c2_17.pdf";
         QTest::newRow("relative") << "/File/9f3a-c2_17.pdf";
         QTest::newRow("empty") << "";
     }

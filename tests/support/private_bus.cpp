@@ -84,7 +84,11 @@ QDBusConnection PrivateBus::connection() const
 
 bool PrivateBus::waitForName(const QString &name, int timeoutMs) const
 {
-    QDBusConnection bus = connection();
+    return waitForBusName(connection(), name, timeoutMs);
+}
+
+bool waitForBusName(QDBusConnection bus, const QString &name, int timeoutMs)
+{
     if (!bus.isConnected())
         return false;
     QDeadlineTimer deadline(timeoutMs);
@@ -132,26 +136,94 @@ bool inTestSession()
     return qEnvironmentVariable("BALIMOR_TEST_SESSION") == u"1";
 }
 
-RefusingSecretService::RefusingSecretService(const PrivateBus &bus)
+namespace {
+
+// The dbusmock template of a Secret Service that prompts for a keyring and whose prompts are dismissed.
+const char *dismissingTemplate
+    = R"PY('''python3-dbusmock template: a Secret Service whose default keyring must first be created (or unlocked)
+through a prompt, and whose every prompt the user dismisses. What a desktop does when the partner closes
+the dialog that asks for a keyring password.'''
+
+import dbus
+
+BUS_NAME = 'org.freedesktop.secrets'
+MAIN_OBJ = '/org/freedesktop/secrets'
+MAIN_IFACE = 'org.freedesktop.Secret.Service'
+SYSTEM_BUS = False
+
+SESSION = '/org/freedesktop/secrets/session/s1'
+PROMPT = '/org/freedesktop/secrets/prompt/p1'
+PROMPT_IFACE = 'org.freedesktop.Secret.Prompt'
+
+
+def load(mock, parameters):
+    mock.AddMethods(MAIN_IFACE, [
+        # Only the plain transfer: the client falls back to it.
+        ('OpenSession', 'sv', 'vo',
+         'if args[0] != "plain":\n'
+         '    raise dbus.exceptions.DBusException("unsupported", name="org.freedesktop.DBus.Error.NotSupported")\n'
+         f'ret = (dbus.String("", variant_level=1), dbus.ObjectPath("{SESSION}"))'),
+        ('ReadAlias', 's', 'o', 'ret = dbus.ObjectPath("/")'),
+        ('SearchItems', 'a{ss}', 'aoao', 'ret = ([], [])'),
+        ('Unlock', 'ao', 'aoo', f'ret = ([], dbus.ObjectPath("{PROMPT}"))'),
+        ('Lock', 'ao', 'aoo', 'ret = (args[0], dbus.ObjectPath("/"))'),
+        ('CreateCollection', 'a{sv}s', 'oo', f'ret = (dbus.ObjectPath("/"), dbus.ObjectPath("{PROMPT}"))'),
+        ('GetSecrets', 'aoo', 'a{o(oayays)}', 'ret = dbus.Dictionary({}, signature="o(oayays)")'),
+    ])
+    mock.AddProperties(MAIN_IFACE, {'Collections': dbus.Array([], signature='o')})
+    mock.AddObject(SESSION, 'org.freedesktop.Secret.Session', {}, [('Close', '', '', '')])
+    mock.AddObject(PROMPT, PROMPT_IFACE, {}, [
+        ('Prompt', 's', '',
+         f'self.EmitSignal("{PROMPT_IFACE}", "Completed", "bv", [True, dbus.ObjectPath("/", variant_level=1)])'),
+        ('Dismiss', '', '',
+         f'self.EmitSignal("{PROMPT_IFACE}", "Completed", "bv", [True, dbus.ObjectPath("/", variant_level=1)])'),
+    ])
+)PY";
+
+} // namespace
+
+FakeSecretService::FakeSecretService(const PrivateBus &bus, Kind kind)
 {
-    const QString python = dbusmockPython();
-    if (python.isEmpty() || !bus.isRunning())
-        return;
-    m_process.setProcessEnvironment(bus.environment());
-    m_process.start(python,
-                    {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session"),
-                     QStringLiteral("org.freedesktop.secrets"), QStringLiteral("/org/freedesktop/secrets"),
-                     QStringLiteral("org.freedesktop.Secret.Service")});
-    m_running = m_process.waitForStarted(5000) && bus.waitForName(QStringLiteral("org.freedesktop.secrets"));
+    if (bus.isRunning())
+        start(bus.environment(), bus.connection(), kind);
 }
 
-void RefusingSecretService::stopAnswering()
+FakeSecretService::FakeSecretService(Kind kind)
+{
+    start(QProcessEnvironment::systemEnvironment(), QDBusConnection::sessionBus(), kind);
+}
+
+void FakeSecretService::start(const QProcessEnvironment &environment, const QDBusConnection &bus, Kind kind)
+{
+    const QString python = dbusmockPython();
+    if (python.isEmpty() || !m_dir.isValid())
+        return;
+    QStringList arguments {QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--session")};
+    if (kind == Kind::DismissingPrompts) {
+        const QString templateFile = m_dir.filePath(QStringLiteral("dismissing_secret_service.py"));
+        QFile file(templateFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(dismissingTemplate);
+        file.close();
+        arguments << QStringLiteral("--template") << templateFile;
+    } else {
+        arguments << QStringLiteral("org.freedesktop.secrets") << QStringLiteral("/org/freedesktop/secrets")
+                  << QStringLiteral("org.freedesktop.Secret.Service");
+    }
+    m_process.setProcessEnvironment(environment);
+    m_process.start(python, arguments);
+    m_running
+        = m_process.waitForStarted(5000) && waitForBusName(bus, QStringLiteral("org.freedesktop.secrets"));
+}
+
+void FakeSecretService::stopAnswering()
 {
     if (m_process.state() != QProcess::NotRunning && ::kill(pid_t(m_process.processId()), SIGSTOP) == 0)
         m_frozen = true;
 }
 
-RefusingSecretService::~RefusingSecretService()
+FakeSecretService::~FakeSecretService()
 {
     if (m_process.state() == QProcess::NotRunning)
         return;

@@ -32,6 +32,9 @@ private:
     QString m_connectionName;
 };
 
+// Waits (at most timeoutMs) until name has an owner on bus.
+bool waitForBusName(QDBusConnection bus, const QString &name, int timeoutMs = 10000);
+
 // True inside scripts/in-test-session, where GNOME Keyring and python3-dbusmock are there for sure: tests
 // that would skip without them fail there instead.
 bool inTestSession();
@@ -39,15 +42,20 @@ bool inTestSession();
 // Runs "python3 -m dbusmock" (with a Python that has the module; none: isAvailable() is false).
 QString dbusmockPython();
 
-// A Secret Service (python3-dbusmock) on a PrivateBus that is there but answers every call with an
-// error: a credential store that refuses to keep anything.
-class RefusingSecretService
+// A Secret Service (python3-dbusmock) on a PrivateBus. Refusing: it is there but answers every call with
+// an error, a credential store that refuses to keep anything. DismissingPrompts: it has no keyring yet
+// and asks for one through a prompt, which the user always dismisses.
+class FakeSecretService
 {
 public:
-    explicit RefusingSecretService(const PrivateBus &bus);
-    ~RefusingSecretService();
-    RefusingSecretService(const RefusingSecretService &) = delete;
-    RefusingSecretService &operator=(const RefusingSecretService &) = delete;
+    enum class Kind { Refusing, DismissingPrompts };
+
+    explicit FakeSecretService(const PrivateBus &bus, Kind kind = Kind::Refusing);
+    // On the session bus of this process.
+    explicit FakeSecretService(Kind kind);
+    ~FakeSecretService();
+    FakeSecretService(const FakeSecretService &) = delete;
+    FakeSecretService &operator=(const FakeSecretService &) = delete;
 
     // False when python3-dbusmock is missing or the service did not come up.
     bool isRunning() const { return m_running; }
@@ -55,6 +63,9 @@ public:
     void stopAnswering();
 
 private:
+    void start(const QProcessEnvironment &environment, const QDBusConnection &bus, Kind kind);
+
+    QTemporaryDir m_dir;
     QProcess m_process;
     bool m_running = false;
     bool m_frozen = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/api_endpoint.h"
 #include "outcome.h"
 #include "scripted_server.h"
+#include "service/api_endpoint.h"
 #include "service/http_transport.h"
 
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "app/api_endpoint.h"
+#include "service/api_endpoint.h"
 
 #include "platform/deployment_settings.h"
 #include "service/failures.h"

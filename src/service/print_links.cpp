@@ -1,4 +1,4 @@
-#include "finance/print_links.h"
+#include "service/print_links.h"
 
 #include "service/failures.h"
 

@@ -1,0 +1,625 @@
+#include "service/xml_check_p.h"
+#include "service/xml_reading_p.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace XmlCheck {
+
+namespace {
+
+// What the byte pass leaves for the tree pass to settle.
+struct Findings
+{
+    bool nonAscii = false; // a byte above 0x7F: names may need a check against the name characters of XML
+    // A byte above 0x7F inside a tag without attributes: every name needs that check. (The names of a tag
+    // with attributes are checked with its attributes.)
+    bool nonAsciiInTag = false;
+    qsizetype sectionEnds = 0; // "]]>" outside comments, CDATA sections and processing instructions,
+                               // allowed only inside attribute values
+    qsizetype lastQuote = -1; // where the last quotation mark is: no attribute value lies beyond it
+};
+
+bool fail(QString *error, const char *why)
+{
+    if (error)
+        *error = QString::fromLatin1(why);
+    return false;
+}
+
+bool isBlank(uchar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isAsciiNameStart(uchar c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+}
+
+bool isAsciiName(uchar c)
+{
+    return isAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+bool isNameStart(char32_t c)
+{
+    if (c < 0x80)
+        return isAsciiNameStart(uchar(c));
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D)
+        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    if (c < 0x80)
+        return isAsciiName(uchar(c));
+    return isNameStart(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// A character of XML 1.0.
+bool isXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The UTF-8 sequence at in (at most size bytes): its length, with its code point in c, or 0 when it is
+// malformed (overlong, a surrogate, beyond U+10FFFF, cut short, a stray continuation byte).
+int decodeUtf8(const uchar *in, qsizetype size, char32_t &c)
+{
+    const uchar lead = in[0];
+    const auto continuation = [&](qsizetype i, uchar low = 0x80, uchar high = 0xBF) {
+        return i < size && in[i] >= low && in[i] <= high;
+    };
+    int length = 0;
+    if (lead < 0x80)
+        length = 1;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+        length = continuation(1) ? 2 : 0;
+    else if (lead == 0xE0)
+        length = continuation(1, 0xA0) && continuation(2) ? 3 : 0;
+    else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
+        length = continuation(1) && continuation(2) ? 3 : 0;
+    else if (lead == 0xED)
+        length = continuation(1, 0x80, 0x9F) && continuation(2) ? 3 : 0;
+    else if (lead == 0xF0)
+        length = continuation(1, 0x90) && continuation(2) && continuation(3) ? 4 : 0;
+    else if (lead >= 0xF1 && lead <= 0xF3)
+        length = continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
+    else if (lead == 0xF4)
+        length = continuation(1, 0x80, 0x8F) && continuation(2) && continuation(3) ? 4 : 0;
+    switch (length) {
+    case 1:
+        c = lead;
+        break;
+    case 2:
+        c = char32_t(lead & 0x1F) << 6 | (in[1] & 0x3F);
+        break;
+    case 3:
+        c = char32_t(lead & 0x0F) << 12 | char32_t(in[1] & 0x3F) << 6 | (in[2] & 0x3F);
+        break;
+    case 4:
+        c = char32_t(lead & 0x07) << 18 | char32_t(in[1] & 0x3F) << 12 | char32_t(in[2] & 0x3F) << 6
+            | (in[3] & 0x3F);
+        break;
+    default:
+        break;
+    }
+    return length;
+}
+
+// The length of the name at in (at most size bytes), or 0 when none starts there.
+qsizetype nameLength(const uchar *in, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size) {
+        if (in[i] < 0x80) {
+            if (!(i ? isAsciiName(in[i]) : isAsciiNameStart(in[i])))
+                break;
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        const int length = decodeUtf8(in + i, size - i, c);
+        if (!length || !(i ? isNameChar(c) : isNameStart(c)))
+            break;
+        i += length;
+    }
+    return i;
+}
+
+// A NUL-terminated name of the tree: whether all of it is a name of XML.
+bool isName(const char *name)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(name);
+    const qsizetype size = qsizetype(std::strlen(name));
+    return size > 0 && nameLength(bytes, size) == size;
+}
+
+bool hasHighByte(const char *text)
+{
+    for (; *text; ++text) {
+        if (uchar(*text) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The byte pass: checks, over the reply's bytes, everything that is settled by the bytes alone.
+class ByteScan
+{
+public:
+    ByteScan(const char *in, qsizetype size, Findings &findings)
+        : m_in(reinterpret_cast<const uchar *>(in))
+        , m_size(size)
+        , m_findings(findings)
+    {
+    }
+
+    // Null when the bytes pass, else why not.
+    const char *run()
+    {
+        qsizetype at = 0; // where the bytes not yet looked at begin
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: only the bytes marked as special get a closer look, and one of them may
+        // take further bytes with it (a character of several bytes, a reference, a comment ...).
+        for (qsizetype block = 0; block + 17 <= m_size; block = std::max(block + 16, at)) {
+            unsigned mask = specialBytes(block);
+            while (mask) {
+                const qsizetype i = block + std::countr_zero(mask);
+                mask &= mask - 1;
+                if (i < at)
+                    continue;
+                const qsizetype length = special(i);
+                if (!length)
+                    return m_why;
+                at = i + length;
+            }
+        }
+#endif
+        for (; at < m_size; ++at) {
+            const uchar c = m_in[at];
+            if (c >= 0x80 || (c < 0x20 && !isBlank(c)) || c == '&' || c == ']' || c == '"' || c == '\''
+                || (c == '<' && at + 1 < m_size && (m_in[at + 1] == '!' || m_in[at + 1] == '?'))) {
+                const qsizetype length = special(at);
+                if (!length)
+                    return m_why;
+                at += length - 1;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+#if defined(__SSE2__)
+    // The bytes from at on (seventeen of them must be there) that need a closer look: control
+    // characters, bytes beyond ASCII, "&", "]", quotation marks, and "<" starting "<!" or "<?". One bit
+    // per byte of the sixteen.
+    unsigned specialBytes(qsizetype at) const
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + at + 1));
+        const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        // Bytes below 0x20 and, being negative as signed bytes, those above 0x7F; but tab, line feed and
+        // carriage return are plain (tab and carriage return are the bytes that become 0x0D with bit 2 set).
+        const __m128i blank = _mm_or_si128(is(_mm_or_si128(block, _mm_set1_epi8(4)), '\r'), is(block, '\n'));
+        const __m128i low = _mm_andnot_si128(blank, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)));
+        const __m128i markup = _mm_and_si128(is(block, '<'), _mm_or_si128(is(next, '!'), is(next, '?')));
+        // '"', '#', '&' and '\'' are the bytes that become 0x27 with bits 0 and 2 set ('#' is let through
+        // by special()).
+        const __m128i marks = _mm_or_si128(is(_mm_or_si128(block, _mm_set1_epi8(5)), '\''), is(block, ']'));
+        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, markup), marks)));
+    }
+#endif
+
+    // Looks at the special byte at at; gives how many bytes it took (at least one), 0 at a fault.
+    qsizetype special(qsizetype at)
+    {
+        const uchar c = m_in[at];
+        if (c >= 0x80) {
+            m_findings.nonAscii = true;
+            if (!m_findings.nonAsciiInTag && insideTag(at))
+                m_findings.nonAsciiInTag = true;
+            return character(at);
+        }
+        if (c < 0x20 && !isBlank(c))
+            return failed(c ? "The reply holds a control character" : "The reply holds a NUL character");
+        switch (c) {
+        case '&':
+            return reference(at);
+        case ']':
+            if (at + 2 < m_size && m_in[at + 1] == ']' && m_in[at + 2] == '>')
+                ++m_findings.sectionEnds;
+            return 1;
+        case '"':
+        case '\'':
+            m_findings.lastQuote = at;
+            return 1;
+        case '<':
+            if (at + 1 < m_size && m_in[at + 1] == '!')
+                return declaration(at);
+            if (at + 1 < m_size && m_in[at + 1] == '?')
+                return instruction(at);
+            return 1;
+        default:
+            return 1;
+        }
+    }
+
+    // Whether the byte at at lies inside a tag: the last "<" or ">" before it is a "<". Only a ">" inside an
+    // attribute value can mislead this, and the names of a tag with attributes are checked in the tree.
+    // Each byte is looked at once over all calls: the search goes back only to where the previous one
+    // stopped.
+    bool insideTag(qsizetype at)
+    {
+        for (qsizetype i = at - 1; i >= m_contextAt; --i) {
+            if (m_in[i] == '<' || m_in[i] == '>') {
+                m_contextTag = m_in[i] == '<';
+                break;
+            }
+        }
+        m_contextAt = at;
+        return m_contextTag;
+    }
+
+    qsizetype failed(const char *why)
+    {
+        m_why = why;
+        return 0;
+    }
+
+    // The length of the character at at, 0 when it is not one of XML.
+    qsizetype character(qsizetype at)
+    {
+        char32_t c = 0;
+        const int length = decodeUtf8(m_in + at, m_size - at, c);
+        if (!length)
+            return failed("The reply is not valid UTF-8");
+        if (!isXmlChar(c))
+            return failed(c == 0 ? "The reply holds a NUL character"
+                                 : "The reply holds a character XML does not allow");
+        return length;
+    }
+
+    // The length of the reference at at ("&" ... ";"), 0 unless it is one of the five predefined
+    // entities or a reference to a character of XML: no other entity is declared anywhere.
+    qsizetype reference(qsizetype at)
+    {
+        qsizetype i = at + 1;
+        if (i < m_size && m_in[i] == '#') {
+            ++i;
+            const bool hex = i < m_size && m_in[i] == 'x';
+            if (hex)
+                ++i;
+            const qsizetype digits = i;
+            char32_t value = 0;
+            for (; i < m_size; ++i) {
+                const uchar c = m_in[i];
+                int digit;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
+                else
+                    break;
+                value = std::min<char32_t>(value * (hex ? 16 : 10) + char32_t(digit), 0x110000);
+            }
+            if (i == digits || i >= m_size || m_in[i] != ';')
+                return failed("The reply holds a malformed character reference");
+            if (!isXmlChar(value))
+                return failed("The reply refers to a character XML does not allow");
+            return i + 1 - at;
+        }
+        for (const std::string_view entity : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
+            if (m_size - i >= qsizetype(entity.size())
+                && std::memcmp(m_in + i, entity.data(), entity.size()) == 0)
+                return qsizetype(entity.size()) + 1;
+        }
+        return failed("The reply holds a bare \"&\" or an undeclared entity");
+    }
+
+    // Checks the characters from at up to the first occurrence of end; gives the length from start to
+    // the end of end, 0 when end never comes or a character is not one of XML.
+    qsizetype through(qsizetype start, qsizetype at, std::string_view end, const char *unterminated)
+    {
+        while (at < m_size) {
+            if (m_in[at] == uchar(end[0]) && m_size - at >= qsizetype(end.size())
+                && std::memcmp(m_in + at, end.data(), end.size()) == 0)
+                return at + qsizetype(end.size()) - start;
+            const uchar c = m_in[at];
+            if (c < 0x80) {
+                if (c < 0x20 && !isBlank(c))
+                    return failed(c ? "The reply holds a control character"
+                                    : "The reply holds a NUL character");
+                ++at;
+                continue;
+            }
+            m_findings.nonAscii = true;
+            const qsizetype length = character(at);
+            if (!length)
+                return 0;
+            at += length;
+        }
+        return failed(unterminated);
+    }
+
+    // "<!": a comment or a CDATA section; a document type declaration is refused.
+    qsizetype declaration(qsizetype at)
+    {
+        const std::string_view rest(reinterpret_cast<const char *>(m_in + at), size_t(m_size - at));
+        if (rest.starts_with("<!--")) {
+            // No "--" inside a comment, so its first "--" must close it.
+            const qsizetype length = through(at, at + 4, "--", "The reply holds an unterminated comment");
+            if (!length)
+                return 0;
+            if (at + length >= m_size || m_in[at + length] != '>')
+                return failed("The reply holds \"--\" inside a comment");
+            return length + 1;
+        }
+        if (rest.starts_with("<![CDATA["))
+            return through(at, at + 9, "]]>", "The reply holds an unterminated CDATA section");
+        if (rest.starts_with("<!DOCTYPE"))
+            return failed("The reply declares a document type");
+        return failed("The reply holds a markup declaration");
+    }
+
+    // "<?": a processing instruction, or the XML declaration at the very start.
+    qsizetype instruction(qsizetype at)
+    {
+        const qsizetype target = nameLength(m_in + at + 2, m_size - at - 2);
+        if (!target)
+            return failed("The reply holds a processing instruction without a target");
+        const qsizetype afterTarget = at + 2 + target;
+        if (target == 3 && (m_in[at + 2] | 0x20) == 'x' && (m_in[at + 3] | 0x20) == 'm'
+            && (m_in[at + 4] | 0x20) == 'l') {
+            if (std::memcmp(m_in + at + 2, "xml", 3) != 0)
+                return failed("The reply holds a processing instruction with the reserved target XML");
+            if (at != 0)
+                return failed("The reply holds an XML declaration out of place");
+            return xmlDeclaration(afterTarget);
+        }
+        if (afterTarget < m_size && !isBlank(m_in[afterTarget])
+            && !(m_in[afterTarget] == '?' && afterTarget + 1 < m_size && m_in[afterTarget + 1] == '>'))
+            return failed("The reply holds a malformed processing instruction");
+        return through(at, afterTarget, "?>", "The reply holds an unterminated processing instruction");
+    }
+
+    // The XML declaration, which only the very start of a reply may hold, from after "<?xml": version,
+    // then optionally encoding and standalone, then "?>". Gives the length of the whole declaration (the
+    // index after it, as it starts at 0).
+    qsizetype xmlDeclaration(qsizetype i)
+    {
+        const auto blanks = [&] {
+            const qsizetype start = i;
+            while (i < m_size && isBlank(m_in[i]))
+                ++i;
+            return i > start;
+        };
+        const auto literal = [&](std::string_view word) {
+            if (m_size - i < qsizetype(word.size()) || std::memcmp(m_in + i, word.data(), word.size()) != 0)
+                return false;
+            i += qsizetype(word.size());
+            return true;
+        };
+        // name Eq quoted value; the value's bounds go to begin and end.
+        const auto pseudoAttribute = [&](std::string_view name, qsizetype &begin, qsizetype &end) {
+            if (!literal(name))
+                return false;
+            blanks();
+            if (!literal("="))
+                return false;
+            blanks();
+            if (i >= m_size || (m_in[i] != '"' && m_in[i] != '\''))
+                return false;
+            const uchar quote = m_in[i++];
+            begin = i;
+            while (i < m_size && m_in[i] != quote)
+                ++i;
+            if (i >= m_size)
+                return false;
+            end = i++;
+            return true;
+        };
+        const auto value = [&](qsizetype begin, qsizetype end) {
+            return std::string_view(reinterpret_cast<const char *>(m_in + begin), size_t(end - begin));
+        };
+        const char *const malformed = "The reply holds a malformed XML declaration";
+
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        if (!blanks() || !pseudoAttribute("version", begin, end))
+            return failed(malformed);
+        const std::string_view version = value(begin, end);
+        if (version.size() < 3 || !version.starts_with("1.")
+            || !std::all_of(version.begin() + 2, version.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return failed(malformed);
+
+        bool blank = blanks();
+        if (blank && i < m_size && m_in[i] == 'e') {
+            if (!pseudoAttribute("encoding", begin, end))
+                return failed(malformed);
+            const std::string_view encoding = value(begin, end);
+            const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+            if (encoding.empty() || !letter(encoding[0])
+                || !std::all_of(encoding.begin(), encoding.end(), [&](char c) {
+                       return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+                   }))
+                return failed(malformed);
+            blank = blanks();
+        }
+        if (blank && i < m_size && m_in[i] == 's') {
+            if (!pseudoAttribute("standalone", begin, end))
+                return failed(malformed);
+            const std::string_view standalone = value(begin, end);
+            if (standalone != "yes" && standalone != "no")
+                return failed(malformed);
+            blanks();
+        }
+        if (!literal("?>"))
+            return failed(malformed);
+        return i;
+    }
+
+    const uchar *m_in;
+    qsizetype m_size;
+    Findings &m_findings;
+    const char *m_why = nullptr;
+    qsizetype m_contextAt = 0; // insideTag() knows the context up to here
+    bool m_contextTag = false;
+};
+
+// How many "]]>" the bytes from begin to end hold, counted as the byte pass counts them.
+qsizetype sectionEndsIn(const char *begin, const char *end)
+{
+    qsizetype count = 0;
+    for (const char *p = begin; end - p >= 3; ++p) {
+        if (p[0] == ']' && p[1] == ']' && p[2] == '>')
+            ++count;
+    }
+    return count;
+}
+
+// Whether two of the attributes share a name.
+bool hasDuplicate(std::vector<const char *> &names)
+{
+    const auto less = [](const char *a, const char *b) { return std::strcmp(a, b) < 0; };
+    const auto equal = [](const char *a, const char *b) { return std::strcmp(a, b) == 0; };
+    std::sort(names.begin(), names.end(), less);
+    return std::adjacent_find(names.begin(), names.end(), equal) != names.end();
+}
+
+bool checkBytes(const char *in, qsizetype size, Findings &findings, QString *error)
+{
+    ByteScan scan(in, size, findings);
+    if (const char *why = scan.run())
+        return fail(error, why);
+    return true;
+}
+
+// Checks the tree parsed in place from the copy (parsed) against the bytes as they came (original).
+bool checkTree(const pugi::xml_document &document, const char *original, qsizetype size, const char *parsed,
+               const Findings &findings, QString *error)
+{
+    // Beside the document element only comments, processing instructions and blanks.
+    int roots = 0;
+    for (pugi::xml_node child = document.first_child(); child; child = child.next_sibling()) {
+        switch (child.type()) {
+        case pugi::node_element:
+            ++roots;
+            break;
+        case pugi::node_pcdata:
+            for (const char *p = child.value(); *p; ++p) {
+                if (!isBlank(uchar(*p)))
+                    return fail(error, "Text outside the document element");
+            }
+            break;
+        case pugi::node_cdata:
+            return fail(error, "Text outside the document element");
+        default:
+            break;
+        }
+    }
+    if (roots != 1)
+        return fail(error, "The reply does not hold exactly one document element");
+
+    const char *why = nullptr;
+    qsizetype sectionEnds = 0;
+    std::vector<const char *> names;
+    // Attributes lie before the last quotation mark: past it, elements are visited only when a name may
+    // hold a character beyond ASCII.
+    XmlReading::forEachElement(document, [&](pugi::xml_node element) {
+        if (!findings.nonAsciiInTag && element.name() - parsed > findings.lastQuote)
+            return true;
+        if (findings.nonAscii && hasHighByte(element.name()) && !isName(element.name())) {
+            why = "The reply holds an element name that is not a name of XML";
+            return true;
+        }
+        pugi::xml_attribute attribute = element.first_attribute();
+        if (!attribute)
+            return false;
+        names.clear();
+        for (; attribute; attribute = attribute.next_attribute()) {
+            const char *name = attribute.name();
+            if (findings.nonAscii && hasHighByte(name) && !isName(name)) {
+                why = "The reply holds an attribute name that is not a name of XML";
+                return true;
+            }
+            names.push_back(name);
+            // The value as it came starts where the parsed one starts and ends at its closing quote.
+            const qsizetype start = attribute.value() - parsed;
+            if (start <= 0 || start > size || (original[start - 1] != '"' && original[start - 1] != '\'')) {
+                why = "The reply could not be checked";
+                return true;
+            }
+            const void *close = std::memchr(original + start, original[start - 1], size_t(size - start));
+            const char *end = close ? static_cast<const char *>(close) : original + size;
+            if (std::memchr(original + start, '<', size_t(end - (original + start)))) {
+                why = "The reply holds \"<\" in an attribute value";
+                return true;
+            }
+            if (findings.sectionEnds)
+                sectionEnds += sectionEndsIn(original + start, end);
+        }
+        if (names.size() > 1 && hasDuplicate(names)) {
+            why = "The reply holds an element with a duplicate attribute";
+            return true;
+        }
+        return false;
+    });
+    if (why)
+        return fail(error, why);
+    if (sectionEnds != findings.sectionEnds)
+        return fail(error, "The reply holds \"]]>\" in text");
+    return true;
+}
+
+} // namespace
+
+std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options, QString *error)
+{
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8 = utf8.sliced(3);
+    // The copy is the buffer the reader parses in place and then owns. It ends with a line feed of its
+    // own: parsing in place, the reader drops a single character that ends the text, even text beside the
+    // document element, while a blank there changes nothing (every construct of XML ends in a character
+    // other than a blank, so a blank can neither complete nor break a document).
+    char *const buffer = static_cast<char *>(pugi::get_memory_allocation_function()(size_t(utf8.size()) + 1));
+    if (!buffer) {
+        fail(error, "Out of memory");
+        return {};
+    }
+    Findings findings;
+    if (!checkBytes(utf8.data(), utf8.size(), findings, error)) {
+        pugi::get_memory_deallocation_function()(buffer);
+        return {};
+    }
+    if (!utf8.isEmpty()) // an empty view may have no data at all
+        std::memcpy(buffer, utf8.data(), size_t(utf8.size()));
+    // As a fragment, the reader keeps text beside the document element (rather than dropping it
+    // unseen), so that the tree pass can refuse it.
+    auto document = std::make_shared<pugi::xml_document>();
+    buffer[utf8.size()] = '\n';
+    const pugi::xml_parse_result result = document->load_buffer_inplace_own(
+        buffer, size_t(utf8.size()) + 1, options | pugi::parse_fragment, pugi::encoding_utf8);
+    if (!result) {
+        if (error)
+            *error = QString::fromUtf8(result.description());
+        return {};
+    }
+    if (!checkTree(*document, utf8.data(), utf8.size(), buffer, findings, error))
+        return {};
+    return document;
+}
+
+} // namespace XmlCheck
