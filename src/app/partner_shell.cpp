@@ -66,6 +66,9 @@ QUrl PartnerShell::pageSourceOf(int page)
 {
     // The view of each page; a page not listed shows the empty page.
     switch (page) {
+    case 7:
+    case 8:
+        return viewUrl(QStringLiteral("finance/FinanceView.qml"));
     default:
         return {};
     }

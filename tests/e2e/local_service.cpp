@@ -78,6 +78,16 @@ QStringList LocalService::actions() const
     return out;
 }
 
+QStringList LocalService::parameters(const QString &action, const QString &key) const
+{
+    QStringList out;
+    for (const auto &r : d->simulator.received()) {
+        if (r.action == action)
+            out.append(r.parameters.value(key));
+    }
+    return out;
+}
+
 QStringList LocalService::signInEmails() const
 {
     QStringList out;
@@ -107,4 +117,13 @@ void LocalService::faultPartnerCheck(const QString &faultText)
     rule.httpStatus = 500;
     rule.faultText = faultText;
     d->simulator.setMisbehaviour(QStringLiteral("Trans.Partner.Check"), rule);
+}
+
+void LocalService::misbehave(const QString &action, int delayMs, int httpStatus, int times)
+{
+    SimMisbehaviour rule;
+    rule.delayMs = delayMs;
+    rule.httpStatus = httpStatus;
+    rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
 }

@@ -26,6 +26,8 @@ public:
 
     // The SOAP actions received so far, in order ("Entity.User.Login", "Trans.Partner.Check", ...).
     QStringList actions() const;
+    // The values of one parameter in the requests of one action received so far, in order.
+    QStringList parameters(const QString &action, const QString &key) const;
     // The user names of the sign-ins received so far.
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.
@@ -35,6 +37,9 @@ public:
     // Makes the partner check answer a SOAP fault with this text ("Sessao_Parceiro_Invalida": the partner
     // session is not valid).
     void faultPartnerCheck(const QString &faultText);
+    // Makes the next `times` replies to an action wait this long, then answer with this HTTP status
+    // (0: the normal reply).
+    void misbehave(const QString &action, int delayMs, int httpStatus = 0, int times = 1);
 
 private:
     struct Private;
