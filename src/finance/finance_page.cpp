@@ -162,9 +162,14 @@ qint64 FinancePage::countedRows(const Rows &rows)
     return n;
 }
 
+QString FinancePage::countLineOf(const QString &language, bool debt, const Rows &rows)
+{
+    return QStringLiteral("EUR · ") + FinanceTexts(language).recordCount(debt, countedRows(rows));
+}
+
 QString FinancePage::countLine() const
 {
-    return QStringLiteral("EUR · ") + FinanceTexts(lingua()).recordCount(m_debt, countedRows(m_grid.rows()));
+    return countLineOf(lingua(), m_debt, m_grid.rows());
 }
 
 void FinancePage::load()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/partner_shell.h"
 #include "finance/finance_grid.h"
 #include "service/text_map.h"
 
@@ -10,8 +11,6 @@
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariantMap>
-
-class PartnerShell;
 
 // The current account (debt false) or the outstanding documents (debt true) of the signed-in partner:
 // a period and an address to search, the lines found with their running balance, and printable copies.
@@ -73,6 +72,8 @@ public:
 
     // The lines that a count includes: a document number greater than 0.
     static qint64 countedRows(const Rows &rows);
+    // The count line of these lines in a language: "EUR · 3 movimentos".
+    static QString countLineOf(const QString &language, bool debt, const Rows &rows);
 
     void classBegin() override { }
     void componentComplete() override;
