@@ -19,8 +19,22 @@ Item {
         onPickRequested: (field, initialDate) => view.openPicker(field, initialDate)
     }
 
-    // Set by the date dialog once it is wired in; until then the fields keep their dates.
-    function openPicker(field, initialDate) { }
+    function openPicker(field, initialDate) {
+        dateDialog.field = field
+        dateDialog.openOn(initialDate)
+    }
+
+    // The period's dates, 1900-01-01 to 2100-01-01, in the finance locale.
+    DateDialog {
+        id: dateDialog
+        property string field
+        identity: "finance-date-dialog"
+        minimumDate: "1900-01-01"
+        maximumDate: "2100-01-01"
+        language: screen.languageCode
+        localeName: screen.localeName
+        onPicked: date => screen.setDate(field, date)
+    }
 
     Shortcut {
         sequence: "F5"

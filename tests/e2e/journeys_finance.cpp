@@ -193,6 +193,14 @@ void FinanceJourneys::reversedDatesSendNothing()
     AppWindowDriver ui;
     FinancePage *screen = openWithRows(ui, 7);
     QVERIFY(screen);
+    // The calendar button opens the picker; Escape leaves the date as it was.
+    const QString start = screen->startDate();
+    QVERIFY(ui.click(QStringLiteral("finance-start-pick")));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("finance-date-dialog")));
+    ui.key(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("finance-date-dialog")));
+    QCOMPARE(screen->startDate(), start);
+
     screen->setDate(QStringLiteral("start"), QStringLiteral("2024-05-02"));
     screen->setDate(QStringLiteral("end"), QStringLiteral("2024-05-01"));
     QCOMPARE(ui.text(QStringLiteral("finance-end")), QStringLiteral("2024-05-01"));
