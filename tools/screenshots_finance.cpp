@@ -1,5 +1,6 @@
 // The current account and the outstanding documents with the lines the local service holds.
 
+#include "app/app.h"
 #include "app/partner_shell.h"
 #include "screenshots.h"
 

@@ -154,7 +154,8 @@ public:
         }
         qint64 r = 0;
         if (!m_big
-            && !(subtract ? __builtin_sub_overflow(m_small, v, &r) : __builtin_add_overflow(m_small, v, &r))) {
+            && !(subtract ? __builtin_sub_overflow(m_small, v, &r)
+                          : __builtin_add_overflow(m_small, v, &r))) {
             m_small = r;
             return;
         }

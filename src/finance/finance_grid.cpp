@@ -15,8 +15,8 @@ constexpr FinanceGrid::Column statementColumns[] = {
 };
 
 constexpr FinanceGrid::Column debtColumns[] = {
-    {u"due", u"Data_Vencimento", 112, false}, {u"date", u"Data_Documento", 112, false},
-    {u"document", u"Descricao", 230, false},  {u"amount", u"Valor_Total", 112, true},
+    {u"due", u"Data_Vencimento", 112, false},     {u"date", u"Data_Documento", 112, false},
+    {u"document", u"Descricao", 230, false},      {u"amount", u"Valor_Total", 112, true},
     {u"outstanding", u"Valor_Divida", 112, true}, {u"running", u"Subtotal", 128, true},
 };
 

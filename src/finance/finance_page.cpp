@@ -109,8 +109,8 @@ QVariantMap FinancePage::texts() const
 {
     const FinanceTexts t(lingua());
     QVariantMap out;
-    for (const char16_t *key : {u"start", u"end", u"address", u"search", u"empty", u"error", u"retry",
-                                u"denied", u"copy"})
+    for (const char16_t *key :
+         {u"start", u"end", u"address", u"search", u"empty", u"error", u"retry", u"denied"})
         out.insert(QString::fromUtf16(key), t.text(key));
     out.insert(QStringLiteral("addressRetry"), t.text(u"address") + QStringLiteral(" · ") + t.text(u"retry"));
     return out;

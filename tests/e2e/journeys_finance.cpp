@@ -150,16 +150,17 @@ void FinanceJourneys::copyOpensPrintLink()
     FinancePage *screen = openWithRows(ui, 7);
     QVERIFY(screen);
     QList<QQuickItem *> buttons;
-    QTRY_VERIFY(!(buttons = [&] {
-                     QList<QQuickItem *> out;
-                     for (QObject *o : AppWindow::objects(ui.window())) {
-                         auto *item = qobject_cast<QQuickItem *>(o);
-                         if (item && item->isVisible() && o->objectName().startsWith(u"finance-copy-")
-                             && o->objectName() != u"finance-copy-progress")
-                             out.append(item);
-                     }
-                     return out;
-                 }())
+    QTRY_VERIFY(!(buttons =
+                      [&] {
+                          QList<QQuickItem *> out;
+                          for (QObject *o : AppWindow::objects(ui.window())) {
+                              auto *item = qobject_cast<QQuickItem *>(o);
+                              if (item && item->isVisible() && o->objectName().startsWith(u"finance-copy-")
+                                  && o->objectName() != u"finance-copy-progress")
+                                  out.append(item);
+                          }
+                          return out;
+                      }())
                      .isEmpty());
     QVERIFY(buttons.size() >= 2);
     const QString document = buttons.first()->objectName().mid(13);
@@ -206,7 +207,8 @@ void FinanceJourneys::reversedDatesSendNothing()
     QCOMPARE(ui.text(QStringLiteral("finance-end")), QStringLiteral("2024-05-01"));
     m_service->clearLog();
     QVERIFY(ui.click(QStringLiteral("finance-search")));
-    QTRY_COMPARE(ui.text(QStringLiteral("finance-error")), QStringLiteral("Indique um intervalo de datas válido."));
+    QTRY_COMPARE(ui.text(QStringLiteral("finance-error")),
+                 QStringLiteral("Indique um intervalo de datas válido."));
     QVERIFY(ui.shows(QStringLiteral("finance-retry")));
     QVERIFY(ui.click(QStringLiteral("finance-retry")));
     QTest::qWait(300);

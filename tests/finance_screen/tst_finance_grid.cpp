@@ -51,17 +51,37 @@ void FinanceGridTest::cells_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("date and time") << false << "Data_Movimento" << "2024-03-01T00:00:00" << "2024-03-01";
-    QTest::newRow("date, blank, time") << true << "Data_Vencimento" << " 2024-03-01 10:00" << "2024-03-01";
-    QTest::newRow("date alone") << true << "Data_Documento" << "2024-03-01" << "2024-03-01";
-    QTest::newRow("money grouped") << false << "Valor_Debito" << "1234567,891" << "1,234,567.89";
-    QTest::newRow("zero is blank") << false << "Valor_Credito" << "0,0000" << "";
-    QTest::newRow("under half a cent") << true << "Subtotal" << "-0,0049" << "";
-    QTest::newRow("negative") << true << "Subtotal" << "-125.0000" << "-125.00";
+    QTest::newRow("date and time") << false << "Data_Movimento"
+                                   << "2024-03-01T00:00:00"
+                                   << "2024-03-01";
+    QTest::newRow("date, blank, time") << true << "Data_Vencimento"
+                                       << " 2024-03-01 10:00"
+                                       << "2024-03-01";
+    QTest::newRow("date alone") << true << "Data_Documento"
+                                << "2024-03-01"
+                                << "2024-03-01";
+    QTest::newRow("money grouped") << false << "Valor_Debito"
+                                   << "1234567,891"
+                                   << "1,234,567.89";
+    QTest::newRow("zero is blank") << false << "Valor_Credito"
+                                   << "0,0000"
+                                   << "";
+    QTest::newRow("under half a cent") << true << "Subtotal"
+                                       << "-0,0049"
+                                       << "";
+    QTest::newRow("negative") << true << "Subtotal"
+                              << "-125.0000"
+                              << "-125.00";
     // Texts the service's reading never checked: shown as they came instead of ending the program.
-    QTest::newRow("unreadable total") << true << "Valor_Total" << "12,3,4" << "12,3,4";
-    QTest::newRow("unreadable debt") << true << "Valor_Divida" << "n/a" << "n/a";
-    QTest::newRow("description") << true << "Descricao" << "Fatura FT 2024/7" << "Fatura FT 2024/7";
+    QTest::newRow("unreadable total") << true << "Valor_Total"
+                                      << "12,3,4"
+                                      << "12,3,4";
+    QTest::newRow("unreadable debt") << true << "Valor_Divida"
+                                     << "n/a"
+                                     << "n/a";
+    QTest::newRow("description") << true << "Descricao"
+                                 << "Fatura FT 2024/7"
+                                 << "Fatura FT 2024/7";
 }
 
 void FinanceGridTest::cells()
@@ -92,10 +112,14 @@ void FinanceGridTest::lineLooks()
 {
     FinanceGrid grid;
     grid.setRows({
-        Row {{QStringLiteral("Sistema"), QStringLiteral("1")}, {QStringLiteral("Documento"), QStringLiteral("-1")}},
-        Row {{QStringLiteral("Sistema"), QStringLiteral("true")}, {QStringLiteral("Documento"), QStringLiteral("0")}},
-        Row {{QStringLiteral("Sistema"), QStringLiteral("TRUE")}, {QStringLiteral("Documento"), QStringLiteral("12")}},
-        Row {{QStringLiteral("Documento"), QStringLiteral("13")}, {QStringLiteral("Anulado"), QStringLiteral(" 1 ")}},
+        Row {{QStringLiteral("Sistema"), QStringLiteral("1")},
+             {QStringLiteral("Documento"), QStringLiteral("-1")}},
+        Row {{QStringLiteral("Sistema"), QStringLiteral("true")},
+             {QStringLiteral("Documento"), QStringLiteral("0")}},
+        Row {{QStringLiteral("Sistema"), QStringLiteral("TRUE")},
+             {QStringLiteral("Documento"), QStringLiteral("12")}},
+        Row {{QStringLiteral("Documento"), QStringLiteral("13")},
+             {QStringLiteral("Anulado"), QStringLiteral(" 1 ")}},
         Row {{QStringLiteral("Documento"), QStringLiteral("14")}},
     });
     const QList<bool> bold {true, true, false, false, false};
@@ -147,10 +171,10 @@ void FinanceGridTest::countLine_data()
 
     const QString opening = QStringLiteral("-1");
     const QString closing = QStringLiteral("0");
-    QTest::newRow("PT, only balance lines") << "PT" << false << QStringList {opening, closing}
-                                            << "EUR · 0 movimentos";
-    QTest::newRow("PT, one document") << "pt-PT" << true << QStringList {opening, "7", closing}
-                                      << "EUR · 1 documento";
+    QTest::newRow("PT, only balance lines")
+        << "PT" << false << QStringList {opening, closing} << "EUR · 0 movimentos";
+    QTest::newRow("PT, one document")
+        << "pt-PT" << true << QStringList {opening, "7", closing} << "EUR · 1 documento";
     QTest::newRow("GB, three") << "en-GB" << false << QStringList {opening, "1", "2", "3", "", "x"}
                                << "EUR · 3 movements";
     QTest::newRow("FI, two documents") << "fi-FI" << true << QStringList {"4", " 5 "} << "EUR · 2 asiakirjaa";
@@ -244,7 +268,8 @@ void FinanceGridTest::longStatementMakesItemsOnlyInView()
     QVERIFY(list);
     QCOMPARE(list->property("count").toInt(), 20000);
     // 700 high shows about a dozen lines of 56; the view may keep a few more ready, never thousands.
-    QVERIFY2(lineItems(window.get()).size() < 40, qPrintable(QString::number(lineItems(window.get()).size())));
+    QVERIFY2(lineItems(window.get()).size() < 40,
+             qPrintable(QString::number(lineItems(window.get()).size())));
 
     QMetaObject::invokeMethod(list, "positionViewAtEnd");
     QTest::qWait(50);
