@@ -194,13 +194,6 @@ void FinanceJourneys::reversedDatesSendNothing()
     AppWindowDriver ui;
     FinancePage *screen = openWithRows(ui, 7);
     QVERIFY(screen);
-    // The calendar button opens the picker; Escape leaves the date as it was.
-    const QString start = screen->startDate();
-    QVERIFY(ui.click(QStringLiteral("finance-start-pick")));
-    QTRY_VERIFY(ui.popupOpen(QStringLiteral("finance-date-dialog")));
-    ui.key(Qt::Key_Escape);
-    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("finance-date-dialog")));
-    QCOMPARE(screen->startDate(), start);
 
     screen->setDate(QStringLiteral("start"), QStringLiteral("2024-05-02"));
     screen->setDate(QStringLiteral("end"), QStringLiteral("2024-05-01"));
@@ -218,6 +211,15 @@ void FinanceJourneys::reversedDatesSendNothing()
     screen->setDate(QStringLiteral("start"), QStringLiteral("2024-05-01"));
     QVERIFY(ui.click(QStringLiteral("finance-search")));
     QTRY_COMPARE(m_service->actions(), QStringList {partnerAction(QStringLiteral("Statement"))});
+
+    // The calendar button opens the picker (not while loading); Escape leaves the date as it was.
+    QTRY_VERIFY(!screen->loading());
+    const QString start = screen->startDate();
+    QVERIFY(ui.click(QStringLiteral("finance-start-pick")));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("finance-date-dialog")));
+    ui.key(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("finance-date-dialog")));
+    QCOMPARE(screen->startDate(), start);
 }
 
 void FinanceJourneys::newerSearchOvertakesOlder()
