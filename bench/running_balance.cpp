@@ -1,5 +1,5 @@
 // The running balance of a long statement against reading that statement's reply into rows, in the
-// same run. The balance should cost at most a quarter of the reading.
+// same run. The balance should cost at most a tenth of the reading.
 
 #include "finance/current_account_rows.h"
 #include "service/http_transport.h"
@@ -113,8 +113,8 @@ int main(int argc, char **argv)
         const double cpuRatio = balance->second.second / parse->second.second;
         const double realRatio = balance->second.first / parse->second.first;
         std::printf(
-            "running balance / parse of %d rows: %.3f CPU, %.3f wall-clock (target at most 0.250): %s\n",
-            statementRows, cpuRatio, realRatio, cpuRatio <= 0.25 ? "met" : "NOT MET");
+            "running balance / parse of %d rows: %.3f CPU, %.3f wall-clock (target at most 0.100): %s\n",
+            statementRows, cpuRatio, realRatio, cpuRatio <= 0.1 ? "met" : "NOT MET");
     }
     benchmark::Shutdown();
     return 0;

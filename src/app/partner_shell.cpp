@@ -74,6 +74,9 @@ QUrl PartnerShell::pageSourceOf(int page)
     case 1:
     case 4:
         return viewUrl(QStringLiteral("requests/PartnerListView.qml"));
+    case 7:
+    case 8:
+        return viewUrl(QStringLiteral("finance/FinanceView.qml"));
     default:
         return {};
     }

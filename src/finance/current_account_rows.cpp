@@ -4,23 +4,17 @@
 #include "transports/client_service.h"
 
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
 
-// Reads the digits of an already validated text into a value of ten-thousandths. Values that fit 18
-// digits take the machine-integer path; longer ones go through GMP's own parser.
+// Reads the digits of an already validated text into a value of ten-thousandths through GMP's parser.
 mpz_class fromDigits(const std::string &digits, bool negative)
 {
     mpz_class value;
-    if (digits.size() <= 18) {
-        std::int64_t n = 0;
-        for (char c : digits)
-            n = n * 10 + (c - '0');
-        value = static_cast<long>(n);
-    } else {
-        value.set_str(digits, 10);
-    }
+    value.set_str(digits, 10);
     if (negative)
         value = -value;
     return value;
@@ -31,9 +25,8 @@ inline bool asciiDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-} // namespace
-
-mpz_class financialMoney(QStringView text)
+// The exact reader, for values that do not fit a machine integer.
+mpz_class longMoney(QStringView text)
 {
     // Every white-space character goes, wherever it stands; a comma makes points thousands separators.
     std::u16string t;
@@ -89,37 +82,160 @@ mpz_class financialMoney(QStringView text)
     return fromDigits(digits, negative);
 }
 
+// Reads a money text in one pass, by the same rules as longMoney, into ten-thousandths. False when the
+// value needs more than 18 digits (longMoney reads it then); a malformed text throws MoneyFormatFailure.
+bool shortMoney(QStringView text, qint64 &out)
+{
+    std::uint64_t value = 0;
+    int digits = 0; // digits read, separators and blanks left out
+    int commas = 0;
+    int points = 0;
+    int digitsAtComma = 0;
+    int digitsAtPoint = 0;
+    bool negative = false;
+    bool sign = false;
+    bool pointBeforeSign = false;
+    for (const QChar qc : text) {
+        const char16_t c = qc.unicode();
+        if (asciiDigit(c)) {
+            if (++digits > 18)
+                return false;
+            value = value * 10 + (c - u'0');
+        } else if (c == u',') {
+            if (++commas > 1)
+                throw MoneyFormatFailure(text.toString());
+            digitsAtComma = digits;
+        } else if (c == u'.') {
+            if (++points == 1)
+                digitsAtPoint = digits;
+        } else if (c == u'+' || c == u'-') {
+            // Only in front; points before it pass only when a comma makes them thousands separators.
+            if (sign || digits > 0 || commas > 0)
+                throw MoneyFormatFailure(text.toString());
+            sign = true;
+            negative = c == u'-';
+            pointBeforeSign = points > 0;
+        } else if (!qc.isSpace()) {
+            throw MoneyFormatFailure(text.toString());
+        }
+    }
+    int decimals = 0;
+    if (commas == 1) {
+        decimals = digits - digitsAtComma;
+        if (digitsAtComma == 0 || decimals < 1 || decimals > 4)
+            throw MoneyFormatFailure(text.toString());
+    } else if (digits == 0 && points == 0 && !sign) {
+        out = 0; // empty or blank
+        return true;
+    } else {
+        decimals = points == 1 ? digits - digitsAtPoint : 0;
+        if (pointBeforeSign || points > 1 || digits == 0
+            || (points == 1 && (digitsAtPoint == 0 || decimals < 1 || decimals > 4)))
+            throw MoneyFormatFailure(text.toString());
+    }
+    if (digits + 4 - decimals > 18)
+        return false;
+    for (int i = decimals; i < 4; ++i)
+        value *= 10;
+    out = negative ? -qint64(value) : qint64(value);
+    return true;
+}
+
+// A running total that stays a machine integer as long as it fits.
+class Total
+{
+public:
+    void add(QStringView text, bool subtract)
+    {
+        qint64 v = 0;
+        if (!shortMoney(text, v)) {
+            addBig(longMoney(text), subtract);
+            return;
+        }
+        qint64 r = 0;
+        if (!m_big
+            && !(subtract ? __builtin_sub_overflow(m_small, v, &r)
+                          : __builtin_add_overflow(m_small, v, &r))) {
+            m_small = r;
+            return;
+        }
+        addBig(mpz_class(static_cast<long>(v)), subtract);
+    }
+
+    QString text() const { return m_big ? runningBalanceText(*m_big) : runningBalanceText(m_small); }
+
+private:
+    void addBig(const mpz_class &value, bool subtract)
+    {
+        if (!m_big)
+            m_big = mpz_class(static_cast<long>(m_small));
+        if (subtract)
+            *m_big -= value;
+        else
+            *m_big += value;
+    }
+
+    qint64 m_small = 0;
+    std::optional<mpz_class> m_big;
+};
+
+// A copy of the row with "Subtotal" set: in its place when the row has one, else last.
+Row withSubtotal(const Row &row, QString subtotal)
+{
+    Row copy = row;
+    copy.insert(QStringLiteral("Subtotal"), std::move(subtotal));
+    return copy;
+}
+
+} // namespace
+
+mpz_class financialMoney(QStringView text)
+{
+    qint64 value = 0;
+    if (shortMoney(text, value))
+        return mpz_class(static_cast<long>(value));
+    return longMoney(text);
+}
+
+QString runningBalanceText(qint64 value)
+{
+    // Digits written backwards: at least five, the point before the last four.
+    char16_t buffer[24];
+    char16_t *const end = buffer + std::size(buffer);
+    char16_t *p = end;
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    for (int written = 0; magnitude > 0 || written < 5; ++written) {
+        if (written == 4)
+            *--p = u'.';
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), end - p);
+}
+
 QString runningBalanceText(const mpz_class &value)
 {
-    std::string digits;
-    const bool negative = sgn(value) < 0;
-    if (value.fits_slong_p()) {
-        long n = value.get_si();
-        unsigned long magnitude
-            = negative ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-        digits = std::to_string(magnitude);
-    } else {
-        digits = mpz_class(abs(value)).get_str(10);
-    }
-    if (digits.size() < 5)
-        digits.insert(0, 5 - digits.size(), '0');
+    if (value.fits_slong_p())
+        return runningBalanceText(qint64(value.get_si()));
+    std::string digits = mpz_class(abs(value)).get_str(10);
     digits.insert(digits.size() - 4, 1, '.');
-    if (negative)
+    if (sgn(value) < 0)
         digits.insert(0, 1, '-');
     return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
 }
 
 Rows currentAccountRows(const Rows &rows)
 {
+    // Each money text is read once, straight into the total.
     Rows result;
     result.reserve(rows.size());
-    mpz_class total = 0;
+    Total total;
     for (const Row &row : rows) {
-        total += financialMoney(row.value(u"Valor_Debito"));
-        total -= financialMoney(row.value(u"Valor_Credito"));
-        Row copy = row;
-        copy.insert(QStringLiteral("Subtotal"), runningBalanceText(total));
-        result.append(std::move(copy));
+        total.add(row.value(u"Valor_Debito"), false);
+        total.add(row.value(u"Valor_Credito"), true);
+        result.append(withSubtotal(row, total.text()));
     }
     return result;
 }
@@ -128,7 +244,7 @@ Rows debtRunningRows(const Rows &rows)
 {
     Rows result;
     result.reserve(rows.size());
-    mpz_class total = 0;
+    Total total;
     for (const Row &row : rows) {
         const QString system = row.value(u"Sistema");
         const bool closingLine = (system == u"1" || system == u"true") && [&row] {
@@ -136,10 +252,8 @@ Rows debtRunningRows(const Rows &rows)
             return document && *document == 0;
         }();
         if (!closingLine)
-            total += financialMoney(row.value(u"Valor_Divida"));
-        Row copy = row;
-        copy.insert(QStringLiteral("Subtotal"), runningBalanceText(total));
-        result.append(std::move(copy));
+            total.add(row.value(u"Valor_Divida"), false);
+        result.append(withSubtotal(row, total.text()));
     }
     return result;
 }

@@ -29,6 +29,7 @@ mpz_class financialMoney(QStringView text);
 
 // The value with exactly four decimals, "." as the point, no grouping: 0.0000, -125.0000.
 QString runningBalanceText(const mpz_class &value);
+QString runningBalanceText(qint64 value);
 
 // Statement rows, each with "Subtotal" = the running sum of debits minus credits.
 Rows currentAccountRows(const Rows &rows);

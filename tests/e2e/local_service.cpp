@@ -86,6 +86,14 @@ QList<TextMap> LocalService::parametersOf(const QString &action) const
     for (const auto &r : d->simulator.received()) {
         if (r.action == action)
             out.append(r.parameters);
+}
+
+QStringList LocalService::parameters(const QString &action, const QString &key) const
+{
+    QStringList out;
+    for (const auto &r : d->simulator.received()) {
+        if (r.action == action)
+            out.append(r.parameters.value(key));
     }
     return out;
 }
@@ -152,6 +160,15 @@ void LocalService::failAction(const QString &action, int times)
     SimMisbehaviour rule;
     rule.httpStatus = 500;
     rule.faultText = QStringLiteral("Server was unable to process request.");
+    rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
+void LocalService::misbehave(const QString &action, int delayMs, int httpStatus, int times)
+{
+    SimMisbehaviour rule;
+    rule.delayMs = delayMs;
+    rule.httpStatus = httpStatus;
     rule.times = times;
     d->simulator.setMisbehaviour(action, rule);
 }

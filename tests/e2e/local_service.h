@@ -31,6 +31,8 @@ public:
     QStringList actions() const;
     // The parameters of every request of this action received so far, in order.
     QList<TextMap> parametersOf(const QString &action) const;
+    // The values of one parameter in the requests of one action received so far, in order.
+    QStringList parameters(const QString &action, const QString &key) const;
     // The user names of the sign-ins received so far.
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.
@@ -51,6 +53,9 @@ public:
     void delayAction(const QString &action, int delayMs, int times = 1);
     // Makes the next `times` replies to action an HTTP error (500 with a SOAP fault).
     void failAction(const QString &action, int times = 1);
+    // Makes the next `times` replies to an action wait this long, then answer with this HTTP status
+    // (0: the normal reply).
+    void misbehave(const QString &action, int delayMs, int httpStatus = 0, int times = 1);
 
 private:
     struct Private;

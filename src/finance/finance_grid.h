@@ -1,0 +1,98 @@
+#pragma once
+
+#include "service/text_map.h"
+
+#include <QAbstractListModel>
+#include <QQmlEngine>
+#include <QVariantList>
+
+#include <span>
+
+// The table of the finance screen: the columns of the statement or of the outstanding documents, the
+// text of every cell, the weight and shading of every line, and which lines offer a printable copy.
+// Cell texts are made when a line comes into view, so a long statement costs nothing until it is shown.
+class FinanceGrid : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool debt READ debt WRITE setDebt NOTIFY columnsChanged)
+    // The language of the texts (as the session holds it).
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY columnsChanged)
+    // The width the grid is given; the description column takes or gives up the difference.
+    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY columnsChanged)
+    // {heading, width, numeric} per column, left to right.
+    Q_PROPERTY(QVariantList columns READ columns NOTIFY columnsChanged)
+    // The table's width: the columns, the gaps between them and the margins at both sides.
+    Q_PROPERTY(qreal tableWidth READ tableWidth NOTIFY columnsChanged)
+    Q_PROPERTY(QString copyText READ copyText NOTIFY columnsChanged)
+    // The line whose copy is being fetched (-1: none); every copy button waits meanwhile.
+    Q_PROPERTY(int printingRow READ printingRow NOTIFY printingChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { CellsRole = Qt::UserRole + 1, SystemRole, ShadedRole, CanPrintRole, DocumentRole };
+
+    struct Column
+    {
+        const char16_t *key; // the heading's text key
+        const char16_t *field; // the row field shown
+        qreal width; // base width in logical pixels
+        bool numeric; // right-aligned money
+    };
+
+    static constexpr qreal headingHeight = 44;
+    static constexpr qreal rowHeight = 56;
+    static constexpr qreal columnGap = 12;
+    static constexpr qreal sideMargin = 8;
+    // The copy column and its margin, beside the table.
+    static constexpr qreal copyColumn = 48;
+    static constexpr qreal copyReserve = 64;
+    // The description column gives up at most this much before the table scrolls sideways.
+    static constexpr qreal maxShrink = 50;
+
+    explicit FinanceGrid(QObject *parent = nullptr);
+
+    static std::span<const Column> columnsOf(bool debt);
+    // The width of each column when the grid has this much room.
+    static QList<qreal> widths(bool debt, qreal available);
+    // The text one cell shows.
+    static QString cellText(const Row &row, const Column &column, const QString &language);
+    // A line made up by the service (the balance lines), shown in bold.
+    static bool systemLine(const Row &row);
+
+    bool debt() const { return m_debt; }
+    void setDebt(bool debt);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
+    qreal availableWidth() const { return m_available; }
+    void setAvailableWidth(qreal width);
+    QVariantList columns() const;
+    qreal tableWidth() const;
+    QString copyText() const;
+    int printingRow() const { return m_printingRow; }
+    void setPrintingRow(int row);
+    int count() const { return int(m_rows.size()); }
+
+    const Rows &rows() const { return m_rows; }
+    void setRows(Rows rows);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The copy button of a line was pressed.
+    Q_INVOKABLE void print(int row);
+
+signals:
+    void columnsChanged();
+    void printingChanged();
+    void countChanged();
+    void printRequested(int row);
+
+private:
+    bool m_debt = false;
+    QString m_language = QStringLiteral("PT");
+    qreal m_available = 0;
+    int m_printingRow = -1;
+    Rows m_rows;
+};

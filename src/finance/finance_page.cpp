@@ -1,0 +1,295 @@
+#include "finance/finance_page.h"
+
+#include "app/app.h"
+#include "app/partner_shell.h"
+#include "finance/finance_service.h"
+#include "finance/finance_start.h"
+#include "platform/url_launcher.h"
+#include "service/failures.h"
+#include "texts/finance_texts.h"
+#include "transports/client_service.h"
+
+namespace {
+
+QDate readDate(const QString &text)
+{
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+} // namespace
+
+FinancePage::FinancePage(QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_grid, &FinanceGrid::printRequested, this, &FinancePage::printRow);
+}
+
+void FinancePage::setShell(PartnerShell *shell)
+{
+    if (m_shell == shell)
+        return;
+    if (m_shell)
+        disconnect(m_shell, nullptr, this, nullptr);
+    m_shell = shell;
+    if (m_shell)
+        connect(m_shell, &PartnerShell::sessionChanged, this, &FinancePage::sessionReplaced);
+    emit shellChanged();
+    emit textsChanged();
+    if (m_complete)
+        start();
+}
+
+void FinancePage::setDebt(bool debt)
+{
+    if (m_debt == debt)
+        return;
+    m_debt = debt;
+    m_grid.setDebt(debt);
+    emit debtChanged();
+    emit stateChanged();
+}
+
+void FinancePage::componentComplete()
+{
+    m_complete = true;
+    start();
+}
+
+SessionMap FinancePage::session() const
+{
+    return m_shell ? m_shell->session() : SessionMap {};
+}
+
+QString FinancePage::lingua() const
+{
+    const SessionMap s = session();
+    return s.contains(u"Lingua") ? s.value(u"Lingua") : QStringLiteral("PT");
+}
+
+bool FinancePage::allowed() const
+{
+    return FinanceService(session()).allowed();
+}
+
+void FinancePage::start()
+{
+    if (!m_shell)
+        return;
+    const QDate today = QDate::currentDate();
+    m_start = isoDate(financeStart(today, m_debt));
+    m_end = isoDate(today);
+    m_lingua = lingua();
+    m_grid.setLanguage(m_lingua);
+    emit datesChanged();
+    emit textsChanged();
+    if (allowed()) {
+        load();
+        loadAddresses();
+    }
+}
+
+void FinancePage::sessionReplaced()
+{
+    const QString now = lingua();
+    if (now == m_lingua)
+        return;
+    // The dates, the address and the lines stay until the new results arrive.
+    m_lingua = now;
+    m_grid.setLanguage(now);
+    emit textsChanged();
+    emit addressesChanged();
+    emit stateChanged();
+    if (allowed()) {
+        load();
+        loadAddresses();
+    }
+}
+
+QVariantMap FinancePage::texts() const
+{
+    const FinanceTexts t(lingua());
+    QVariantMap out;
+    for (const char16_t *key :
+         {u"start", u"end", u"address", u"search", u"empty", u"error", u"retry", u"denied"})
+        out.insert(QString::fromUtf16(key), t.text(key));
+    out.insert(QStringLiteral("addressRetry"), t.text(u"address") + QStringLiteral(" · ") + t.text(u"retry"));
+    return out;
+}
+
+QString FinancePage::languageCode() const
+{
+    return FinanceTexts(lingua()).code();
+}
+
+QString FinancePage::localeName() const
+{
+    return FinanceTexts(lingua()).locale().name();
+}
+
+QStringList FinancePage::addressChoices() const
+{
+    QStringList out {FinanceTexts(lingua()).text(u"all")};
+    for (const Row &row : m_addresses)
+        out.append(row.value(u"Morada"));
+    return out;
+}
+
+int FinancePage::addressIndex() const
+{
+    for (qsizetype i = 0; i < m_addresses.size(); ++i) {
+        if (m_addresses.at(i).value(u"Codigo_Morada") == m_address)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+QString FinancePage::panel() const
+{
+    if (m_loading)
+        return QStringLiteral("loading");
+    if (!m_error.isEmpty())
+        return QStringLiteral("error");
+    return m_grid.count() == 0 ? QStringLiteral("empty") : QStringLiteral("rows");
+}
+
+qint64 FinancePage::countedRows(const Rows &rows)
+{
+    qint64 n = 0;
+    for (const Row &row : rows) {
+        if (integerReading(row.value(u"Documento")) > 0)
+            ++n;
+    }
+    return n;
+}
+
+QString FinancePage::countLineOf(const QString &language, bool debt, const Rows &rows)
+{
+    return QStringLiteral("EUR · ") + FinanceTexts(language).recordCount(debt, countedRows(rows));
+}
+
+QString FinancePage::countLine() const
+{
+    return countLineOf(lingua(), m_debt, m_grid.rows());
+}
+
+void FinancePage::load()
+{
+    runLoad();
+}
+
+QCoro::Task<> FinancePage::runLoad()
+{
+    const QDate first = readDate(m_start);
+    const QDate last = readDate(m_end);
+    if (!first.isValid() || !last.isValid() || first > last) {
+        m_error = FinanceTexts(lingua()).text(u"dates");
+        emit stateChanged();
+        co_return;
+    }
+    const quint64 request = ++m_request;
+    m_loading = true;
+    m_error.clear();
+    emit stateChanged();
+
+    QPointer<FinancePage> self = this;
+    const QString address = m_address;
+    const QString start = m_start;
+    const QString end = m_end;
+    FinanceService service(session());
+    try {
+        Rows rows = co_await service.read(address, m_debt, start, end);
+        if (!self || m_request != request)
+            co_return;
+        m_grid.setRows(std::move(rows));
+    } catch (const std::exception &) {
+        if (!self || m_request != request)
+            co_return;
+        m_grid.setRows({});
+        m_error = FinanceTexts(lingua()).text(u"error");
+    }
+    m_loading = false;
+    emit stateChanged();
+}
+
+void FinancePage::loadAddresses()
+{
+    runAddresses();
+}
+
+QCoro::Task<> FinancePage::runAddresses()
+{
+    QPointer<FinancePage> self = this;
+    FinanceService service(session());
+    const QString language = service.language();
+    try {
+        Rows rows = co_await service.addresses();
+        if (!self || FinanceService(session()).language() != language)
+            co_return;
+        m_addresses = std::move(rows);
+        m_addressFailure = false;
+    } catch (const std::exception &) {
+        if (!self || FinanceService(session()).language() != language)
+            co_return;
+        m_addressFailure = true;
+    }
+    emit addressesChanged();
+}
+
+void FinancePage::pick(const QString &field)
+{
+    if (m_loading || (field != u"start" && field != u"end"))
+        return;
+    const QDate date = readDate(field == u"start" ? m_start : m_end);
+    emit pickRequested(field, isoDate(date.isValid() ? date : QDate::currentDate()));
+}
+
+void FinancePage::setDate(const QString &field, const QString &isoText)
+{
+    const QDate date = readDate(isoText);
+    if ((field != u"start" && field != u"end") || !date.isValid()
+        || date < readDate(QString::fromLatin1(firstDate)) || date > readDate(QString::fromLatin1(lastDate)))
+        return;
+    (field == u"start" ? m_start : m_end) = isoDate(date);
+    emit datesChanged();
+}
+
+void FinancePage::chooseAddress(int index)
+{
+    QString code = QStringLiteral("%");
+    if (index > 0 && index <= m_addresses.size()) {
+        const QString value = m_addresses.at(index - 1).value(u"Codigo_Morada");
+        if (!value.isEmpty())
+            code = value;
+    }
+    if (code == m_address)
+        return;
+    m_address = code;
+    emit addressesChanged();
+}
+
+void FinancePage::printRow(int row)
+{
+    if (m_grid.printingRow() >= 0 || row < 0 || row >= m_grid.count())
+        return;
+    runPrint(row);
+}
+
+QCoro::Task<> FinancePage::runPrint(int row)
+{
+    // The line pressed is marked, not every line that carries the same document number.
+    m_grid.setPrintingRow(row);
+    QPointer<FinancePage> self = this;
+    QPointer<PartnerShell> shell = m_shell;
+    const Row line = m_grid.rows().at(row);
+    FinanceService service(session());
+    try {
+        const QUrl address = co_await service.printDocument(line);
+        if (!UrlLauncher::instance().open(address))
+            throw StateFailure(QStringLiteral("PRINT_FAILED"));
+    } catch (const std::exception &) {
+        if (self && shell)
+            shell->notify(FinanceTexts(lingua()).text(u"error"));
+    }
+    if (self)
+        m_grid.setPrintingRow(-1);
+}
