@@ -93,6 +93,27 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
 
+            // Keeps the field the keyboard moved to in view.
+            function reveal(item) {
+                let inside = item
+                while (inside && inside !== body)
+                    inside = inside.parent
+                if (!inside || item.height > height)
+                    return
+                const top = item.mapToItem(body, 0, 0).y + body.y
+                if (top - 16 < contentY)
+                    contentY = Math.max(0, top - 16)
+                else if (top + item.height + 16 > contentY + height)
+                    contentY = Math.min(contentHeight - height, top + item.height + 16 - height)
+            }
+            Connections {
+                target: view.Window.window
+                function onActiveFocusItemChanged() {
+                    if (view.Window.window && view.Window.window.activeFocusItem)
+                        scroller.reveal(view.Window.window.activeFocusItem)
+                }
+            }
+
             ColumnLayout {
                 id: body
                 x: 24
@@ -201,6 +222,7 @@ Page {
                         ScrollView {
                             id: notesScroll
                             Layout.fillWidth: true
+                            contentWidth: availableWidth
                             Layout.preferredHeight: notes.font.pixelSize * 1.4 * 3 + notes.topPadding + notes.bottomPadding
                             TextArea {
                                 id: notes

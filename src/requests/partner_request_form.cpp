@@ -188,7 +188,10 @@ void PartnerRequestForm::setShell(PartnerShell *shell)
             return;
         m_languageSeen = now;
         emit textsChanged();
-        emit fieldsChanged(); // the errors below the fields are told again in the new language
+        if (!m_errors.isEmpty()) { // the messages at the fields are told again in the new language
+            m_errors = validate();
+            emit errorsChanged();
+        }
         loadOptions();
     });
     loadOptions();
@@ -467,8 +470,8 @@ QCoro::Task<> PartnerRequestForm::readStates(Side side, QString country, quint64
 {
     QPointer<PartnerRequestForm> self(this);
     try {
-        Rows states = co_await PartnerBackend::factory(m_shell ? m_shell->session() : SessionMap())
-                          .combos(QStringLiteral("estado"), country);
+        PartnerBackend backend = PartnerBackend::factory(m_shell ? m_shell->session() : SessionMap());
+        Rows states = co_await backend.combos(QStringLiteral("estado"), country);
         if (!self)
             co_return;
         Place &place = m_places[side];
@@ -499,8 +502,8 @@ QCoro::Task<> PartnerRequestForm::readCities(Side side, QString country, QString
 {
     QPointer<PartnerRequestForm> self(this);
     try {
-        Rows cities = co_await PartnerBackend::factory(m_shell ? m_shell->session() : SessionMap())
-                          .combos(QStringLiteral("cidade"), country, state);
+        PartnerBackend backend = PartnerBackend::factory(m_shell ? m_shell->session() : SessionMap());
+        Rows cities = co_await backend.combos(QStringLiteral("cidade"), country, state);
         if (!self)
             co_return;
         Place &place = m_places[side];
@@ -649,7 +652,8 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
     const TextMap parameters = saveParameters(send);
     const SessionMap session = m_shell ? m_shell->session() : SessionMap();
     try {
-        const QString number = co_await PartnerBackend::factory(session).save(parameters);
+        PartnerBackend backend = PartnerBackend::factory(session);
+        const QString number = co_await backend.save(parameters);
         if (!self)
             co_return;
         m_saving = false;

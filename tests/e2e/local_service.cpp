@@ -78,6 +78,33 @@ QStringList LocalService::actions() const
     return out;
 }
 
+QList<TextMap> LocalService::parametersOf(const QString &action) const
+{
+    QList<TextMap> out;
+    for (const auto &r : d->simulator.received()) {
+        if (r.action == action)
+            out.append(r.parameters);
+    }
+    return out;
+}
+
+void LocalService::delayReplies(const QString &action, int delayMs, int skip, int times)
+{
+    SimMisbehaviour rule;
+    rule.delayMs = delayMs;
+    rule.skip = skip;
+    rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
+void LocalService::refuseNext(const QString &action)
+{
+    SimMisbehaviour rule;
+    rule.errorCode = QStringLiteral("2");
+    rule.times = 1;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
 QStringList LocalService::signInEmails() const
 {
     QStringList out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/text_map.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,13 @@ public:
     // Makes the partner check answer a SOAP fault with this text ("Sessao_Parceiro_Invalida": the partner
     // session is not valid).
     void faultPartnerCheck(const QString &faultText);
+
+    // The parameters of every request of this action received so far, oldest first.
+    QList<TextMap> parametersOf(const QString &action) const;
+    // Holds back replies of an action: after `skip` replies given at once, the next `times` wait delayMs.
+    void delayReplies(const QString &action, int delayMs, int skip = 0, int times = 1);
+    // Makes the next reply of an action a service error (an "Error" other than 0).
+    void refuseNext(const QString &action);
 
 private:
     struct Private;
