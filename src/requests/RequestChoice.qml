@@ -24,6 +24,9 @@ ColumnLayout {
         currentIndex: root.currentIndex
         enabled: !root.locked
         onActivated: index => root.chosen(index)
+        // A new list may reset the shown entry; show the form's choice again.
+        onModelChanged: currentIndex = Qt.binding(() => root.currentIndex)
+        onCountChanged: currentIndex = Qt.binding(() => root.currentIndex)
     }
     Label {
         objectName: "request-" + root.key + "-error"

@@ -23,6 +23,8 @@ ColumnLayout {
         readOnly: root.form.locked
         Accessible.name: root.label
         onTextEdited: root.form.edit(root.key, text)
+        // A long text given by the form shows its start, not its end.
+        onTextChanged: if (!activeFocus) cursorPosition = 0
         onAccepted: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
     }
     Label {

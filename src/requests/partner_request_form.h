@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app.h" // PartnerShell holds a QPointer<App>: the type must be complete
 #include "app/partner_shell.h"
 #include "service/text_map.h"
 #include "ui/confirmation.h"
