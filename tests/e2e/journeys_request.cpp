@@ -74,6 +74,7 @@ private slots:
     void saveFailures_data();
     void saveFailures();
     void sentRequestOpensReadOnly();
+    void continuedRequestWithoutNumberIsRefused();
 
 private:
     // Signs in and opens the new request page; the form once its lists are read.
@@ -511,6 +512,24 @@ void RequestJourneys::sentRequestOpensReadOnly()
     QVERIFY(m_service->parametersOf(saveAction).isEmpty());
     QVERIFY(ui.click(QStringLiteral("request-back")));
     QTRY_COMPARE(ui.shell()->depth(), 0);
+}
+
+void RequestJourneys::continuedRequestWithoutNumberIsRefused()
+{
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    Row request = validRequest();
+    request.insert(QStringLiteral("Pedido"), QStringLiteral(" "));
+    PartnerRequestForm form(request, false);
+    form.setShell(ui.shell());
+    QTRY_VERIFY_WITH_TIMEOUT(!form.loading(), 10000);
+    QCOMPARE(form.validate(), QVariantMap());
+    form.save(true); // refused before anything is asked or sent: it would make a second request
+    QVERIFY(form.failed());
+    QVERIFY(!form.confirmation()->asking());
+    QCOMPARE(form.message(), RequestTexts(QStringLiteral("PT")).text(u"error"));
+    QTest::qWait(200);
+    QVERIFY(m_service->parametersOf(saveAction).isEmpty());
 }
 
 BALIMOR_TEST_CLASS(RequestJourneys)
