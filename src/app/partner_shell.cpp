@@ -77,6 +77,8 @@ QUrl PartnerShell::pageSourceOf(int page)
     case 7:
     case 8:
         return viewUrl(QStringLiteral("finance/FinanceView.qml"));
+    case 2:
+        return viewUrl(QStringLiteral("requests/PartnerRequestFormView.qml"));
     default:
         return {};
     }

@@ -86,6 +86,8 @@ QList<TextMap> LocalService::parametersOf(const QString &action) const
     for (const auto &r : d->simulator.received()) {
         if (r.action == action)
             out.append(r.parameters);
+    }
+    return out;
 }
 
 QStringList LocalService::parameters(const QString &action, const QString &key) const
@@ -96,6 +98,23 @@ QStringList LocalService::parameters(const QString &action, const QString &key) 
             out.append(r.parameters.value(key));
     }
     return out;
+}
+
+void LocalService::delayReplies(const QString &action, int delayMs, int skip, int times)
+{
+    SimMisbehaviour rule;
+    rule.delayMs = delayMs;
+    rule.skip = skip;
+    rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
+void LocalService::refuseNext(const QString &action)
+{
+    SimMisbehaviour rule;
+    rule.errorCode = QStringLiteral("2");
+    rule.times = 1;
+    d->simulator.setMisbehaviour(action, rule);
 }
 
 QStringList LocalService::signInEmails() const

@@ -57,6 +57,11 @@ public:
     // (0: the normal reply).
     void misbehave(const QString &action, int delayMs, int httpStatus = 0, int times = 1);
 
+    // Holds back replies of an action: after `skip` replies given at once, the next `times` wait delayMs.
+    void delayReplies(const QString &action, int delayMs, int skip = 0, int times = 1);
+    // Makes the next reply of an action a service error (an "Error" other than 0).
+    void refuseNext(const QString &action);
+
 private:
     struct Private;
     std::unique_ptr<Private> d;
