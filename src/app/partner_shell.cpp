@@ -66,6 +66,9 @@ QUrl PartnerShell::pageSourceOf(int page)
 {
     // The view of each page; a page not listed shows the empty page.
     switch (page) {
+    case 3:
+    case 10:
+        return viewUrl(QStringLiteral("requests/PartnerRequestsPageView.qml"));
     default:
         return {};
     }
