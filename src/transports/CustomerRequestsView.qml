@@ -242,14 +242,27 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.horizontal: ScrollBar { }
 
-            // Fixed columns, then origin, destination and cargo share what is left.
-            readonly property var fixed: [84, 96, 140, 128, 104]
-            readonly property real flexMin: 130
-            readonly property real flex: Math.max(flexMin, (tableFlick.width - 24 - 552) / 3)
+            // Columns as wide as their headings at least; origin, destination and cargo share what the
+            // others leave.
+            FontMetrics {
+                id: headingMetrics
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+            }
+            function headingWidth(text, least) {
+                return Math.max(least, Math.ceil(headingMetrics.advanceWidth(text)) + 14)
+            }
+            readonly property var fixed: [84, headingWidth(view.texts.quantity, 80), headingWidth(view.texts.guide, 130),
+                headingWidth(view.texts.status, 120), view.screen.drafts ? 96 : 52]
+            readonly property real fixedSum: fixed.reduce((sum, w) => sum + w, 0)
+            readonly property real flexMin: Math.max(130, headingWidth(view.texts.origin, 0),
+                                                     headingWidth(view.texts.destination, 0),
+                                                     headingWidth(view.texts.cargo, 0))
+            readonly property real flex: Math.max(flexMin, (tableFlick.width - 24 - fixedSum) / 3)
 
             Rectangle {
                 id: table
-                width: Math.max(tableFlick.width, 24 + 552 + 3 * tableFlick.flexMin)
+                width: Math.max(tableFlick.width, 24 + tableFlick.fixedSum + 3 * tableFlick.flexMin)
                 height: tableFlick.height
                 radius: Theme.cardRadius
                 color: Theme.surface
@@ -391,14 +404,17 @@ Page {
                                     key: tableRow.statusKey
                                 }
                             }
-                            RowActions {
-                                screen: view.screen
-                                request: tableRow.request
-                                draft: tableRow.draft
-                                continuable: tableRow.continuable
-                                index: tableRow.index
+                            Item {
+                                implicitHeight: 44
                                 Layout.preferredWidth: tableFlick.fixed[4]
-                                layoutDirection: Qt.RightToLeft
+                                RowActions {
+                                    anchors.right: parent.right
+                                    screen: view.screen
+                                    request: tableRow.request
+                                    draft: tableRow.draft
+                                    continuable: tableRow.continuable
+                                    index: tableRow.index
+                                }
                             }
                         }
                     }
