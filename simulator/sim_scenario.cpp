@@ -9,7 +9,8 @@ std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &obje
     static const QStringList known
         = {QStringLiteral("action"),  QStringLiteral("delayMs"),     QStringLiteral("status"),
            QStringLiteral("fault"),   QStringLiteral("error"),       QStringLiteral("malformed"),
-           QStringLiteral("charset"), QStringLiteral("omitCharset"), QStringLiteral("times")};
+           QStringLiteral("charset"), QStringLiteral("omitCharset"), QStringLiteral("times"),
+           QStringLiteral("skip")};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown key \"%1\"").arg(it.key());
@@ -26,8 +27,13 @@ std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &obje
     rule.charset = object.value(u"charset").toString().toLatin1();
     rule.omitCharset = object.value(u"omitCharset").toBool(false);
     rule.times = object.value(u"times").toInt(-1);
+    rule.skip = object.value(u"skip").toInt(0);
     if (rule.delayMs < 0 || rule.delayMs > 600000) {
         *error = QStringLiteral("delayMs must be between 0 and 600000");
+        return std::nullopt;
+    }
+    if (rule.skip < 0) {
+        *error = QStringLiteral("skip must not be negative");
         return std::nullopt;
     }
     if (rule.httpStatus != 0 && (rule.httpStatus < 100 || rule.httpStatus > 599)) {
@@ -48,6 +54,10 @@ std::optional<SimMisbehaviour> SimScenario::take(const QString &action)
         it = m_rules.find(QStringLiteral("*"));
     if (it == m_rules.end())
         return std::nullopt;
+    if (it->skip > 0) {
+        --it->skip;
+        return std::nullopt;
+    }
     SimMisbehaviour rule = it.value();
     if (it->times > 0 && --it->times == 0)
         m_rules.erase(it);

@@ -18,9 +18,10 @@ struct SimMisbehaviour
     QByteArray charset; // encode the reply in this charset and name it in the Content-Type
     bool omitCharset = false; // send the Content-Type without a charset (the body stays UTF-8)
     int times = -1; // how many replies the rule applies to (-1: until cleared)
+    int skip = 0; // how many replies are answered normally before the rule applies
 
     // Reads a rule from JSON: {"delayMs", "status", "fault", "error", "malformed", "charset",
-    // "omitCharset", "times"}. Unknown keys are refused so that a typing error in a scenario shows.
+    // "omitCharset", "times", "skip"}. Unknown keys are refused so that a typing error in a scenario shows.
     static std::optional<SimMisbehaviour> fromJson(const QJsonObject &object, QString *error);
 };
 

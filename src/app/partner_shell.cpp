@@ -66,6 +66,8 @@ QUrl PartnerShell::pageSourceOf(int page)
 {
     // The view of each page; a page not listed shows the empty page.
     switch (page) {
+    case 2:
+        return viewUrl(QStringLiteral("requests/PartnerRequestFormView.qml"));
     case 3:
     case 10:
         return viewUrl(QStringLiteral("requests/PartnerRequestsPageView.qml"));

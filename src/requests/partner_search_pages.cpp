@@ -1,9 +1,6 @@
 #include "requests/partner_search_pages.h"
 
-#if __has_include("requests/partner_request_form.h")
 #include "requests/partner_request_form.h"
-#define BALIMOR_HAS_FORM 1
-#endif
 #include "service/failures.h"
 #include "service/partner_backend.h"
 #include "transports/customer_requests.h"
@@ -129,11 +126,5 @@ QCoro::Task<> PartnerRequestsPage::openRequest(QPointer<PartnerShell> shell, Row
         co_return;
         // A draft opens editable under "<continue> #N", any other request read-only under "#N"; the form
         // pops itself after a successful save.
-#ifdef BALIMOR_HAS_FORM
     co_await Closed {PartnerRequestForm::push(shell, row, !drafts, {})};
-#else
-    Q_UNUSED(row);
-    Q_UNUSED(drafts);
-    co_return;
-#endif
 }

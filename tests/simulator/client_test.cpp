@@ -830,6 +830,16 @@ void ClientTest::scriptedFaults()
     m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Combos"), rule);
     QCOMPARE(run(backend.combos(QStringLiteral("pais"))), plain);
 
+    // A rule that skips answers that many replies normally first, then applies.
+    rule = {};
+    rule.times = 1;
+    rule.skip = 2;
+    rule.errorCode = QStringLiteral("2");
+    m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Requests"), rule);
+    QVERIFY(!run(backend.requests()).isEmpty());
+    QVERIFY(!run(backend.requests()).isEmpty());
+    QCOMPARE(failureOf(backend.requests()), QStringLiteral("FormatFailure: Partner operation not confirmed"));
+
     // Every rule above was used up: the service answers normally again.
     QVERIFY(!run(backend.requests()).isEmpty());
     QCOMPARE(run(soap.login(email, password)).value(u"Entity"), QStringLiteral("10417"));
