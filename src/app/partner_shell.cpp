@@ -79,6 +79,9 @@ QUrl PartnerShell::pageSourceOf(int page)
         return viewUrl(QStringLiteral("finance/FinanceView.qml"));
     case 2:
         return viewUrl(QStringLiteral("requests/PartnerRequestFormView.qml"));
+    case 3:
+    case 10:
+        return viewUrl(QStringLiteral("requests/PartnerRequestsPageView.qml"));
     default:
         return {};
     }

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "service/text_map.h"
+#include "ui/confirmation.h"
+
+#include <QAbstractListModel>
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantMap>
+
+#include <functional>
+
+// The request rows that pass the screen's filters, as the table and the cards show them.
+class CustomerRequestRows : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the requests screen")
+
+public:
+    enum Role {
+        RequestRole = Qt::UserRole + 1, // the request number
+        NumberRole, // "#" and the request number
+        OriginRole,
+        DestinationRole,
+        OriginCountryRole, // trimmed, upper case
+        DestinationCountryRole,
+        CargoRole,
+        QuantityRole,
+        FreightsRole,
+        LoadingDateRole,
+        GuideRole,
+        StatusRole, // the status text
+        StatusKeyRole, // "rejected", "registered", "draft" or "required"
+        DraftRole, // continue and cancel apply, else view
+        ContinuableRole, // a draft that names its request: only those can be continued
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void reset(Rows rows, QStringList statusTexts);
+    const Row &at(int index) const { return m_rows.at(index); }
+
+private:
+    Rows m_rows;
+    QStringList m_statusTexts;
+};
+
+// The partner's freight requests in one of two modes: drafts (continued or cancelled from here) or
+// confirmed requests (only viewed). The screen reads and acts through the operations it is given; it
+// filters, lays out and asks before cancelling.
+class CustomerRequestsPage : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the request search page")
+    Q_PROPERTY(bool drafts READ drafts CONSTANT)
+    // Embedded under the shell's bar: no bar of its own, the refresh button in the button row.
+    Q_PROPERTY(bool embedded READ embedded CONSTANT)
+    Q_PROPERTY(bool canGoBack READ canGoBack CONSTANT)
+    // "pending", "failed" or "ready".
+    Q_PROPERTY(QString loadState READ loadState NOTIFY loadStateChanged)
+    Q_PROPERTY(CustomerRequestRows *rows READ rows CONSTANT)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY filtersChanged)
+    Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY filtersChanged)
+    Q_PROPERTY(QString document READ document WRITE setDocument NOTIFY filtersChanged)
+    Q_PROPERTY(QString title READ title NOTIFY textsChanged)
+    // The screen's labels by key: back, refresh, guide, search, clear, origin, destination, cargo, quantity,
+    // freights, readError, empty, status, continue, cancelDraft, view.
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(Confirmation *confirmation READ confirmation CONSTANT)
+
+public:
+    // What the screen is given to read and act with.
+    struct Operations
+    {
+        std::function<QCoro::Task<Rows>()> load;
+        // Cancels the draft of that request number; completes or fails.
+        std::function<QCoro::Task<>(QString)> cancel;
+        // Opens a draft for editing; completes when that screen is closed.
+        std::function<QCoro::Task<>(Row)> continueDraft;
+        std::function<void(Row)> view;
+        // The bar's back arrow; none disables it.
+        std::function<void()> back;
+        // A short notification for the user.
+        std::function<void(QString)> notify;
+    };
+
+    // Width from which the list is a table instead of cards.
+    static constexpr qreal tableWidth = 700;
+
+    CustomerRequestsPage(SessionMap session, bool drafts, bool embedded, Operations operations,
+                         QObject *parent = nullptr);
+    ~CustomerRequestsPage() override;
+
+    bool drafts() const { return m_drafts; }
+    bool embedded() const { return m_embedded; }
+    bool canGoBack() const { return bool(m_operations.back); }
+    QString loadState() const;
+    CustomerRequestRows *rows() const { return m_rows; }
+    int shownCount() const { return m_rows->rowCount(); }
+    bool busy() const { return m_busy; }
+    QString search() const { return m_search; }
+    void setSearch(const QString &text);
+    QString number() const { return m_number; }
+    void setNumber(const QString &text);
+    QString document() const { return m_document; }
+    void setDocument(const QString &text);
+    QString title() const;
+    QVariantMap texts() const;
+    Confirmation *confirmation() const { return m_confirmation; }
+
+    // The session map changed: the texts follow it, and a new language reads the list again.
+    void setSession(const SessionMap &session);
+
+    // Whether a row passes the mode's condition and the search (rows of the current load, in order).
+    bool passes(const Row &row) const;
+    // The loaded rows that pass, in their order.
+    Rows shownRows() const;
+
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void back();
+    // The search button and the field's Enter: the query follows the field at once anyway.
+    Q_INVOKABLE void submitSearch();
+    // Empties the three fields and the query.
+    Q_INVOKABLE void clear();
+    // What a shown row's actions do (by its place among the shown rows).
+    Q_INVOKABLE void continueDraft(int index);
+    Q_INVOKABLE void cancel(int index);
+    Q_INVOKABLE void view(int index);
+    // Enter on a row: a draft of the drafts list is continued, anything else viewed.
+    Q_INVOKABLE void open(int index);
+
+    QCoro::Task<> continueRow(Row row);
+    QCoro::Task<> cancelRow(Row row);
+
+signals:
+    void loadStateChanged();
+    void shownChanged();
+    void busyChanged();
+    void filtersChanged();
+    void textsChanged();
+
+private:
+    enum class Load { Pending, Failed, Ready };
+
+    QCoro::Task<> load();
+    void refilter();
+    void setBusy(bool busy);
+    QString language() const;
+
+    SessionMap m_session;
+    const bool m_drafts;
+    const bool m_embedded;
+    Operations m_operations;
+    CustomerRequestRows *m_rows;
+    Confirmation *m_confirmation;
+    Load m_load = Load::Pending;
+    Rows m_loaded;
+    quint64 m_generation = 0;
+    bool m_busy = false;
+    QString m_search;
+    QString m_query;
+    QString m_number;
+    QString m_document;
+};
