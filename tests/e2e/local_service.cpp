@@ -78,16 +78,6 @@ QStringList LocalService::actions() const
     return out;
 }
 
-QList<TextMap> LocalService::parametersOf(const QString &action) const
-{
-    QList<TextMap> out;
-    for (const auto &r : d->simulator.received()) {
-        if (r.action == action)
-            out.append(r.parameters);
-    }
-    return out;
-}
-
 QStringList LocalService::signInEmails() const
 {
     QStringList out;

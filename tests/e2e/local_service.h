@@ -1,7 +1,5 @@
 #pragma once
 
-#include "service/text_map.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -28,8 +26,6 @@ public:
 
     // The SOAP actions received so far, in order ("Entity.User.Login", "Trans.Partner.Check", ...).
     QStringList actions() const;
-    // The parameters of every request of that action received so far, oldest first.
-    QList<TextMap> parametersOf(const QString &action) const;
     // The user names of the sign-ins received so far.
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.
