@@ -26,9 +26,13 @@ struct Closed
     void await_resume() const noexcept { }
 };
 
+// The backend is held by name: GCC 12 mishandles a temporary whose coroutine is awaited in the same
+// expression.
 QCoro::Task<Rows> loadRequests(SessionMap session)
 {
-    co_return PartnerRequestsPage::withCargoDescription(co_await PartnerBackend::factory(session).requests());
+    PartnerBackend backend = PartnerBackend::factory(session);
+    Rows rows = co_await backend.requests();
+    co_return PartnerRequestsPage::withCargoDescription(std::move(rows));
 }
 
 QCoro::Task<> cancelRequest(SessionMap session, QString number)
@@ -36,7 +40,8 @@ QCoro::Task<> cancelRequest(SessionMap session, QString number)
     // A row without its number cannot name what to cancel: nothing is sent.
     if (number.trimmed().isEmpty())
         throw ArgumentFailure(number);
-    co_await PartnerBackend::factory(session).cancel(number);
+    PartnerBackend backend = PartnerBackend::factory(session);
+    co_await backend.cancel(number);
 }
 
 } // namespace
@@ -124,7 +129,7 @@ QCoro::Task<> PartnerRequestsPage::openRequest(QPointer<PartnerShell> shell, Row
 {
     if (!shell)
         co_return;
-        // A draft opens editable under "<continue> #N", any other request read-only under "#N"; the form
-        // pops itself after a successful save.
+    // A draft opens editable under "<continue> #N", any other request read-only under "#N"; the form pops
+    // itself after a successful save.
     co_await Closed {PartnerRequestForm::push(shell, row, !drafts, {})};
 }

@@ -21,6 +21,8 @@ Control {
 
     objectName: "month-calendar"
     focusPolicy: Qt.StrongFocus
+    Accessible.role: Accessible.Table
+    Accessible.name: grid.title
     // Focus given to the calendar goes to its days, where the keys act.
     onActiveFocusChanged: {
         if (activeFocus)
