@@ -226,6 +226,12 @@ QString runningBalanceText(const mpz_class &value)
     return QString::fromLatin1(digits.data(), qsizetype(digits.size()));
 }
 
+bool systemLine(const Row &row)
+{
+    const QString system = row.value(u"Sistema");
+    return system == u"1" || system == u"true";
+}
+
 Rows currentAccountRows(const Rows &rows)
 {
     // Each money text is read once, straight into the total.
@@ -246,8 +252,7 @@ Rows debtRunningRows(const Rows &rows)
     result.reserve(rows.size());
     Total total;
     for (const Row &row : rows) {
-        const QString system = row.value(u"Sistema");
-        const bool closingLine = (system == u"1" || system == u"true") && [&row] {
+        const bool closingLine = systemLine(row) && [&row] {
             const auto document = parseInteger(row.value(u"Documento"));
             return document && *document == 0;
         }();

@@ -32,6 +32,9 @@ QString runningBalanceText(const mpz_class &value);
 QString runningBalanceText(qint64 value);
 
 // Statement rows, each with "Subtotal" = the running sum of debits minus credits.
+// A line the service wrote itself (an opening or closing balance): "Sistema" exactly "1" or "true".
+bool systemLine(const Row &row);
+
 Rows currentAccountRows(const Rows &rows);
 
 // Outstanding documents, each with "Subtotal" = the running sum of "Valor_Divida"; the closing-balance

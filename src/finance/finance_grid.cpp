@@ -80,8 +80,7 @@ QString FinanceGrid::cellText(const Row &row, const Column &column, const QStrin
 
 bool FinanceGrid::systemLine(const Row &row)
 {
-    const QString system = row.value(u"Sistema");
-    return system == u"1" || system == u"true";
+    return ::systemLine(row);
 }
 
 void FinanceGrid::setDebt(bool debt)

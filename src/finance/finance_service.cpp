@@ -14,12 +14,6 @@ StateFailure accessDenied()
     return StateFailure(QStringLiteral("FINANCE_ACCESS_DENIED"));
 }
 
-bool systemLine(const Row &row)
-{
-    const QString system = row.value(u"Sistema");
-    return system == u"1" || system == u"true";
-}
-
 } // namespace
 
 std::function<CustomerSoap(QNetworkAccessManager *)> FinanceService::soapFactory

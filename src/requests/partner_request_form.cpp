@@ -23,7 +23,7 @@ namespace {
 // or a PartnerTexts key when partnerLabel), its limit in characters and how it is checked.
 enum class Check { None, Text, Required, Decimal, Freights };
 
-struct FieldSpec
+struct FieldRule
 {
     const char16_t *key;
     const char16_t *requestField;
@@ -33,7 +33,7 @@ struct FieldSpec
     Check check;
 };
 
-constexpr FieldSpec fieldSpecs[] = {
+constexpr FieldRule fieldRules[] = {
     {u"quantity", u"Quantidade", u"quantity", false, 14, Check::Decimal},
     {u"freights", u"Quantidade_Fretes", u"freights", false, 2, Check::Freights},
     {u"guide", u"Guia_Transporte", u"guide", false, 25, Check::Text},
@@ -47,11 +47,11 @@ constexpr FieldSpec fieldSpecs[] = {
     {u"destinationAddress", u"Morada_Destino", u"address", true, 100, Check::Text},
 };
 
-const FieldSpec *specOf(QStringView key)
+const FieldRule *ruleOf(QStringView key)
 {
-    for (const FieldSpec &spec : fieldSpecs) {
-        if (key == QStringView(spec.key))
-            return &spec;
+    for (const FieldRule &rule : fieldRules) {
+        if (key == QStringView(rule.key))
+            return &rule;
     }
     return nullptr;
 }
@@ -132,8 +132,8 @@ PartnerRequestForm::PartnerRequestForm(QObject *parent)
     , m_loadingDate(nextWorkingDay(QDate::currentDate()))
     , m_deliveryDate(m_loadingDate)
 {
-    for (const FieldSpec &spec : fieldSpecs)
-        m_fields.append(QString::fromUtf16(spec.key), QString());
+    for (const FieldRule &rule : fieldRules)
+        m_fields.append(QString::fromUtf16(rule.key), QString());
     m_fields.insert(QStringLiteral("freights"), QStringLiteral("1"));
 }
 
@@ -199,8 +199,8 @@ void PartnerRequestForm::setShell(PartnerShell *shell)
 
 void PartnerRequestForm::fill(const Row &request)
 {
-    for (const FieldSpec &spec : fieldSpecs)
-        m_fields.insert(QString::fromUtf16(spec.key), request.value(spec.requestField));
+    for (const FieldRule &rule : fieldRules)
+        m_fields.insert(QString::fromUtf16(rule.key), request.value(rule.requestField));
     if (!request.contains(u"Quantidade_Fretes"))
         m_fields.insert(QStringLiteral("freights"), QStringLiteral("1"));
     m_cargo = codeOf(request, u"Tipo_Carga_Codigo");
@@ -313,8 +313,8 @@ QString PartnerRequestForm::deliveryDate() const
 
 int PartnerRequestForm::limitOf(const QString &key)
 {
-    const FieldSpec *spec = specOf(key);
-    return spec ? spec->limit : 0;
+    const FieldRule *rule = ruleOf(key);
+    return rule ? rule->limit : 0;
 }
 
 QString PartnerRequestForm::sideKey(Side side)
@@ -324,17 +324,17 @@ QString PartnerRequestForm::sideKey(Side side)
 
 QString PartnerRequestForm::edit(const QString &key, const QString &text)
 {
-    const FieldSpec *spec = specOf(key);
-    if (!spec || locked()) {
+    const FieldRule *rule = ruleOf(key);
+    if (!rule || locked()) {
         emit fieldsChanged(); // the view shows what the form holds
         return m_fields.value(key);
     }
     const QString old = m_fields.value(key);
     QString kept = text;
-    if (spec->check == Check::Freights)
+    if (rule->check == Check::Freights)
         kept = FreightCount::inputFormatter(old, text);
     // Typing past the limit is refused; a longer stored text may still be shortened.
-    else if (kept.size() > spec->limit && kept.size() >= old.size())
+    else if (kept.size() > rule->limit && kept.size() >= old.size())
         kept = old;
     if (kept != old)
         m_fields.insert(key, kept);
@@ -546,21 +546,21 @@ QVariantMap PartnerRequestForm::validate() const
     const PartnerTexts partner(language());
     const QString choose = request.text(u"choose");
     QVariantMap errors;
-    for (const FieldSpec &spec : fieldSpecs) {
-        const QString key = QString::fromUtf16(spec.key);
+    for (const FieldRule &rule : fieldRules) {
+        const QString key = QString::fromUtf16(rule.key);
         const QString text = m_fields.value(key);
         QString message;
-        if (spec.check == Check::Freights) {
+        if (rule.check == Check::Freights) {
             message = FreightCount::validate(text, request);
-        } else if (text.size() > spec.limit) {
+        } else if (text.size() > rule.limit) {
             // Only a stored text can be this long; it would be cut or refused by the service.
-            const QString label = spec.partnerLabel ? partner.text(spec.label) : request.text(spec.label);
-            message = QStringLiteral("%1: ≤ %2").arg(label).arg(spec.limit);
-        } else if (spec.check != Check::None && spec.check != Check::Text) {
+            const QString label = rule.partnerLabel ? partner.text(rule.label) : request.text(rule.label);
+            message = QStringLiteral("%1: ≤ %2").arg(label).arg(rule.limit);
+        } else if (rule.check != Check::None && rule.check != Check::Text) {
             const QString trimmed = text.trimmed();
             if (trimmed.isEmpty())
                 message = choose;
-            else if (spec.check == Check::Decimal && !positiveDecimal(trimmed))
+            else if (rule.check == Check::Decimal && !positiveDecimal(trimmed))
                 message = request.text(u"positive");
         }
         if (!message.isEmpty())

@@ -53,8 +53,10 @@ std::unique_ptr<QQuickWindow> CountryLabelTest::make(const QString &code, const 
     QObject *label = window->findChild<QObject *>(QStringLiteral("label"));
     label->setProperty("code", code);
     label->setProperty("text", text);
-    QTest::qWaitForWindowExposed(window.get());
-    QTest::qWait(20);
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        window.reset();
+    else
+        QTest::qWait(20);
     return window;
 }
 

@@ -94,14 +94,14 @@ PartnerRequestForm *RequestJourneys::openNewForm(AppWindowDriver &ui)
     if (!ui.click(QStringLiteral("partner-menu-2")))
         return nullptr;
     PartnerRequestForm *form = nullptr;
-    QTest::qWaitFor(
+    const bool ready = QTest::qWaitFor(
         [&] {
             QQuickItem *page = ui.item(QStringLiteral("partner-new"));
             form = page ? page->property("form").value<PartnerRequestForm *>() : nullptr;
             return form && !form->loading();
         },
         15000);
-    return form && !form->loading() ? form : nullptr;
+    return ready ? form : nullptr;
 }
 
 void RequestJourneys::choosePlace(AppWindowDriver &ui, const QString &prefix, const QString &country,
