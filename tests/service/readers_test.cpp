@@ -556,6 +556,26 @@ private slots:
         QVERIFY2(readUtf8(text, &why), qPrintable(why));
     }
 
+    // The byte pass copies the reply for the parser as it goes, sixteen bytes at a time, and a construct
+    // it looks into (a comment, a section, a character of several bytes, a reference) can run past the
+    // block it starts in: every construct at every place against those blocks reads whole.
+    void constructsAcrossEveryBlockBoundary()
+    {
+        const QString inner
+            = QStringLiteral("<!-- a comment long enough to cross a block -->"
+                             "<N>\u00e7\u20ac&amp;&#x10FFFF;<![CDATA[ x < y ]]>\U0001F600z</N>");
+        const QString expected = QStringLiteral("\u00e7\u20ac&") + QString::fromUcs4(U"\U0010FFFF")
+            + QStringLiteral(" x < y ") + QString::fromUcs4(U"\U0001F600") + u'z';
+        for (int pad = 0; pad <= 40; ++pad) {
+            const QString text
+                = QStringLiteral("<a p='%1'>").arg(QString(pad, u'p')) + inner + QStringLiteral("</a>");
+            QString why;
+            const ReplyDocument doc = readUtf8(text, &why);
+            QVERIFY2(doc, qPrintable(why));
+            QCOMPARE(CustomerSoap::value(doc, u"N"), expected);
+        }
+    }
+
     void byteOrderMarkIsSkipped()
     {
         const ReplyDocument doc = parsed(QChar(0xFEFF) + QStringLiteral("<a><N>1</N></a>"));
