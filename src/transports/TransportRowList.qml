@@ -14,7 +14,7 @@ Item {
     readonly property bool monthView: screen.monthView
     // The table's columns: at least this wide, wider windows share out the rest.
     readonly property real tableWidth: Math.max(width - 32, 980)
-    readonly property var columns: [0.15, 0.19, 0.19, 0.15, 0.09, 0.17, 0.06].map(f => f * tableWidth)
+    readonly property var columns: [0.15, 0.18, 0.18, 0.15, 0.11, 0.17, 0.06].map(f => f * tableWidth)
 
     Label {
         objectName: "history-empty"
