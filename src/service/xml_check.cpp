@@ -529,12 +529,17 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
         case pugi::node_element:
             ++roots;
             break;
-        case pugi::node_pcdata:
-            for (const char *p = child.value(); *p; ++p) {
-                if (!isBlank(uchar(*p)))
+        case pugi::node_pcdata: {
+            // Judged as it came, not as parsed: a reference such as "&#xD;" reads as a blank but is text.
+            const qsizetype start = child.value() - parsed;
+            if (start < 0 || start > size)
+                return fail(error, "The reply could not be checked");
+            for (qsizetype i = start; i < size && original[i] != '<'; ++i) {
+                if (!isBlank(uchar(original[i])))
                     return fail(error, "Text outside the document element");
             }
             break;
+        }
         case pugi::node_cdata:
             return fail(error, "Text outside the document element");
         default:

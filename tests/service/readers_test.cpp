@@ -444,6 +444,9 @@ private slots:
         QTest::newRow("one character after the root") << QStringLiteral("<Error>1</Error>3");
         QTest::newRow("reference after the root") << QStringLiteral("<a/>&amp;");
         QTest::newRow("text before the root") << QStringLiteral("lead<a/>");
+        // References to blanks are text all the same (found by the fuzzer).
+        QTest::newRow("blank by reference before the root") << QStringLiteral("&#xD;<a/>");
+        QTest::newRow("blank by reference after the root") << QStringLiteral("<a/>\n&#32; ");
         QTest::newRow("CDATA after the root") << QStringLiteral("<a/><![CDATA[x]]>");
         QTest::newRow("bare &") << QStringLiteral("<a><N>A & B</N></a>");
         QTest::newRow("& at the very end") << QStringLiteral("<a/>&");
