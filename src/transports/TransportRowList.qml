@@ -112,7 +112,9 @@ Item {
                     Label {
                         required property string modelData
                         required property int index
-                        width: area.columns[index]
+                        // The last column has no title: the one before may run into it.
+                        width: index === 5 ? area.columns[5] + area.columns[6] : index === 6 ? 0 : area.columns[index]
+                        visible: width > 0
                         height: parent.height
                         leftPadding: 8
                         rightPadding: 8
