@@ -131,5 +131,8 @@ QCoro::Task<> PartnerRequestsPage::openRequest(QPointer<PartnerShell> shell, Row
         co_return;
     // A draft opens editable under "<continue> #N", any other request read-only under "#N"; the form pops
     // itself after a successful save.
-    co_await Closed {PartnerRequestForm::push(shell, row, !drafts, {})};
+    // Awaited by name: GCC 12 destroys a braced temporary awaiter twice, which would let go of the
+    // form's guard once too often.
+    Closed closed {PartnerRequestForm::push(shell, row, !drafts, {})};
+    co_await closed;
 }

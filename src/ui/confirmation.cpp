@@ -31,7 +31,10 @@ QCoro::Task<bool> Confirmation::ask(QString title, QString text, QString yesText
         void await_suspend(std::coroutine_handle<> asker) noexcept { waiter->asker = asker; }
         bool await_resume() const noexcept { return waiter->yes; }
     };
-    co_return co_await Awaiter {waiter};
+    // Awaited by name: GCC 12 destroys a braced temporary awaiter twice, which would let go of the
+    // waiter once too often.
+    Awaiter awaiter {waiter};
+    co_return co_await awaiter;
 }
 
 void Confirmation::answer(bool yes)

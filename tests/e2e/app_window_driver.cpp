@@ -22,6 +22,39 @@ bool onScreen(const QQuickItem *item)
     return true;
 }
 
+// Scrolls every flickable around the item, innermost first, until the item lies inside its viewport,
+// as a user scrolls to a button before clicking it. Returns whether anything moved.
+bool scrollIntoView(QQuickItem *target)
+{
+    bool moved = false;
+    for (QQuickItem *flick = target->parentItem(); flick; flick = flick->parentItem()) {
+        if (!flick->inherits("QQuickFlickable"))
+            continue;
+        const QRectF area = target->mapRectToItem(flick, QRectF(0, 0, target->width(), target->height()));
+        auto follow = [&](const char *position, const char *origin, const char *extent, qreal start,
+                          qreal length, qreal viewport) {
+            qreal shift = 0;
+            if (start < 0)
+                shift = start;
+            else if (start + length > viewport)
+                shift = qMin(start, start + length - viewport);
+            if (shift == 0)
+                return;
+            const qreal least = flick->property(origin).toReal();
+            const qreal most = least + qMax<qreal>(0, flick->property(extent).toReal() - viewport);
+            const qreal now = flick->property(position).toReal();
+            const qreal to = qBound(least, now + shift, most);
+            if (to != now) {
+                flick->setProperty(position, to);
+                moved = true;
+            }
+        };
+        follow("contentY", "originY", "contentHeight", area.top(), area.height(), flick->height());
+        follow("contentX", "originX", "contentWidth", area.left(), area.width(), flick->width());
+    }
+    return moved;
+}
+
 } // namespace
 
 AppWindowDriver::AppWindowDriver(QSize size)
@@ -99,7 +132,7 @@ bool AppWindowDriver::popupOpen(const QString &name) const
     return false;
 }
 
-void AppWindowDriver::click(QQuickItem *target)
+bool AppWindowDriver::click(QQuickItem *target)
 {
     // Pages slide in and popups grow: wait until the item stands still.
     QPointF before = target->mapToScene(QPointF());
@@ -120,8 +153,14 @@ void AppWindowDriver::click(QQuickItem *target)
     };
     for (int i = 0; i < 50 && stackBusy(); ++i)
         QTest::qWait(40);
+    if (scrollIntoView(target))
+        QTest::qWait(20); // lists lay out the rows now in view
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    // A user cannot click what lies outside the window.
+    if (!QRectF(QPointF(), m_window->size()).contains(centre))
+        return false;
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
 }
 
 bool AppWindowDriver::click(const QString &name)
@@ -130,18 +169,14 @@ bool AppWindowDriver::click(const QString &name)
     // Lists fill themselves on the next frame: give a new item a moment to appear.
     for (int i = 0; i < 100 && !(target = item(name)); ++i)
         QTest::qWait(50);
-    if (!target)
-        return false;
-    click(target);
-    return true;
+    return target && click(target);
 }
 
 bool AppWindowDriver::type(const QString &name, const QString &text)
 {
     QQuickItem *target = item(name);
-    if (!target)
+    if (!target || !click(target))
         return false;
-    click(target);
     QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(m_window, Qt::Key_Delete);

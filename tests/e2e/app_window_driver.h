@@ -37,7 +37,8 @@ public:
     // Whether the popup (dialog, drawer) with this objectName is open.
     bool popupOpen(const QString &name) const;
 
-    void click(QQuickItem *item);
+    // Clicks the item's centre, scrolled into view first; false when it lies outside the window.
+    bool click(QQuickItem *item);
     bool click(const QString &name);
     // Clicks into the field, selects what it holds and types text over it.
     bool type(const QString &name, const QString &text);

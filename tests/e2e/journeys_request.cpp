@@ -83,8 +83,6 @@ private:
     void choosePlace(AppWindowDriver &ui, const QString &prefix, const QString &country, const QString &state,
                      const QString &town);
     void fillTransport(AppWindowDriver &ui);
-    // Scrolls the form to its end, where the buttons are.
-    void revealButtons(AppWindowDriver &ui);
     QString snackText(AppWindowDriver &ui) const;
 };
 
@@ -137,13 +135,6 @@ void RequestJourneys::fillTransport(AppWindowDriver &ui)
     QVERIFY(ui.type(QStringLiteral("request-destinationPhone"), QStringLiteral("210000000")));
 }
 
-void RequestJourneys::revealButtons(AppWindowDriver &ui)
-{
-    QQuickItem *scroll = ui.item(QStringLiteral("request-scroll"));
-    QVERIFY(scroll);
-    scroll->setProperty("contentY", qMax(0.0, scroll->property("contentHeight").toReal() - scroll->height()));
-}
-
 QString RequestJourneys::snackText(AppWindowDriver &ui) const
 {
     for (QObject *o : AppWindow::objects(ui.window())) {
@@ -169,7 +160,6 @@ void RequestJourneys::newRequestSentAfterConfirming()
                 QStringLiteral("Sintra"));
     fillTransport(ui);
 
-    revealButtons(ui);
     QVERIFY(ui.click(QStringLiteral("request-send")));
     QTRY_VERIFY(ui.popupOpen(QStringLiteral("request-confirm-dialog")));
     QVERIFY(ui.click(QStringLiteral("request-confirm-yes")));
@@ -218,7 +208,6 @@ void RequestJourneys::declinedConfirmationSendsNothing()
     choosePlace(ui, QStringLiteral("destination"), QStringLiteral("Espanha"), QStringLiteral("Madrid"),
                 QStringLiteral("Madrid"));
     fillTransport(ui);
-    revealButtons(ui);
     QVERIFY(ui.click(QStringLiteral("request-send")));
     QTRY_VERIFY(ui.popupOpen(QStringLiteral("request-confirm-dialog")));
     QVERIFY(ui.click(QStringLiteral("request-confirm-no")));

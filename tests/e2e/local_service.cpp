@@ -5,11 +5,17 @@
 struct LocalService::Private
 {
     CalvoraSimulator simulator;
+    // Every reply sent: its action (or "refused: <why>") and HTTP status.
+    QList<std::pair<QString, int>> served;
 };
 
 LocalService::LocalService(bool largeWorld)
     : d(std::make_unique<Private>())
 {
+    QObject::connect(&d->simulator, &CalvoraSimulator::served, &d->simulator,
+                     [served = &d->served](const QString &, const QString &action, int status, qint64) {
+                         served->append({action, status});
+                     });
     CalvoraSimulator::Options options;
     options.large = largeWorld;
     if (d->simulator.start(options) == 0)
@@ -90,6 +96,26 @@ QList<TextMap> LocalService::parametersOf(const QString &action) const
     return out;
 }
 
+QList<int> LocalService::statusesOf(const QString &action) const
+{
+    QList<int> out;
+    for (const auto &[served, status] : d->served) {
+        if (served == action)
+            out.append(status);
+    }
+    return out;
+}
+
+QStringList LocalService::refusals() const
+{
+    QStringList out;
+    for (const auto &[served, status] : d->served) {
+        if (served.startsWith(u"refused: "))
+            out.append(served);
+    }
+    return out;
+}
+
 QStringList LocalService::parameters(const QString &action, const QString &key) const
 {
     QStringList out;
@@ -130,6 +156,7 @@ QStringList LocalService::signInEmails() const
 void LocalService::clearLog()
 {
     d->simulator.clearReceived();
+    d->served.clear();
     d->simulator.clearMisbehaviour();
 }
 

@@ -33,6 +33,10 @@ public:
     QList<TextMap> parametersOf(const QString &action) const;
     // The values of one parameter in the requests of one action received so far, in order.
     QStringList parameters(const QString &action, const QString &key) const;
+    // The HTTP status of every reply to this action sent so far, in order (200: accepted and answered).
+    QList<int> statusesOf(const QString &action) const;
+    // The requests the service's strict checks turned away so far, each as "refused: <why>".
+    QStringList refusals() const;
     // The user names of the sign-ins received so far.
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.

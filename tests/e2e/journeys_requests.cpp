@@ -1,0 +1,283 @@
+// Journeys of the drafts and confirmed requests pages against the local service: a draft found,
+// continued, changed and sent; a draft cancelled, or not; a sent request viewed read-only; the cards, the
+// search shortcut and the reload key on a narrow window.
+
+#include "app/app.h"
+#include "app/partner_shell.h"
+#include "journey_fixture.h"
+#include "requests/partner_request_form.h"
+#include "requests/request_defaults.h"
+#include "service/partner_backend.h"
+#include "transports/client_service.h"
+#include "transports/customer_requests.h"
+
+#include <QDate>
+#include <QQuickItem>
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString requestsAction = QStringLiteral("Trans.Partner.Requests");
+const QString cancelAction = QStringLiteral("Trans.Partner.Cancel");
+const QString saveAction = QStringLiteral("Trans.Partner.Save");
+
+// The stored request of that number, or an empty row.
+Row storedRequest(const Rows &requests, const QString &number)
+{
+    const auto found = std::find_if(requests.begin(), requests.end(),
+                                    [&](const Row &r) { return r.value(u"Pedido") == number; });
+    return found == requests.end() ? Row {} : *found;
+}
+
+} // namespace
+
+class RequestsJourneys : public JourneyFixture
+{
+    Q_OBJECT
+
+private slots:
+    void draftFoundContinuedAndSent();
+    void cancelAsksFirst();
+    void sentRequestOpensReadOnly();
+    void narrowCardsAndKeys();
+
+private:
+    // Saves a draft (Porto -> Lisboa) through the service as the form does; returns its request number.
+    QString saveDraft(AppWindowDriver &ui, const QString &guide);
+    // Everything the service holds for the signed-in partner.
+    Rows storedRequests(AppWindowDriver &ui);
+    // Opens a requests page from the menu and narrows it to the rows holding text.
+    void openAndSearch(AppWindowDriver &ui, int page, const QString &text);
+    // The number of rows the shown requests page lists once read, else -1.
+    int shown(AppWindowDriver &ui) const;
+    // Every Requests and Cancel the screens sent passed the service's strict checks and was answered.
+    void serviceAcceptedAll();
+};
+
+QString RequestsJourneys::saveDraft(AppWindowDriver &ui, const QString &guide)
+{
+    const QString day = isoDate(nextWorkingDay(QDate::currentDate()));
+    const TextMap fields {{"Pedido_Id", partnerRequestId()},
+                          {"Tipo_Carga", "PAL"},
+                          {"Quantidade", "12"},
+                          {"Quantidade_Fretes", "1"},
+                          {"Preco", "350"},
+                          {"Data_Origem", day},
+                          {"Data_Destino", day},
+                          {"Guia_Transporte", guide},
+                          {"Observacoes", ""},
+                          {"Marcar", "0"},
+                          {"Pais_Origem", "PT"},
+                          {"Estado_Origem", "13"},
+                          {"Origem", "1308"},
+                          {"Nome_Origem", "Cais de Leixões"},
+                          {"Telefone_Origem", "+351 220 000 000"},
+                          {"Morada_Origem", ""},
+                          {"Pais_Destino", "PT"},
+                          {"Estado_Destino", "11"},
+                          {"Destino", "1110"},
+                          {"Nome_Destino", "Armazém Sul"},
+                          {"Telefone_Destino", "+351 210 000 000"},
+                          {"Morada_Destino", ""}};
+    PartnerBackend backend(ui.app()->session());
+    return Journey::wait(backend.save(fields));
+}
+
+Rows RequestsJourneys::storedRequests(AppWindowDriver &ui)
+{
+    PartnerBackend backend(ui.app()->session());
+    return Journey::wait(backend.requests());
+}
+
+int RequestsJourneys::shown(AppWindowDriver &ui) const
+{
+    QQuickItem *page = ui.item(QStringLiteral("customer-requests"));
+    if (!page)
+        return -1;
+    auto *screen = page->property("screen").value<CustomerRequestsPage *>();
+    return screen && screen->loadState() == u"ready" ? screen->shownCount() : -1;
+}
+
+void RequestsJourneys::openAndSearch(AppWindowDriver &ui, int page, const QString &text)
+{
+    QVERIFY(ui.click(QStringLiteral("partner-menu-%1").arg(page)));
+    QTRY_COMPARE(ui.shell()->page(), page);
+    QTRY_VERIFY(shown(ui) > 0);
+    QVERIFY(!ui.shows(QStringLiteral("requests-read-error")));
+    QVERIFY(ui.type(QStringLiteral("requests-search"), text));
+    QTRY_COMPARE(shown(ui), 1);
+}
+
+void RequestsJourneys::serviceAcceptedAll()
+{
+    QCOMPARE(m_service->refusals(), QStringList());
+    for (const QString &action : {requestsAction, cancelAction}) {
+        const QList<int> statuses = m_service->statusesOf(action);
+        QCOMPARE(statuses.count(200), statuses.size());
+    }
+}
+
+void RequestsJourneys::draftFoundContinuedAndSent()
+{
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    ui.app()->changeLanguage(QStringLiteral("en-GB"));
+    const QString number = saveDraft(ui, QStringLiteral("JRN-CONT-1"));
+    QVERIFY(!number.isEmpty());
+    const qsizetype storedBefore = storedRequests(ui).size();
+    m_service->clearLog();
+
+    openAndSearch(ui, 3, QStringLiteral("jrn-cont-1"));
+    QVERIFY(ui.shows(QStringLiteral("requests-row-") + number));
+    QVERIFY(ui.shows(QStringLiteral("requests-back"))); // the drafts page draws its own bar
+    QVERIFY(!ui.shows(QStringLiteral("requests-os")));
+
+    QVERIFY(ui.click(QStringLiteral("requests-continue-") + number));
+    QTRY_COMPARE(ui.shell()->depth(), 1);
+    QTRY_VERIFY(ui.shows(QStringLiteral("request-send")));
+    QCOMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Continue #") + number);
+    QCOMPARE(ui.text(QStringLiteral("request-quantity")), QStringLiteral("12"));
+    QVERIFY(ui.type(QStringLiteral("request-quantity"), QStringLiteral("42")));
+    // The send button lies below the fold of an 800 px window: it is scrolled to and pressed.
+    QVERIFY(ui.click(QStringLiteral("request-send")));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("request-confirm-dialog")));
+    QVERIFY(ui.click(QStringLiteral("request-confirm-yes")));
+
+    // The form pops itself after the save; the drafts list reads again and the draft has left it.
+    QTRY_COMPARE(ui.shell()->depth(), 0);
+    QTRY_COMPARE(shown(ui), 0);
+    const QList<TextMap> saves = m_service->parametersOf(saveAction);
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(saves.first().value(u"Pedido"), number);
+    QCOMPARE(saves.first().value(u"Marcar"), QStringLiteral("1"));
+    QCOMPARE(saves.first().value(u"Quantidade"), QStringLiteral("42"));
+    QCOMPARE(m_service->statusesOf(saveAction), QList<int> {200});
+    QCOMPARE(m_service->actions().count(requestsAction), 2); // the page, then the reload after the pop
+    serviceAcceptedAll();
+
+    // The service updated the draft in place: the same request, now sent and changed, and no second one.
+    const Rows stored = storedRequests(ui);
+    QCOMPARE(stored.size(), storedBefore);
+    const Row sent = storedRequest(stored, number);
+    QCOMPARE(sent.value(u"Guia_Transporte"), QStringLiteral("JRN-CONT-1"));
+    QVERIFY(flag(sent.value(u"Marcado")));
+    QCOMPARE(sent.value(u"Quantidade").toDouble(), 42.0);
+
+    // It is now among the confirmed requests, to be viewed only.
+    openAndSearch(ui, 10, QStringLiteral("jrn-cont-1"));
+    QVERIFY(ui.shows(QStringLiteral("requests-view-") + number));
+    QVERIFY(!ui.shows(QStringLiteral("requests-continue-") + number));
+}
+
+void RequestsJourneys::cancelAsksFirst()
+{
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    ui.app()->changeLanguage(QStringLiteral("en-GB"));
+    const QString number = saveDraft(ui, QStringLiteral("JRN-CANCEL-1"));
+    QVERIFY(!number.isEmpty());
+    openAndSearch(ui, 3, QStringLiteral("JRN-CANCEL-1"));
+    m_service->clearLog();
+
+    // Answering no sends nothing and keeps the draft.
+    QVERIFY(ui.click(QStringLiteral("requests-cancel-") + number));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")));
+    QCOMPARE(ui.text(QStringLiteral("requests-cancel-confirm-no")), QStringLiteral("Back"));
+    QVERIFY(ui.click(QStringLiteral("requests-cancel-confirm-no")));
+    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")));
+    QTest::qWait(200);
+    QCOMPARE(m_service->actions(), QStringList());
+    QCOMPARE(shown(ui), 1);
+
+    // Escape answers no as well.
+    QVERIFY(ui.click(QStringLiteral("requests-cancel-") + number));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")));
+    ui.key(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")));
+    QTest::qWait(200);
+    QCOMPARE(m_service->actions(), QStringList());
+    QCOMPARE(ui.shell()->page(), 3); // Escape closed the question, not the page
+
+    // Confirming sends Cancel with the request number only; the list reads again without the draft.
+    QVERIFY(ui.click(QStringLiteral("requests-cancel-") + number));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")));
+    QVERIFY(ui.click(QStringLiteral("requests-cancel-confirm-yes")));
+    QTRY_COMPARE(m_service->actions(), (QStringList {cancelAction, requestsAction}));
+    QTRY_COMPARE(shown(ui), 0);
+    QCOMPARE(ui.text(QStringLiteral("requests-empty")), QStringLiteral("No data"));
+    const QList<TextMap> cancels = m_service->parametersOf(cancelAction);
+    QCOMPARE(cancels.size(), 1);
+    QCOMPARE(cancels.first().keys(), (QStringList {"Language", "Pedido"}));
+    QCOMPARE(cancels.first().value(u"Pedido"), number);
+    serviceAcceptedAll();
+
+    // Gone from the service and from the whole drafts list.
+    QVERIFY(storedRequest(storedRequests(ui), number).isEmpty());
+    QVERIFY(ui.type(QStringLiteral("requests-search"), QString()));
+    QTRY_VERIFY(shown(ui) > 0);
+    QVERIFY(!ui.shows(QStringLiteral("requests-row-") + number));
+}
+
+void RequestsJourneys::sentRequestOpensReadOnly()
+{
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    QVERIFY(ui.click(QStringLiteral("partner-menu-10")));
+    QTRY_VERIFY(shown(ui) > 0);
+    QVERIFY(ui.shows(QStringLiteral("requests-table")));
+    QVERIFY(ui.shows(QStringLiteral("requests-os")));
+    QVERIFY(ui.shows(QStringLiteral("requests-refresh"))); // under the shell's bar: refresh in the buttons
+    QVERIFY(!ui.shows(QStringLiteral("requests-back")));
+
+    auto *screen
+        = ui.item(QStringLiteral("customer-requests"))->property("screen").value<CustomerRequestsPage *>();
+    const Row first = screen->shownRows().first();
+    const QString number = first.value(u"Pedido");
+    QVERIFY(!isDraft(first));
+    m_service->clearLog();
+    QVERIFY(ui.click(QStringLiteral("requests-view-") + number));
+    QTRY_COMPARE(ui.shell()->depth(), 1);
+    QTRY_COMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("#") + number);
+    QTRY_VERIFY(ui.shows(QStringLiteral("request-transport-panel")));
+    QVERIFY(!ui.shows(QStringLiteral("request-send")));
+    QVERIFY(!ui.shows(QStringLiteral("request-draft")));
+    QQuickItem *formView = ui.item(QStringLiteral("request-form-view"));
+    QVERIFY(formView);
+    auto *form = formView->property("form").value<PartnerRequestForm *>();
+    QVERIFY(form && form->readOnly());
+
+    // Leaving a viewed request does not read the list again, and nothing was saved.
+    ui.key(Qt::Key_Escape);
+    QTRY_COMPARE(ui.shell()->depth(), 0);
+    QTest::qWait(200);
+    QCOMPARE(m_service->actions().count(requestsAction), 0);
+    QVERIFY(m_service->parametersOf(saveAction).isEmpty());
+}
+
+void RequestsJourneys::narrowCardsAndKeys()
+{
+    AppWindowDriver ui(QSize(600, 860));
+    signInAs(ui, LocalService::level7User());
+    ui.shell()->open(3);
+    QTRY_VERIFY(shown(ui) > 0);
+    QVERIFY(ui.shows(QStringLiteral("requests-cards")));
+    QVERIFY(!ui.shows(QStringLiteral("requests-table")));
+
+    // Ctrl+F puts the cursor into the search field; F5 reads the list again.
+    QTest::keyClick(ui.window(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(ui.item(QStringLiteral("requests-search"))->hasActiveFocus());
+    m_service->clearLog();
+    ui.key(Qt::Key_F5);
+    QTRY_COMPARE(m_service->actions(), QStringList {requestsAction});
+    QTRY_VERIFY(shown(ui) > 0);
+    serviceAcceptedAll();
+
+    // Wide again: the table.
+    ui.resize(QSize(1280, 800));
+    QTRY_VERIFY(ui.shows(QStringLiteral("requests-table")));
+}
+
+BALIMOR_TEST_CLASS(RequestsJourneys)
+#include "journeys_requests.moc"
