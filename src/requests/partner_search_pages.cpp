@@ -26,8 +26,6 @@ struct Closed
     void await_resume() const noexcept { }
 };
 
-// The backend is held by name: GCC 12 mishandles a temporary whose coroutine is awaited in the same
-// expression.
 QCoro::Task<Rows> loadRequests(SessionMap session)
 {
     PartnerBackend backend = PartnerBackend::factory(session);
