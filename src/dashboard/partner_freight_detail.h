@@ -1,0 +1,30 @@
+#pragma once
+
+#include "service/text_map.h"
+#include "transports/transport_detail_page.h"
+
+#include <QDate>
+#include <QString>
+
+class PartnerShell;
+
+// The detail of a freight that one of the partner's history lists shows (the dashboard's lists of either
+// role and the confirmed history). The freight is read again with the list's own period, the role and its
+// transport number, together with its documents; its invoice is asked for in the same role. The role and
+// the period are fixed when the detail is opened: a later change of the list does not reach it.
+
+// What the detail reads when the service has no single freight for the number.
+inline QString freightNotFoundMessage()
+{
+    return QStringLiteral("Freight not found");
+}
+
+// The detail's setup for a session: the loader (History with the period, role and "Agenda", then
+// Documents), the invoice field and the invoice opener (Invoice in the role).
+TransportDetailPage::Setup partnerFreightDetailSetup(const SessionMap &session, const Row &row, QString role,
+                                                     QDate firstDay, QDate lastDay);
+
+// Pushes the detail of a freight row a partner's history list shows, read in the role ("F" supplier,
+// "C" customer) and the period of that list, with the shell's session of this moment.
+TransportDetailPage *openPartnerFreightDetail(PartnerShell *shell, const Row &row, QString role,
+                                              QDate firstDay, QDate lastDay);
