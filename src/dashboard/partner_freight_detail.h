@@ -13,7 +13,7 @@ class PartnerShell;
 // transport number, together with its documents; its invoice is asked for in the same role. The role and
 // the period are fixed when the detail is opened: a later change of the list does not reach it.
 
-// What the detail reads when the service has no single freight for the number.
+// The message the detail fails with when the service has not exactly one freight for the number.
 inline QString freightNotFoundMessage()
 {
     return QStringLiteral("Freight not found");
