@@ -37,17 +37,17 @@ QCoro::Task<QUrl> invoiceAddress(SessionMap session, QString agenda, QString rol
 
 } // namespace
 
-TransportDetailPage::Setup partnerFreightDetailSetup(const SessionMap &session, const Row &row, QString role,
+TransportDetailPage::Setup partnerFreightDetailSetup(SessionSource session, const Row &row, QString role,
                                                      QDate firstDay, QDate lastDay)
 {
     const QString agenda = row.value(u"Agenda");
     TransportDetailPage::Setup setup;
     setup.transport = agenda;
     setup.loader = [session, agenda, role, first = isoDate(firstDay), last = isoDate(lastDay)] {
-        return readFreight(session, agenda, role, first, last);
+        return readFreight(session(), agenda, role, first, last);
     };
     setup.invoiceField = invoiceField;
-    setup.invoiceOpener = [session, agenda, role] { return invoiceAddress(session, agenda, role); };
+    setup.invoiceOpener = [session, agenda, role] { return invoiceAddress(session(), agenda, role); };
     return setup;
 }
 
@@ -56,6 +56,9 @@ TransportDetailPage *openPartnerFreightDetail(PartnerShell *shell, const Row &ro
 {
     if (!shell)
         return nullptr;
+    SessionSource session = [shell = QPointer<PartnerShell>(shell), opened = shell->session()] {
+        return shell ? shell->session() : opened;
+    };
     return TransportDetailPage::push(
-        shell, partnerFreightDetailSetup(shell->session(), row, std::move(role), firstDay, lastDay));
+        shell, partnerFreightDetailSetup(std::move(session), row, std::move(role), firstDay, lastDay));
 }

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 class PartnerShell;
 
 // The detail of a freight that one of the partner's history lists shows (the dashboard's lists of either
@@ -19,12 +21,16 @@ inline QString freightNotFoundMessage()
     return QStringLiteral("Freight not found");
 }
 
-// The detail's setup for a session: the loader (History with the period, role and "Agenda", then
-// Documents), the invoice field and the invoice opener (Invoice in the role).
-TransportDetailPage::Setup partnerFreightDetailSetup(const SessionMap &session, const Row &row, QString role,
+// Gives the session a read is made with, when it starts.
+using SessionSource = std::function<SessionMap()>;
+
+// The detail's setup: the loader (History with the period, role and "Agenda", then Documents), the invoice
+// field and the invoice opener (Invoice in the role), each read made with the session of its moment.
+TransportDetailPage::Setup partnerFreightDetailSetup(SessionSource session, const Row &row, QString role,
                                                      QDate firstDay, QDate lastDay);
 
 // Pushes the detail of a freight row a partner's history list shows, read in the role ("F" supplier,
-// "C" customer) and the period of that list, with the shell's session of this moment.
+// "C" customer) and the period of that list. Reads use the shell's session (a language change reads the
+// freight again in the new language), or the one of the opening once the shell is gone.
 TransportDetailPage *openPartnerFreightDetail(PartnerShell *shell, const Row &row, QString role,
                                               QDate firstDay, QDate lastDay);

@@ -12,6 +12,8 @@ const SessionMap session {{QStringLiteral("Sessao"), validSession},
                           {QStringLiteral("Lingua"), QStringLiteral("GB")},
                           {QStringLiteral("Level"), QStringLiteral("7")}};
 
+const SessionSource fixedSession = [] { return session; };
+
 QString actionOf(const QByteArray &body)
 {
     const qsizetype start = body.indexOf("<Action>") + 8;
@@ -104,7 +106,7 @@ private slots:
         const Row listed {{QStringLiteral("Agenda"), agenda},
                           {QStringLiteral("Estado"), QStringLiteral("C")}};
         const TransportDetailPage::Setup setup
-            = partnerFreightDetailSetup(session, listed, role, QDate(2025, 11, 3), QDate(2026, 2, 14));
+            = partnerFreightDetailSetup(fixedSession, listed, role, QDate(2025, 11, 3), QDate(2026, 2, 14));
         QCOMPARE(setup.transport, agenda);
         QCOMPARE(setup.invoiceField, QStringLiteral("Documento_Entidade"));
         QVERIFY(setup.invoiceOpener);
@@ -128,6 +130,29 @@ private slots:
         QCOMPARE(loaded.second.at(1).value(u"URL"), QStringLiteral("u2"));
     }
 
+    // Each read takes the session of its moment: after a language change the freight is read again in
+    // the new language.
+    void readsWithTheSessionOfTheirMoment()
+    {
+        server->setHandler([](const RecordedRequest &request) {
+            if (actionOf(request.body) == u"Trans.Partner.History")
+                return ScriptedReply::soap(QStringLiteral("<R><Agendas>") + freightRow(QStringLiteral("4711"))
+                                           + QStringLiteral("</Agendas></R>"));
+            return ScriptedReply::soap(QStringLiteral("<R><Documento_Entidade>0</Documento_Entidade></R>"));
+        });
+        auto current = std::make_shared<SessionMap>(session);
+        const auto setup = partnerFreightDetailSetup(
+            [current] { return *current; }, {{QStringLiteral("Agenda"), QStringLiteral("4711")}},
+            QStringLiteral("F"), QDate(2026, 1, 1), QDate(2026, 1, 31));
+        Support::wait(setup.loader());
+        *current = current->with(QStringLiteral("Lingua"), QStringLiteral("FI"));
+        Support::wait(setup.loader());
+        QStringList languages;
+        for (const RecordedRequest &request : server->requests())
+            languages.append(sentParameters(request.body).value(0));
+        QCOMPARE(languages, QStringList({"Language=GB", "Language=GB", "Language=FI", "Language=FI"}));
+    }
+
     // A failing Documents fails the detail too.
     void documentsFailing()
     {
@@ -136,7 +161,7 @@ private slots:
                                             + QStringLiteral("</Agendas></R>")));
         server->enqueue(ScriptedReply::soap(QStringLiteral("<R><Error>20</Error></R>")));
         const auto setup
-            = partnerFreightDetailSetup(session, {{QStringLiteral("Agenda"), QStringLiteral("4711")}},
+            = partnerFreightDetailSetup(fixedSession, {{QStringLiteral("Agenda"), QStringLiteral("4711")}},
                                         QStringLiteral("F"), QDate(2026, 1, 1), QDate(2026, 1, 31));
         QCOMPARE(Support::outcome(setup.loader()), QStringLiteral("format: Partner operation not confirmed"));
         QCOMPARE(server->requests().size(), 2);
@@ -159,8 +184,8 @@ private slots:
                                                "<Documento>88</Documento><Tipo_Documento>FT</"
                                                "Tipo_Documento><Pais>PT</Pais><Sessao>t</Sessao></R>")));
         const auto setup
-            = partnerFreightDetailSetup(session, {{QStringLiteral("Agenda"), QStringLiteral("4711")}}, role,
-                                        QDate(2026, 1, 1), QDate(2026, 1, 31));
+            = partnerFreightDetailSetup(fixedSession, {{QStringLiteral("Agenda"), QStringLiteral("4711")}},
+                                        role, QDate(2026, 1, 1), QDate(2026, 1, 31));
         const QUrl url = Support::wait(setup.invoiceOpener());
         QCOMPARE(url.scheme(), QStringLiteral("https"));
         QCOMPARE(url.host(), QStringLiteral("reports.example"));
