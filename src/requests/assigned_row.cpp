@@ -14,12 +14,10 @@ QString firstPresent(const Row &row, QStringView field, QStringView standIn)
 
 Row assignedRow(const Row &row)
 {
-    Row shaped;
-    shaped.reserve(row.size() + 4);
-    for (const auto &[key, value] : row) {
-        if (key != u"Documento_Cliente")
-            shaped.append(key, value);
-    }
+    // A copy shares the reply's texts; only the fields that change are the row's own.
+    Row shaped = row;
+    if (shaped.contains(u"Documento_Cliente"))
+        shaped.remove(u"Documento_Cliente");
     shaped.insert(QStringLiteral("Cidade_Origem"), firstPresent(row, u"Cidade_Origem", u"Origem"));
     shaped.insert(QStringLiteral("Cidade_Destino"), firstPresent(row, u"Cidade_Destino", u"Destino"));
     shaped.insert(QStringLiteral("Tipo_Carga_Descricao"),

@@ -120,6 +120,14 @@ public:
         *this = std::move(kept);
     }
 
+    // Calls f(key, value) for every entry in order, handing out the texts without copying them; the
+    // value is valid while the map lives unchanged.
+    template<typename F> void visit(F &&f) const
+    {
+        for (const TextMapField &field : m_fields)
+            f(keyOf(field), viewOf(field));
+    }
+
     QStringList keys() const
     {
         QStringList out;

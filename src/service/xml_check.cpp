@@ -158,22 +158,31 @@ bool hasHighByte(const char *text)
 class ByteScan
 {
 public:
-    ByteScan(const char *in, qsizetype size, Findings &findings)
+    // Copies the bytes to out (size bytes of room) on the way, when the scan gets that far.
+    ByteScan(const char *in, qsizetype size, char *out, Findings &findings)
         : m_in(reinterpret_cast<const uchar *>(in))
         , m_size(size)
+        , m_out(out)
         , m_findings(findings)
     {
     }
 
-    // Null when the bytes pass, else why not.
+    // Null when the bytes pass (and were copied), else why not.
     const char *run()
     {
         qsizetype at = 0; // where the bytes not yet looked at begin
+        qsizetype copied = 0; // the bytes before this are in m_out
 #if defined(__SSE2__)
         // Sixteen bytes at a time: only the bytes marked as special get a closer look, and one of them may
-        // take further bytes with it (a character of several bytes, a reference, a comment ...).
+        // take further bytes with it (a character of several bytes, a reference, a comment ...). Each block
+        // is stored to the copy while it is at hand, which spares the copy a pass of its own.
         for (qsizetype block = 0; block + 17 <= m_size; block = std::max(block + 16, at)) {
-            unsigned mask = specialBytes(block);
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + block));
+            if (copied < block)
+                std::memcpy(m_out + copied, m_in + copied, size_t(block - copied));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_out + block), bytes);
+            copied = block + 16;
+            unsigned mask = specialBytes(bytes, block);
             while (mask) {
                 const qsizetype i = block + std::countr_zero(mask);
                 mask &= mask - 1;
@@ -196,6 +205,8 @@ public:
                 at += length - 1;
             }
         }
+        if (copied < m_size)
+            std::memcpy(m_out + copied, m_in + copied, size_t(m_size - copied));
         return nullptr;
     }
 
@@ -204,9 +215,8 @@ private:
     // The bytes from at on (seventeen of them must be there) that need a closer look: control
     // characters, bytes beyond ASCII, "&", "]", quotation marks, and "<" starting "<!" or "<?". One bit
     // per byte of the sixteen.
-    unsigned specialBytes(qsizetype at) const
+    unsigned specialBytes(__m128i block, qsizetype at) const
     {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + at));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + at + 1));
         const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
         // Bytes below 0x20 and, being negative as signed bytes, those above 0x7F; but tab, line feed and
@@ -473,6 +483,7 @@ private:
 
     const uchar *m_in;
     qsizetype m_size;
+    char *m_out;
     Findings &m_findings;
     const char *m_why = nullptr;
     qsizetype m_contextAt = 0; // insideTag() knows the context up to here
@@ -499,9 +510,9 @@ bool hasDuplicate(std::vector<const char *> &names)
     return std::adjacent_find(names.begin(), names.end(), equal) != names.end();
 }
 
-bool checkBytes(const char *in, qsizetype size, Findings &findings, QString *error)
+bool checkBytes(const char *in, qsizetype size, char *out, Findings &findings, QString *error)
 {
-    ByteScan scan(in, size, findings);
+    ByteScan scan(in, size, out, findings);
     if (const char *why = scan.run())
         return fail(error, why);
     return true;
@@ -518,12 +529,17 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
         case pugi::node_element:
             ++roots;
             break;
-        case pugi::node_pcdata:
-            for (const char *p = child.value(); *p; ++p) {
-                if (!isBlank(uchar(*p)))
+        case pugi::node_pcdata: {
+            // Judged as it came, not as parsed: a reference such as "&#xD;" reads as a blank but is text.
+            const qsizetype start = child.value() - parsed;
+            if (start < 0 || start > size)
+                return fail(error, "The reply could not be checked");
+            for (qsizetype i = start; i < size && original[i] != '<'; ++i) {
+                if (!isBlank(uchar(original[i])))
                     return fail(error, "Text outside the document element");
             }
             break;
+        }
         case pugi::node_cdata:
             return fail(error, "Text outside the document element");
         default:
@@ -600,12 +616,10 @@ std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options,
         return {};
     }
     Findings findings;
-    if (!checkBytes(utf8.data(), utf8.size(), findings, error)) {
+    if (!checkBytes(utf8.data(), utf8.size(), buffer, findings, error)) {
         pugi::get_memory_deallocation_function()(buffer);
         return {};
     }
-    if (!utf8.isEmpty()) // an empty view may have no data at all
-        std::memcpy(buffer, utf8.data(), size_t(utf8.size()));
     // As a fragment, the reader keeps text beside the document element (rather than dropping it
     // unseen), so that the tree pass can refuse it.
     auto document = std::make_shared<pugi::xml_document>();

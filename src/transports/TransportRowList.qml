@@ -14,7 +14,7 @@ Item {
     readonly property bool monthView: screen.monthView
     // The table's columns: at least this wide, wider windows share out the rest.
     readonly property real tableWidth: Math.max(width - 32, 980)
-    readonly property var columns: [0.15, 0.19, 0.19, 0.15, 0.09, 0.17, 0.06].map(f => f * tableWidth)
+    readonly property var columns: [0.15, 0.18, 0.18, 0.15, 0.11, 0.17, 0.06].map(f => f * tableWidth)
 
     Label {
         objectName: "history-empty"
@@ -118,7 +118,9 @@ Item {
                     Label {
                         required property string modelData
                         required property int index
-                        width: area.columns[index]
+                        // The last column has no title: the one before may run into it.
+                        width: index === 5 ? area.columns[5] + area.columns[6] : index === 6 ? 0 : area.columns[index]
+                        visible: width > 0
                         height: parent.height
                         leftPadding: 8
                         rightPadding: 8

@@ -18,12 +18,29 @@ QString countryCode(const Row &row, QStringView side)
     return row.value(QStringLiteral("Pais_") + side.toString()).trimmed().toUpper();
 }
 
-// The calendar day a row is loaded on: "Data_Origem", without the time part it may carry.
-QString loadingDay(const QString &date)
+// The calendar day a date text names as yyyymmdd: "YYYY-MM-DD", alone or followed by a time ("T" or a
+// blank); -1 for any other text, which no chosen day equals.
+qint32 dayKey(QStringView date)
 {
-    if (date.size() > 10 && (date.at(10) == u'T' || date.at(10) == u' '))
-        return date.left(10);
-    return date;
+    if (date.size() < 10 || (date.size() > 10 && date.at(10) != u'T' && date.at(10) != u' ')
+        || date.at(4) != u'-' || date.at(7) != u'-')
+        return -1;
+    qint32 key = 0;
+    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = date.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        key = key * 10 + (c - u'0');
+    }
+    return key;
+}
+
+// The lower-case form of one character as rows are searched: one character for one.
+inline char16_t foldedChar(char16_t u)
+{
+    if (u < 0x80)
+        return u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
+    return QChar(u).toLower().unicode();
 }
 
 QDate dayOf(const QString &iso)
@@ -125,53 +142,76 @@ void TransportRowModel::show(const Rows *rows, QList<qsizetype> shown, QString l
 
 QString TransportFilterIndex::folded(QString text)
 {
-    // One character for one, so that a row's text keeps its length: letters of plain ASCII directly,
-    // others by their simple lower-case mapping.
-    for (QChar &c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            if (u >= 'A' && u <= 'Z')
-                c = QChar(u + 32);
-        } else {
-            c = c.toLower();
-        }
-    }
+    for (QChar &c : text)
+        c = QChar(foldedChar(c.unicode()));
     return text;
 }
 
 void TransportFilterIndex::build(const Rows &rows)
 {
     *this = {};
+    // One pass to size the text, one to fill it: each value once, folded on the way, without copies.
+    qsizetype length = 0;
+    for (const Row &row : rows)
+        row.visit([&](const QString &, QStringView value) { length += value.size() + 1; });
+    m_text.resize(length);
+    char16_t *out = reinterpret_cast<char16_t *>(m_text.data());
+    char16_t *const begin = out;
     m_ends.reserve(rows.size());
     m_agenda.reserve(rows.size());
     m_guide.reserve(rows.size());
     m_status.reserve(rows.size());
     m_day.reserve(rows.size());
     for (const Row &row : rows) {
+        qint32 day = -1;
         bool first = true;
-        for (const auto &[key, value] : row) {
+        row.visit([&](const QString &key, QStringView value) {
             if (!first)
-                m_text.append(u' ');
-            m_text.append(value);
+                *out++ = u' ';
             first = false;
-        }
-        m_ends.append(m_text.size());
-        m_text.append(QChar(0));
+            for (const QChar c : value)
+                *out++ = foldedChar(c.unicode());
+            if (key == u"Data_Origem")
+                day = dayKey(value);
+        });
+        m_ends.append(out - begin);
+        *out++ = 0;
         m_agenda.append(row.value(u"Agenda"));
         m_guide.append(row.value(u"Guia_Transporte").toLower());
         m_status.append(row.value(u"Estado"));
-        m_day.append(loadingDay(row.value(u"Data_Origem")));
+        m_day.append(day);
     }
-    m_text = folded(std::move(m_text));
+    Q_ASSERT(out - begin == length);
+}
+
+QStringList TransportFilterIndex::days() const
+{
+    QList<qint32> keys;
+    for (const qint32 day : m_day) {
+        if (day >= 0)
+            keys.append(day);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QStringList out;
+    out.reserve(keys.size());
+    for (const qint32 day : std::as_const(keys)) {
+        out.append(QStringLiteral("%1-%2-%3")
+                       .arg(day / 10000, 4, 10, QLatin1Char('0'))
+                       .arg(day / 100 % 100, 2, 10, QLatin1Char('0'))
+                       .arg(day % 100, 2, 10, QLatin1Char('0')));
+    }
+    return out;
 }
 
 QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qsizetype> *within) const
 {
     const auto identifiers = TransportIdentifierQuery::of(query.document, query.number);
+    const qint32 day = query.day.isEmpty() ? -1 : dayKey(query.day);
     const auto passes = [&](qsizetype i) {
         return (identifiers.isEmpty() || identifiers.matches(m_agenda.at(i), m_guide.at(i)))
             && (query.status.isEmpty() || m_status.at(i) == query.status)
-            && (query.day.isEmpty() || m_day.at(i) == query.day);
+            && (query.day.isEmpty() || (day >= 0 && m_day.at(i) == day));
     };
     QList<qsizetype> shown;
     if (query.search.isEmpty()) {
@@ -373,13 +413,8 @@ void TransportHistoryPage::takeRows(Rows rows)
     m_index.build(m_rows);
     m_recent.clear();
     m_markedDates.clear();
-    if (m_setup.monthView) {
-        QSet<QString> days;
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            days.insert(loadingDay(m_rows.at(i).value(u"Data_Origem")));
-        m_markedDates = days.values();
-        m_markedDates.sort();
-    }
+    if (m_setup.monthView)
+        m_markedDates = m_index.days();
     buildStatusOptions();
     m_load = Load::Loaded;
     refilter();
@@ -391,8 +426,9 @@ void TransportHistoryPage::buildStatusOptions()
     // The first row with a code places it, the last one names it.
     QHash<QString, qsizetype> lastRowOf;
     QStringList codes;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const QString code = m_rows.at(i).value(u"Estado");
+    const QList<QString> &statuses = m_index.statuses();
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        const QString &code = statuses.at(i);
         if (code.isEmpty())
             continue;
         auto found = lastRowOf.find(code);

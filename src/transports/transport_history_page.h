@@ -80,13 +80,18 @@ public:
     // A text in lower case as rows are searched: character for character.
     static QString folded(QString text);
     qsizetype size() const { return m_agenda.size(); }
+    // Each row's status code, in the rows' order.
+    const QList<QString> &statuses() const { return m_status; }
+    // The loading days of the rows, each once, in order.
+    QStringList days() const;
 
 private:
     // Every row's values joined with a blank, in lower case, one row after the other, each ended by a NUL
     // (which no reply text holds), so that one scan of the text searches every row.
     QString m_text;
     QList<qsizetype> m_ends; // where each row's text ends in m_text
-    QList<QString> m_agenda, m_guide, m_status, m_day;
+    QList<QString> m_agenda, m_guide, m_status;
+    QList<qint32> m_day; // the loading day as yyyymmdd, -1 when "Data_Origem" holds no day
 };
 
 // The list of transports of a period with its filters: a period view (two date buttons and a filter

@@ -444,6 +444,9 @@ private slots:
         QTest::newRow("one character after the root") << QStringLiteral("<Error>1</Error>3");
         QTest::newRow("reference after the root") << QStringLiteral("<a/>&amp;");
         QTest::newRow("text before the root") << QStringLiteral("lead<a/>");
+        // References to blanks are text all the same (found by the fuzzer).
+        QTest::newRow("blank by reference before the root") << QStringLiteral("&#xD;<a/>");
+        QTest::newRow("blank by reference after the root") << QStringLiteral("<a/>\n&#32; ");
         QTest::newRow("CDATA after the root") << QStringLiteral("<a/><![CDATA[x]]>");
         QTest::newRow("bare &") << QStringLiteral("<a><N>A & B</N></a>");
         QTest::newRow("& at the very end") << QStringLiteral("<a/>&");
@@ -554,6 +557,26 @@ private slots:
         QVERIFY2(doc, qPrintable(why));
         QCOMPARE(CustomerSoap::value(doc, u"N"), n.trimmed());
         QVERIFY2(readUtf8(text, &why), qPrintable(why));
+    }
+
+    // The byte pass copies the reply for the parser as it goes, sixteen bytes at a time, and a construct
+    // it looks into (a comment, a section, a character of several bytes, a reference) can run past the
+    // block it starts in: every construct at every place against those blocks reads whole.
+    void constructsAcrossEveryBlockBoundary()
+    {
+        const QString inner
+            = QStringLiteral("<!-- a comment long enough to cross a block -->"
+                             "<N>\u00e7\u20ac&amp;&#x10FFFF;<![CDATA[ x < y ]]>\U0001F600z</N>");
+        const QString expected = QStringLiteral("\u00e7\u20ac&") + QString::fromUcs4(U"\U0010FFFF")
+            + QStringLiteral(" x < y ") + QString::fromUcs4(U"\U0001F600") + u'z';
+        for (int pad = 0; pad <= 40; ++pad) {
+            const QString text
+                = QStringLiteral("<a p='%1'>").arg(QString(pad, u'p')) + inner + QStringLiteral("</a>");
+            QString why;
+            const ReplyDocument doc = readUtf8(text, &why);
+            QVERIFY2(doc, qPrintable(why));
+            QCOMPARE(CustomerSoap::value(doc, u"N"), expected);
+        }
     }
 
     void byteOrderMarkIsSkipped()

@@ -224,7 +224,8 @@ private slots:
         page.configure({{}, true, {}, {}, {}, {}, {}, "F"});
         QCOMPARE(page.statusFilter(), QString());
         page.takeRows(sampleRows());
-        QCOMPARE(page.markedDates(), (QStringList {"2024-02-05", "2024-02-06", "x"}));
+        // Each day once, without the time; a text that names no day marks none.
+        QCOMPARE(page.markedDates(), (QStringList {"2024-02-05", "2024-02-06"}));
         page.selectDay("2024-02-05");
         QCOMPARE(page.rows()->rowCount(), 2);
         QCOMPARE(page.periodText(), "2024-02-05");
