@@ -371,10 +371,13 @@ QByteArray SimServer::history(const Request &r, const Account &a)
     const QDate end = dateParam(r, "Data_Fim");
     const QString role = roleParam(r);
     if (r.parameters.contains(u"Agenda")) {
-        // One transport by its number: the service finds it whatever the period.
+        // One transport by its number, found only when its loading day lies in the period, as the list.
         const qint64 id = numberParam(r, "Agenda");
-        return transportRows(r, QStringLiteral("t.entity = ? AND t.role = ? AND t.agenda = ?"),
-                             {a.entity, role, id}, false);
+        return transportRows(r,
+                             QStringLiteral("t.entity = ? AND t.role = ? AND t.agenda = ?"
+                                            " AND t.data_origem BETWEEN ? AND ?"),
+                             {a.entity, role, id, start.toString(Qt::ISODate), end.toString(Qt::ISODate)},
+                             false);
     }
     return transportRows(r,
                          QStringLiteral("t.entity = ? AND t.role = ? AND t.data_origem BETWEEN ? AND ?"

@@ -79,6 +79,8 @@ QUrl PartnerShell::pageSourceOf(int page)
         return viewUrl(QStringLiteral("finance/FinanceView.qml"));
     case 2:
         return viewUrl(QStringLiteral("requests/PartnerRequestFormView.qml"));
+    case 5:
+        return viewUrl(QStringLiteral("dashboard/PartnerConfirmedHistoryPageView.qml"));
     case 3:
     case 10:
         return viewUrl(QStringLiteral("requests/PartnerRequestsPageView.qml"));

@@ -52,7 +52,8 @@ Item {
         delegate: area.table ? tableRow : card
     }
 
-    // ---- the place block: city (with its flag in the period view), name, date ----
+    // ---- the place block: city (with its flag in the period view), name, date; long town and company
+    // names take a second line rather than lose their end ----
     component PlaceBlock: ColumnLayout {
         id: place
         property string country
@@ -65,6 +66,7 @@ Item {
             visible: !place.month
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
+            maximumLineCount: 2
             code: place.country
             text: place.city
             font.weight: Font.Bold
@@ -78,6 +80,8 @@ Item {
             font.weight: Font.Bold
             font.pixelSize: 14
             color: Theme.textPrimary
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Label {
@@ -85,6 +89,8 @@ Item {
             text: place.name
             font.pixelSize: 12
             color: Theme.textSecondary
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
             elide: Text.ElideRight
         }
         Label {

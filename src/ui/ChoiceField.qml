@@ -12,6 +12,8 @@ ComboBox {
     property string leadingIcon
     // What has been typed for the keyboard search; forgotten after a short pause.
     property string typed
+    // Optional identities (objectNames) of the entries in the open list, by position.
+    property var identities: []
 
     implicitHeight: 56
     leftPadding: leadingIcon.length > 0 ? 48 : 16
@@ -42,6 +44,7 @@ ComboBox {
     delegate: MenuItem {
         required property int index
         required property var modelData
+        objectName: control.identities[index] ?? ""
         text: modelData
         width: control.popup.width
         highlighted: control.highlightedIndex === index

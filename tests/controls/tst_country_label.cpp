@@ -21,6 +21,7 @@ private slots:
     void codes_data();
     void codes();
     void shrinksInsteadOfWidening();
+    void wrapsWhenAllowed();
 
 private:
     std::unique_ptr<QQuickWindow> make(const QString &code, const QString &text, qreal rowWidth = -1);
@@ -144,6 +145,37 @@ void CountryLabelTest::shrinksInsteadOfWidening()
     auto *short_ = wide->findChild<QQuickItem *>(QStringLiteral("label"));
     QTRY_VERIFY(short_->width() < 200);
     QVERIFY(!wide->findChild<QQuickItem *>(QStringLiteral("country-text"))->property("truncated").toBool());
+}
+
+// Allowed a second line, a long name wraps instead of eliding; the flag stays beside the first line and
+// the label grows to hold both.
+void CountryLabelTest::wrapsWhenAllowed()
+{
+    const QString longName = QStringLiteral("Vila Nova de Famalicão");
+    const auto oneLine = make(QStringLiteral("PT"), longName, 120);
+    QVERIFY(oneLine);
+    auto *oneLabel = oneLine->findChild<QQuickItem *>(QStringLiteral("label"));
+    QTRY_COMPARE(oneLabel->width(), 120.0);
+    const qreal lineHeight = oneLabel->height();
+
+    const auto twoLines = make(QStringLiteral("PT"), longName, 120);
+    QVERIFY(twoLines);
+    auto *label = twoLines->findChild<QQuickItem *>(QStringLiteral("label"));
+    label->setProperty("maximumLineCount", 2);
+    auto *text = twoLines->findChild<QQuickItem *>(QStringLiteral("country-text"));
+    auto *flag = twoLines->findChild<QQuickItem *>(QStringLiteral("country-flag"));
+    QTRY_COMPARE(text->property("lineCount").toInt(), 2);
+    QVERIFY(!text->property("truncated").toBool());
+    QTRY_VERIFY(label->implicitHeight() > 1.5 * lineHeight);
+    // The flag's middle is the first line's, above the middle of the two lines.
+    const qreal flagMiddle = flag->y() + flag->height() / 2;
+    QVERIFY2(qAbs(flagMiddle - (text->y() + text->height() / 4)) <= 1,
+             qPrintable(QString::number(flagMiddle)));
+
+    // Three lines' worth still ends in an ellipsis on the second.
+    label->setProperty("text", longName + QStringLiteral(", Braga, Portugal, Península Ibérica"));
+    QTRY_VERIFY(text->property("truncated").toBool());
+    QCOMPARE(text->property("lineCount").toInt(), 2);
 }
 
 BALIMOR_TEST_CLASS(CountryLabelTest)

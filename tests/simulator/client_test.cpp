@@ -317,7 +317,7 @@ void ClientTest::historyDocumentsAndInvoice()
     QVERIFY(words.contains(QStringLiteral("Completed")));
     QVERIFY(words.contains(QStringLiteral("Entregue")));
 
-    // One freight by its number, whatever the period (the detail asks with today as both days).
+    // One freight by its number, found only in a period that holds its loading day.
     const Row *invoiced = nullptr;
     for (const Row &row : customer) {
         if (row.value(u"Estado") == u"F") {
@@ -330,10 +330,19 @@ void ClientTest::historyDocumentsAndInvoice()
     }
     QVERIFY(invoiced);
     const QString id = invoiced->value(u"Agenda");
-    const Rows one = run(backend.history(iso(today), iso(today), QStringLiteral("C"), id));
+    const QDate loaded = QDate::fromString(invoiced->value(u"Data_Origem"), Qt::ISODate);
+    QVERIFY(loaded.isValid());
+    const Rows one = run(backend.history(iso(loaded), iso(loaded), QStringLiteral("C"), id));
     QCOMPARE(one.size(), 1);
     QCOMPARE(one.first().value(u"Agenda"), id);
-    QCOMPARE(run(backend.history(iso(today), iso(today), QStringLiteral("F"), id)).size(), 0);
+    QCOMPARE(run(backend.history(iso(loaded), iso(loaded), QStringLiteral("F"), id)).size(), 0);
+    // A period that ends the day before, or starts the day after, does not hold it.
+    QCOMPARE(run(backend.history(iso(loaded.addMonths(-3)), iso(loaded.addDays(-1)), QStringLiteral("C"), id))
+                 .size(),
+             0);
+    QCOMPARE(run(backend.history(iso(loaded.addDays(1)), iso(loaded.addMonths(3)), QStringLiteral("C"), id))
+                 .size(),
+             0);
 
     const auto [document, files] = run(backend.documents(id, QStringLiteral("C")));
     for (const Row &file : files) {
@@ -911,7 +920,8 @@ void ClientTest::storedWorldFollowsTheCalendar()
     QVERIFY2(later.start(options) != 0, qPrintable(later.errorString()));
     ApiEndpoint::setCurrent(later.productionAddress());
     PartnerBackend backend(partner());
-    const Rows one = run(backend.history(iso(today), iso(today), QStringLiteral("F"), seededId));
+    const Rows one = run(
+        backend.history(iso(today.addYears(-2)), iso(today.addYears(1)), QStringLiteral("F"), seededId));
     QCOMPARE(one.size(), 1);
     QCOMPARE(one.first().value(u"Data_Origem"), iso(QDate::fromString(seededDate, Qt::ISODate).addDays(10)));
     const Rows requests = run(backend.requests());

@@ -1,0 +1,118 @@
+#include "dashboard/partner_confirmed_history_page.h"
+
+#include "dashboard/partner_freight_detail.h"
+#include "service/partner_backend.h"
+#include "texts/confirmed_history_texts.h"
+
+namespace {
+
+QCoro::Task<Rows> readHistory(SessionMap session, QString role, QString firstDay, QString lastDay)
+{
+    PartnerBackend backend = PartnerBackend::factory(session);
+    co_return co_await backend.history(std::move(firstDay), std::move(lastDay), std::move(role));
+}
+
+} // namespace
+
+PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(QObject *parent)
+    : QObject(parent)
+    , m_history(new TransportHistoryPage(this))
+{
+}
+
+void PartnerConfirmedHistoryPage::setShell(PartnerShell *shell)
+{
+    if (shell == m_shell)
+        return;
+    if (m_shell)
+        disconnect(m_shell, nullptr, this, nullptr);
+    m_shell = shell;
+    if (m_shell) {
+        // A new session map (a language change) reaches the list, which reads again when the language
+        // differs.
+        connect(m_shell, &PartnerShell::sessionChanged, this, [this] {
+            emit textsChanged();
+            if (m_started)
+                configure();
+        });
+    }
+    emit shellChanged();
+    emit textsChanged();
+    start();
+}
+
+QString PartnerConfirmedHistoryPage::roleLabel() const
+{
+    return ConfirmedHistoryTexts(m_shell ? m_shell->language() : QStringLiteral("PT")).label();
+}
+
+QStringList PartnerConfirmedHistoryPage::roleTexts() const
+{
+    const ConfirmedHistoryTexts texts(m_shell ? m_shell->language() : QStringLiteral("PT"));
+    QStringList out;
+    for (const QString &value : roleValues())
+        out.append(texts.role(value));
+    return out;
+}
+
+void PartnerConfirmedHistoryPage::chooseRole(const QString &role)
+{
+    if (role == m_role || !roleValues().contains(role))
+        return;
+    m_role = role;
+    emit roleChanged();
+    if (m_started)
+        configure();
+}
+
+void PartnerConfirmedHistoryPage::chooseRoleAt(int index)
+{
+    chooseRole(roleValues().value(index));
+}
+
+void PartnerConfirmedHistoryPage::componentComplete()
+{
+    m_complete = true;
+    start();
+}
+
+void PartnerConfirmedHistoryPage::start()
+{
+    if (m_started || !m_complete || !m_shell)
+        return;
+    m_started = true;
+    configure();
+}
+
+void PartnerConfirmedHistoryPage::configure()
+{
+    if (m_shell)
+        m_history->configure(setup(m_shell->session()));
+}
+
+TransportHistoryPage::Setup PartnerConfirmedHistoryPage::setup(const SessionMap &session)
+{
+    TransportHistoryPage::Setup setup;
+    setup.session = session;
+    setup.monthView = false;
+    // No dates: the history's own period, from the same day three months back to tomorrow.
+    const QString role = m_role;
+    setup.loader = [session, role](QString firstDay, QString lastDay) {
+        return readHistory(session, role, std::move(firstDay), std::move(lastDay));
+    };
+    setup.opener = [self = QPointer<PartnerConfirmedHistoryPage>(this)](const Row &row) {
+        if (self)
+            self->open(row);
+    };
+    // Another role reads the list again for the same dates.
+    setup.reloadKey = role;
+    setup.initialStatus = QStringLiteral("F");
+    return setup;
+}
+
+void PartnerConfirmedHistoryPage::open(const Row &row)
+{
+    // The detail reads the freight in the period the list shows now, and keeps the role of this moment.
+    openPartnerFreightDetail(m_shell, row, m_role, QDate::fromString(m_history->firstDay(), Qt::ISODate),
+                             QDate::fromString(m_history->lastDay(), Qt::ISODate));
+}
