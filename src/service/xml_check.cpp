@@ -530,10 +530,15 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
             ++roots;
             break;
         case pugi::node_pcdata: {
-            // Judged as it came, not as parsed: a reference such as "&#xD;" reads as a blank but is text.
+            // Blank as parsed (the reader may have taken a stray "<" into it) and as it came (a reference
+            // such as "&#xD;" reads as a blank but is text).
             const qsizetype start = child.value() - parsed;
             if (start < 0 || start > size)
                 return fail(error, "The reply could not be checked");
+            for (const char *p = child.value(); *p; ++p) {
+                if (!isBlank(uchar(*p)))
+                    return fail(error, "Text outside the document element");
+            }
             for (qsizetype i = start; i < size && original[i] != '<'; ++i) {
                 if (!isBlank(uchar(original[i])))
                     return fail(error, "Text outside the document element");
@@ -613,6 +618,18 @@ std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options,
     char *const buffer = static_cast<char *>(pugi::get_memory_allocation_function()(size_t(utf8.size()) + 1));
     if (!buffer) {
         fail(error, "Out of memory");
+        return {};
+    }
+    // A document starts with "<" and ends with ">" (of its element, a comment or an instruction) but for
+    // blanks: the reader would let an unfinished "<" at the end pass unseen.
+    qsizetype first = 0, last = utf8.size() - 1;
+    while (first <= last && isBlank(uchar(utf8[first])))
+        ++first;
+    while (last >= first && isBlank(uchar(utf8[last])))
+        --last;
+    if (first > last || utf8[first] != '<' || utf8[last] != '>') {
+        pugi::get_memory_deallocation_function()(buffer);
+        fail(error, first > last ? "The reply is empty" : "Text outside the document element");
         return {};
     }
     Findings findings;

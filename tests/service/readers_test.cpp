@@ -447,6 +447,7 @@ private slots:
         // References to blanks are text all the same (found by the fuzzer).
         QTest::newRow("blank by reference before the root") << QStringLiteral("&#xD;<a/>");
         QTest::newRow("blank by reference after the root") << QStringLiteral("<a/>\n&#32; ");
+        QTest::newRow("< alone after blanks after the root") << QStringLiteral("<a>1</a>\r\r\r<");
         QTest::newRow("CDATA after the root") << QStringLiteral("<a/><![CDATA[x]]>");
         QTest::newRow("bare &") << QStringLiteral("<a><N>A & B</N></a>");
         QTest::newRow("& at the very end") << QStringLiteral("<a/>&");
