@@ -7,6 +7,7 @@
 
 #include "screenshots.h"
 
+#include "app/api_endpoint.h"
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/login.h"
@@ -17,7 +18,10 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -221,6 +225,23 @@ bool Shots::click(const QString &name) const
 {
     QObject *o = find(name);
     return o && QMetaObject::invokeMethod(o, "clicked");
+}
+
+bool Shots::misbehave(const QByteArray &scenario) const
+{
+    QUrl admin = ApiEndpoint::current();
+    admin.setPath(QStringLiteral("/admin/scenario"));
+    QNetworkRequest request(admin);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkAccessManager client;
+    QNetworkReply *reply = client.post(request, scenario);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
 }
 
 void Shots::fail(const QString &what) const
