@@ -39,7 +39,7 @@ Item {
 
     // Scrolls the page so that an item that took the keyboard focus is seen whole.
     function reveal(item) {
-        const top = item.mapToItem(content, 0, 0).y
+        const top = item.mapToItem(flick.contentItem, 0, 0).y
         if (top < flick.contentY)
             flick.contentY = Math.max(0, top - 12)
         else if (top + item.height > flick.contentY + flick.height)
@@ -199,6 +199,7 @@ Item {
             font.pixelSize: 13
         }
         AppButton {
+            id: viewButton
             objectName: section.prefix + "-view"
             outlined: true
             iconName: "arrow_forward"
@@ -206,7 +207,7 @@ Item {
             Accessible.name: text
             Layout.maximumWidth: section.width
             onClicked: screen.history(section.role, "")
-            onActiveFocusChanged: if (activeFocus) view.reveal(this)
+            onActiveFocusChanged: if (activeFocus) view.reveal(viewButton)
         }
     }
 
@@ -240,12 +241,13 @@ Item {
                     Layout.fillWidth: true
                 }
                 IconButton {
+                    id: refreshButton
                     objectName: "dashboard-refresh"
                     iconName: "refresh"
                     tip: view.texts.refresh
                     enabled: !screen.busy
                     onClicked: screen.refresh()
-                    onActiveFocusChanged: if (activeFocus) view.reveal(this)
+                    onActiveFocusChanged: if (activeFocus) view.reveal(refreshButton)
                 }
             }
             InfoLine {
@@ -254,6 +256,7 @@ Item {
                 font.pixelSize: 16
             }
             AppButton {
+                id: periodButton
                 objectName: "dashboard-period"
                 outlined: true
                 iconName: "date_range"
@@ -261,7 +264,7 @@ Item {
                 Accessible.name: view.texts.period + ": " + screen.periodText
                 Layout.topMargin: 8
                 onClicked: screen.pick()
-                onActiveFocusChanged: if (activeFocus) view.reveal(this)
+                onActiveFocusChanged: if (activeFocus) view.reveal(periodButton)
             }
             InfoLine {
                 objectName: "dashboard-period-note"
@@ -345,6 +348,7 @@ Item {
                 font.pixelSize: 13
             }
             AppButton {
+                id: confirmedButton
                 objectName: "dashboard-confirmed"
                 iconName: "playlist_add_check"
                 text: view.texts.confirmed
@@ -352,7 +356,7 @@ Item {
                 Layout.topMargin: 12
                 Layout.maximumWidth: content.width
                 onClicked: screen.openConfirmed()
-                onActiveFocusChanged: if (activeFocus) view.reveal(this)
+                onActiveFocusChanged: if (activeFocus) view.reveal(confirmedButton)
             }
         }
     }

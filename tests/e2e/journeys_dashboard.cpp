@@ -25,6 +25,9 @@ namespace {
 const QString historyAction = QStringLiteral("Trans.Partner.History");
 const QString requestsAction = QStringLiteral("Trans.Partner.Requests");
 const QString dash = QStringLiteral("—");
+const QStringList freightRoles {QStringLiteral("F"), QStringLiteral("C")};
+const QStringList requestKeys {QStringLiteral("waiting"), QStringLiteral("registered"),
+                               QStringLiteral("rejected")};
 
 bool trueFlag(const QString &text)
 {
@@ -214,16 +217,8 @@ TransportHistoryPage *DashboardJourneys::openList(AppWindowDriver &ui, const QSt
     QQuickItem *item = nullptr;
     [&] { QTRY_VERIFY((item = ui.item(QStringLiteral("dashboard-history-") + role))); }();
     waitForStack(ui);
-    const QList<QObject *> owned = item ? item->findChildren<QObject *>() : QList<QObject *>();
-    TransportHistoryPage *history = nullptr;
-    for (QObject *o : owned) {
-        if (auto *h = qobject_cast<TransportHistoryPage *>(o))
-            history = h;
-    }
-    if (!history && item) {
-        if (auto *screen = item->property("screen").value<PartnerFreightHistory *>())
-            history = screen->history();
-    }
+    auto *screen = item ? item->property("screen").value<PartnerFreightHistory *>() : nullptr;
+    TransportHistoryPage *history = screen ? screen->history() : nullptr;
     if (!history)
         return nullptr;
     [&] { QTRY_COMPARE_WITH_TIMEOUT(history->state(), QStringLiteral("loaded"), 15000); }();
@@ -235,7 +230,7 @@ TransportDetailPage *DashboardJourneys::openDetail(AppWindowDriver &ui, Transpor
 {
     [&] { QVERIFY(ui.type(QStringLiteral("history-os"), agenda)); }();
     [&] { QTRY_COMPARE(list->rows()->rowCount(), 1); }();
-    [&] { QTRY_VERIFY(ui.click(QStringLiteral("history-view-0"))); }();
+    [&] { QVERIFY(ui.click(QStringLiteral("history-row-0"))); }();
     QQuickItem *detail = nullptr;
     [&] { QTRY_VERIFY((detail = ui.item(QStringLiteral("transport-detail")))); }();
     waitForStack(ui);
@@ -265,13 +260,14 @@ void DashboardJourneys::figuresOfTheDefaultPeriod()
     }
     QCOMPARE(roles, (QSet<QString> {QStringLiteral("F"), QStringLiteral("C")}));
     QCOMPARE(m_service->parametersOf(requestsAction).size(), 1);
-    QCOMPARE(ui.text(QStringLiteral("dashboard-period")), isoDate(first) + dash + isoDate(today));
+    QCOMPARE(ui.text(QStringLiteral("dashboard-period")),
+             isoDate(first) + QStringLiteral(" — ") + isoDate(today));
     QCOMPARE(ui.text(QStringLiteral("dashboard-name")), session.value(u"Name"));
 
     // The figures equal the service's world for that period, counted here.
     const PartnerDashboardTexts texts(QStringLiteral("PT"));
     int freight = 0;
-    for (const QString role : {QStringLiteral("F"), QStringLiteral("C")}) {
+    for (const QString &role : freightRoles) {
         PartnerBackend backend(session);
         const FreightTally tally(Journey::wait(backend.history(isoDate(first), isoDate(today), role)));
         freight += tally.pending + tally.completed;
@@ -307,8 +303,6 @@ void DashboardJourneys::newPeriodShowsDashesUntilRead()
     signInAs(ui, LocalService::level7User());
     PartnerDashboard *dashboard = loadedDashboard(ui);
     QVERIFY(dashboard);
-    const QStringList requestKeys {QStringLiteral("waiting"), QStringLiteral("registered"),
-                                   QStringLiteral("rejected")};
     QStringList requestFigures;
     for (const QString &key : requestKeys)
         requestFigures.append(shown(ui, QStringLiteral("requests"), key));
@@ -321,11 +315,12 @@ void DashboardJourneys::newPeriodShowsDashesUntilRead()
     const QDate last = first.addDays(20);
     QVERIFY(ui.click(QStringLiteral("dashboard-period")));
     answerRange(ui, last, first); // a range answered either way round
-    QCOMPARE(ui.text(QStringLiteral("dashboard-period")), isoDate(first) + dash + isoDate(last));
+    QCOMPARE(ui.text(QStringLiteral("dashboard-period")),
+             isoDate(first) + QStringLiteral(" — ") + isoDate(last));
     QVERIFY(dashboard->busy());
     QVERIFY(ui.shows(QStringLiteral("dashboard-progress")));
     QVERIFY(!ui.item(QStringLiteral("dashboard-refresh"))->isEnabled());
-    for (const QString role : {QStringLiteral("F"), QStringLiteral("C")}) {
+    for (const QString &role : freightRoles) {
         QCOMPARE(shown(ui, role, QStringLiteral("pending")), dash);
         QCOMPARE(shown(ui, role, QStringLiteral("completed")), dash);
         QCOMPARE(shown(ui, role, QStringLiteral("updated")), QString());
@@ -343,7 +338,7 @@ void DashboardJourneys::newPeriodShowsDashesUntilRead()
         QCOMPARE(read.value(u"Data_Fim"), isoDate(last));
     }
     PartnerBackend backend(ui.app()->session());
-    for (const QString role : {QStringLiteral("F"), QStringLiteral("C")}) {
+    for (const QString &role : freightRoles) {
         const FreightTally tally(Journey::wait(backend.history(isoDate(first), isoDate(last), role)));
         QCOMPARE(shown(ui, role, QStringLiteral("pending")), QString::number(tally.pending));
         QCOMPARE(shown(ui, role, QStringLiteral("completed")), QString::number(tally.completed));
@@ -377,8 +372,7 @@ void DashboardJourneys::failedReadKeepsItsSection()
     const PartnerDashboardTexts texts(QStringLiteral("PT"));
     if (firstRead) {
         // Nothing was ever read: dashes and the warning alone.
-        for (const QString key :
-             {QStringLiteral("waiting"), QStringLiteral("registered"), QStringLiteral("rejected")})
+        for (const QString &key : requestKeys)
             QCOMPARE(shown(ui, QStringLiteral("requests"), key), dash);
         QCOMPARE(shown(ui, QStringLiteral("requests"), QStringLiteral("warning")),
                  texts.text(u"unavailable"));
@@ -446,8 +440,15 @@ void DashboardJourneys::keysAndConfirmedRequests()
     QCOMPARE(m_service->parametersOf(requestsAction).size(), 0);
     ui.key(Qt::Key_Escape);
     QTRY_COMPARE(ui.shell()->depth(), 0);
+    waitForStack(ui);
 
-    // The last button opens the confirmed requests.
+    // The last button, below the window's height, is scrolled into view when it takes the focus; it opens
+    // the confirmed requests.
+    QQuickItem *confirmed = nullptr;
+    QTRY_VERIFY((confirmed = ui.item(QStringLiteral("dashboard-confirmed"))));
+    confirmed->forceActiveFocus(Qt::TabFocusReason);
+    const QRectF onWindow = confirmed->mapRectToScene(confirmed->boundingRect());
+    QVERIFY(onWindow.top() >= 0 && onWindow.bottom() <= ui.window()->height());
     QVERIFY(ui.click(QStringLiteral("dashboard-confirmed")));
     QTRY_COMPARE(ui.shell()->page(), 10);
 }
@@ -491,9 +492,19 @@ void DashboardJourneys::freightToInvoice()
     QCOMPARE(reads.size(), 2);
     QCOMPARE(reads.last().value(u"Agenda"), agenda);
     QCOMPARE(reads.last().value(u"Tipo_Entidade"), role);
+    QCOMPARE(reads.last().value(u"Data_Inicio"), dashboard->firstDay());
+    QCOMPARE(reads.last().value(u"Data_Fim"), dashboard->lastDay());
     QCOMPARE(
         m_service->parameters(QStringLiteral("Trans.Partner.Documents"), QStringLiteral("Tipo_Entidade")),
         QStringList {role});
+
+    QVERIFY(ui.click(QStringLiteral("transport-invoice-shortcut")));
+    QTRY_COMPARE(m_launcher.opened.size(), 1);
+    QCOMPARE(m_launcher.opened.constLast().scheme(), QStringLiteral("https"));
+    QCOMPARE(m_service->parameters(QStringLiteral("Trans.Partner.Invoice"), QStringLiteral("Tipo_Entidade")),
+             QStringList {role});
+    QCOMPARE(m_service->parameters(QStringLiteral("Trans.Partner.Invoice"), QStringLiteral("Agenda")),
+             QStringList {agenda});
 
     QVERIFY(ui.click(QStringLiteral("transport-files-shortcut")));
     QTRY_VERIFY(ui.popupOpen(QStringLiteral("transport-files-sheet")));
@@ -505,22 +516,16 @@ void DashboardJourneys::freightToInvoice()
             good = i;
     }
     QVERIFY(good >= 0);
-    QTRY_VERIFY(ui.click(QStringLiteral("transport-file-%1").arg(good)));
-    QTRY_COMPARE(m_launcher.opened.size(), 1);
-    QCOMPARE(m_launcher.opened.constFirst().toString(), freight->attachment);
-    QVERIFY(ui.click(QStringLiteral("transport-files-close")));
-    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("transport-files-sheet")));
-
-    QVERIFY(ui.click(QStringLiteral("transport-invoice-shortcut")));
+    QVERIFY(ui.click(QStringLiteral("transport-file-%1").arg(good)));
     QTRY_COMPARE(m_launcher.opened.size(), 2);
-    QCOMPARE(m_launcher.opened.constLast().scheme(), QStringLiteral("https"));
-    QCOMPARE(m_service->parameters(QStringLiteral("Trans.Partner.Invoice"), QStringLiteral("Tipo_Entidade")),
-             QStringList {role});
-    QCOMPARE(m_service->parameters(QStringLiteral("Trans.Partner.Invoice"), QStringLiteral("Agenda")),
-             QStringList {agenda});
+    QCOMPARE(m_launcher.opened.constLast().toString(), freight->attachment);
+    QVERIFY(ui.click(QStringLiteral("transport-files-close")));
+    // The sheet has slid away (until then it takes the clicks).
+    QObject *sheet = ui.window()->findChild<QObject *>(QStringLiteral("transport-files-sheet"));
+    QTRY_VERIFY(sheet && !sheet->property("visible").toBool());
 
     // Back to the list, then to the home page.
-    ui.key(Qt::Key_Escape);
+    QVERIFY(ui.click(QStringLiteral("transport-back")));
     QTRY_COMPARE(ui.shell()->depth(), 1);
     waitForStack(ui);
     QVERIFY(ui.click(QStringLiteral("dashboard-history-back")));
