@@ -162,8 +162,12 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
         shots.shoot(window, QStringLiteral("shell-drawer") + suffix);
         QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "close");
     }
-    // The scenes of the screen areas, each from the home page with nothing pushed.
+    // The scenes of the screen areas, each from the home page with nothing pushed; BALIMOR_SHOTS_SCENES
+    // (names separated by commas) keeps only those scenes.
+    const QStringList only = qEnvironmentVariable("BALIMOR_SHOTS_SCENES").split(u',', Qt::SkipEmptyParts);
     for (const auto &[name, scene] : scenes()) {
+        if (!only.isEmpty() && !only.contains(QString::fromStdString(name)))
+            continue;
         Shots context;
         context.window = window;
         context.app = app;
