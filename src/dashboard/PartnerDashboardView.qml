@@ -160,7 +160,8 @@ Item {
             Layout.fillWidth: true
             Metric {
                 objectName: section.prefix + "-pending"
-                Layout.preferredWidth: (boxes.width - boxes.spacing) / 2
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1 // equal shares of the line
                 Layout.fillHeight: true
                 interactive: true
                 large: section.supplier
@@ -171,7 +172,8 @@ Item {
             }
             Metric {
                 objectName: section.prefix + "-completed"
-                Layout.preferredWidth: (boxes.width - boxes.spacing) / 2
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1 // equal shares of the line
                 Layout.fillHeight: true
                 interactive: true
                 large: section.supplier
@@ -305,8 +307,8 @@ Item {
             }
             GridLayout {
                 id: requestBoxes
+                // One line of three equal boxes from the one-line width on, else one box per line.
                 readonly property bool oneLine: width >= screen.oneLineWidth
-                readonly property real boxWidth: oneLine ? (width - 20) / 3 : width
                 columns: oneLine ? 3 : 1
                 columnSpacing: 10
                 rowSpacing: 10
@@ -314,7 +316,8 @@ Item {
                 Layout.topMargin: 4
                 Metric {
                     objectName: "dashboard-requests-waiting"
-                    Layout.preferredWidth: requestBoxes.boxWidth
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     value: screen.requests.waiting || ""
                     label: view.texts.waiting
@@ -322,7 +325,8 @@ Item {
                 }
                 Metric {
                     objectName: "dashboard-requests-registered"
-                    Layout.preferredWidth: requestBoxes.boxWidth
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     value: screen.requests.registered || ""
                     label: view.texts.registered
@@ -330,7 +334,8 @@ Item {
                 }
                 Metric {
                     objectName: "dashboard-requests-rejected"
-                    Layout.preferredWidth: requestBoxes.boxWidth
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
                     Layout.fillHeight: true
                     value: screen.requests.rejected || ""
                     label: view.texts.rejected

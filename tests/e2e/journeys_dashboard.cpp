@@ -145,6 +145,8 @@ private slots:
     void failedReadKeepsItsSection_data();
     void failedReadKeepsItsSection();
     void keysAndConfirmedRequests();
+    void boxesLayout_data();
+    void boxesLayout();
     void freightToInvoice_data();
     void freightToInvoice();
     void detailOutsideThePeriod();
@@ -451,6 +453,63 @@ void DashboardJourneys::keysAndConfirmedRequests()
     QVERIFY(onWindow.top() >= 0 && onWindow.bottom() <= ui.window()->height());
     QVERIFY(ui.click(QStringLiteral("dashboard-confirmed")));
     QTRY_COMPARE(ui.shell()->page(), 10);
+}
+
+void DashboardJourneys::boxesLayout_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("oneLine"); // the request boxes
+    // The page keeps 24 on each side: 600 leaves 552 for the boxes, 540 leaves 492.
+    QTest::newRow("wide") << 1280 << true;
+    QTest::newRow("narrow, 552 for the boxes") << 600 << true;
+    QTest::newRow("narrow, 492 for the boxes") << 540 << false;
+    QTest::newRow("narrowest") << 380 << false;
+}
+
+// The freight boxes stand side by side, equally wide; the request boxes in one line of three equal boxes
+// with gaps of 10 from 500 available on, else each on a line of its own, as wide as the page's column.
+void DashboardJourneys::boxesLayout()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, oneLine);
+    AppWindowDriver ui(QSize(windowWidth, 860));
+    signInAs(ui, LocalService::level7User());
+    QVERIFY(loadedDashboard(ui));
+    const auto box = [&](const QString &name) {
+        QQuickItem *item = ui.item(QStringLiteral("dashboard-") + name);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    };
+    const QRectF heading = box(QStringLiteral("requests-heading"));
+    QVERIFY(heading.width() > 0);
+    const qreal column = heading.width(); // the heading fills the page's column
+    for (const QString &role : freightRoles) {
+        const QRectF pending = box(role + QStringLiteral("-pending"));
+        const QRectF completed = box(role + QStringLiteral("-completed"));
+        QCOMPARE(pending.top(), completed.top());
+        QVERIFY(qAbs(pending.width() - completed.width()) <= 1);
+        QVERIFY(qAbs(completed.left() - pending.right() - 10) <= 1);
+        QCOMPARE(completed.right(), heading.right());
+    }
+    const QRectF waiting = box(QStringLiteral("requests-waiting"));
+    const QRectF registered = box(QStringLiteral("requests-registered"));
+    const QRectF rejected = box(QStringLiteral("requests-rejected"));
+    // The layout places boxes on whole pixels.
+    const auto near = [](qreal a, qreal b) { return qAbs(a - b) <= 1; };
+    for (const QRectF &r : {waiting, registered, rejected}) {
+        QVERIFY2(near(r.width(), oneLine ? (column - 20) / 3 : column),
+                 qPrintable(QString::number(r.width())));
+        QVERIFY(r.height() > 40);
+    }
+    if (oneLine) {
+        QCOMPARE(registered.top(), waiting.top());
+        QCOMPARE(rejected.top(), waiting.top());
+        QVERIFY(near(registered.left() - waiting.right(), 10));
+        QVERIFY(near(rejected.right(), heading.right()));
+    } else {
+        QCOMPARE(registered.left(), waiting.left());
+        QCOMPARE(registered.top() - waiting.bottom(), 10.0);
+        QCOMPARE(rejected.top() - registered.bottom(), 10.0);
+    }
 }
 
 void DashboardJourneys::freightToInvoice_data()
