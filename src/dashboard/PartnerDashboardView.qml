@@ -209,6 +209,8 @@ Item {
             Accessible.name: text
             Layout.maximumWidth: section.width
             onClicked: screen.history(section.role, "")
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
             onActiveFocusChanged: if (activeFocus) view.reveal(viewButton)
         }
     }
@@ -241,6 +243,7 @@ Item {
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
                     Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
                 }
                 IconButton {
                     id: refreshButton
@@ -248,7 +251,10 @@ Item {
                     iconName: "refresh"
                     tip: view.texts.refresh
                     enabled: !screen.busy
+                    Layout.alignment: Qt.AlignVCenter
                     onClicked: screen.refresh()
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     onActiveFocusChanged: if (activeFocus) view.reveal(refreshButton)
                 }
             }
@@ -266,6 +272,8 @@ Item {
                 Accessible.name: view.texts.period + ": " + screen.periodText
                 Layout.topMargin: 8
                 onClicked: screen.pick()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onActiveFocusChanged: if (activeFocus) view.reveal(periodButton)
             }
             InfoLine {
@@ -283,6 +291,7 @@ Item {
             FreightSection {
                 role: "F"
                 figures: screen.supplier
+                Layout.topMargin: 12
             }
             Divider { }
             FreightSection {
@@ -361,6 +370,8 @@ Item {
                 Layout.topMargin: 12
                 Layout.maximumWidth: content.width
                 onClicked: screen.openConfirmed()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 onActiveFocusChanged: if (activeFocus) view.reveal(confirmedButton)
             }
         }

@@ -444,14 +444,21 @@ void DashboardJourneys::keysAndConfirmedRequests()
     QTRY_COMPARE(ui.shell()->depth(), 0);
     waitForStack(ui);
 
-    // The last button, below the window's height, is scrolled into view when it takes the focus; it opens
-    // the confirmed requests.
-    QQuickItem *confirmed = nullptr;
-    QTRY_VERIFY((confirmed = ui.item(QStringLiteral("dashboard-confirmed"))));
-    confirmed->forceActiveFocus(Qt::TabFocusReason);
-    const QRectF onWindow = confirmed->mapRectToScene(confirmed->boundingRect());
+    // Tab goes down the page, every box that opens a list included; the last button, below the window's
+    // height, is scrolled into view when it takes the focus, and Enter opens the confirmed requests.
+    QQuickItem *refresh = nullptr;
+    QTRY_VERIFY((refresh = ui.item(QStringLiteral("dashboard-refresh"))));
+    refresh->forceActiveFocus(Qt::TabFocusReason);
+    for (const char *name : {"period", "F-pending", "F-completed", "F-view", "C-pending", "C-completed",
+                             "C-view", "confirmed"}) {
+        ui.key(Qt::Key_Tab);
+        QQuickItem *item = ui.item(QStringLiteral("dashboard-") + QLatin1String(name));
+        QVERIFY2(item && item->hasActiveFocus(), name);
+    }
+    QQuickItem *confirmed = ui.item(QStringLiteral("dashboard-confirmed"));
+    const QRectF onWindow = confirmed->mapRectToScene(QRectF(0, 0, confirmed->width(), confirmed->height()));
     QVERIFY(onWindow.top() >= 0 && onWindow.bottom() <= ui.window()->height());
-    QVERIFY(ui.click(QStringLiteral("dashboard-confirmed")));
+    ui.key(Qt::Key_Return);
     QTRY_COMPARE(ui.shell()->page(), 10);
 }
 
