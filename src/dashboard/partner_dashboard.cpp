@@ -17,14 +17,17 @@ using Section = PartnerDashboard::Section;
 // One read of a refresh: the new rows, or on any failure the section as it was, marked failed.
 QCoro::Task<Section> readSection(std::function<QCoro::Task<Rows>()> read, Section previous)
 {
+    std::optional<Rows> rows;
     try {
-        Rows rows = co_await read();
-        co_return Section {std::move(rows), false, QDateTime::currentDateTime()};
+        rows = co_await read();
     } catch (...) {
         // The section keeps its figures and says it could not be refreshed; never the failure's message.
+    }
+    if (!rows) {
         previous.failed = true;
         co_return previous;
     }
+    co_return Section {std::move(rows), false, QDateTime::currentDateTime()};
 }
 
 QCoro::Task<Rows> readFreight(SessionMap session, QString firstDay, QString lastDay, QString role)
