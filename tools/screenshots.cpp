@@ -7,6 +7,7 @@
 
 #include "screenshots.h"
 
+#include "app/api_endpoint.h"
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/login.h"
@@ -17,7 +18,10 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -158,8 +162,12 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
         shots.shoot(window, QStringLiteral("shell-drawer") + suffix);
         QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "close");
     }
-    // The scenes of the screen areas, each from the home page with nothing pushed.
+    // The scenes of the screen areas, each from the home page with nothing pushed; BALIMOR_SHOTS_SCENES
+    // (names separated by commas) keeps only those scenes.
+    const QStringList only = qEnvironmentVariable("BALIMOR_SHOTS_SCENES").split(u',', Qt::SkipEmptyParts);
     for (const auto &[name, scene] : scenes()) {
+        if (!only.isEmpty() && !only.contains(QString::fromStdString(name)))
+            continue;
         Shots context;
         context.window = window;
         context.app = app;
@@ -221,6 +229,23 @@ bool Shots::click(const QString &name) const
 {
     QObject *o = find(name);
     return o && QMetaObject::invokeMethod(o, "clicked");
+}
+
+bool Shots::misbehave(const QByteArray &scenario) const
+{
+    QUrl admin = ApiEndpoint::current();
+    admin.setPath(QStringLiteral("/admin/scenario"));
+    QNetworkRequest request(admin);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    QNetworkAccessManager client;
+    QNetworkReply *reply = client.post(request, scenario);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    reply->deleteLater();
+    return ok;
 }
 
 void Shots::fail(const QString &what) const

@@ -37,6 +37,9 @@ struct Shots
     void settle(int ms) const;
     // Presses the item of that name (a button's clicked); false when there is none.
     bool click(const QString &name) const;
+    // Replaces the local service's scripted misbehaviour with this scenario (JSON, as its README
+    // describes); false when the service refused it.
+    bool misbehave(const QByteArray &scenario) const;
     void fail(const QString &what) const;
 };
 

@@ -1,6 +1,5 @@
 // The company profile opened from the settings: editable, with a request pending, and read-only.
 
-#include "app/api_endpoint.h"
 #include "app/app.h"
 #include "app/partner_shell.h"
 #include "profile/entity_profile_page.h"
@@ -8,9 +7,6 @@
 #include "screenshots.h"
 #include "service/partner_backend.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QQuickItem>
 
 namespace {
@@ -31,26 +27,6 @@ EntityProfilePage *openProfile(Shots &shots)
     return page;
 }
 
-// Tells the local service to accept the next change request without keeping it, so that every language
-// starts from the same editable profile.
-bool acceptNextSaveUnkept()
-{
-    QUrl admin = ApiEndpoint::current();
-    admin.setPath(QStringLiteral("/admin/scenario"));
-    QNetworkRequest request(admin);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-    QNetworkAccessManager client;
-    QNetworkReply *reply
-        = client.post(request, R"({"rules":[{"action":"Trans.Profile.Save","error":"0","times":1}]})");
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    reply->deleteLater();
-    return ok;
-}
-
 } // namespace
 
 BALIMOR_SCREENSHOT_SCENE(profile, [](Shots &shots) {
@@ -67,7 +43,10 @@ BALIMOR_SCREENSHOT_SCENE(profile, [](Shots &shots) {
             break;
         }
     }
-    if (key.isEmpty() || !acceptNextSaveUnkept())
+    // The local service accepts the next change request without keeping it, so that every language starts
+    // from the same editable profile.
+    if (key.isEmpty()
+        || !shots.misbehave(R"({"rules":[{"action":"Trans.Profile.Save","error":"0","times":1}]})"))
         return shots.fail(QStringLiteral("profile-pending"));
     page->setInput(key, QStringLiteral("12-A"));
     page->send();

@@ -217,7 +217,13 @@ StackView {
                 anchors.fill: parent
                 focus: true
                 property string identity: screen.pageIdentity
+                // The identity now loaded: the first page's identity arrives both as a change and on
+                // completion, and is loaded once.
+                property string loadedIdentity
                 function load() {
+                    if (identity === loadedIdentity)
+                        return
+                    loadedIdentity = identity
                     const source = screen.pageSource.toString()
                     if (source.length === 0) {
                         setSource("")

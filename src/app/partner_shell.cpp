@@ -71,6 +71,8 @@ QUrl PartnerShell::pageSourceOf(int page)
 {
     // The view of each page; a page not listed shows the empty page.
     switch (page) {
+    case 0:
+        return viewUrl(QStringLiteral("dashboard/PartnerDashboardView.qml"));
     case 1:
     case 4:
         return viewUrl(QStringLiteral("requests/PartnerListView.qml"));

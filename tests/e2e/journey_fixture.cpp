@@ -1,10 +1,12 @@
 #include "journey_fixture.h"
 
 #include "app/api_endpoint.h"
+#include "dashboard/partner_dashboard.h"
 #include "platform/deployment_settings.h"
 #include "service/failures.h"
 
 #include <QFile>
+#include <QQuickItem>
 #include <QTest>
 
 namespace Journey {
@@ -106,4 +108,9 @@ void JourneyFixture::signInAs(AppWindowDriver &ui, const QString &user)
     QTRY_VERIFY(ui.shell());
     QTRY_VERIFY(ui.shows(QStringLiteral("partner-menu-list"))
                 || ui.shows(QStringLiteral("partner-menu-button")));
+    // The home page reads its figures first; a journey starts once those reads are over, so that what
+    // it tells the service or finds in its log is its own.
+    QQuickItem *home = ui.item(QStringLiteral("partner-page-0"));
+    if (auto *dashboard = home ? home->findChild<PartnerDashboard *>() : nullptr)
+        QTRY_VERIFY_WITH_TIMEOUT(!dashboard->busy(), 15000);
 }
