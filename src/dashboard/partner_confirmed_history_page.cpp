@@ -1,18 +1,7 @@
 #include "dashboard/partner_confirmed_history_page.h"
 
 #include "dashboard/partner_freight_detail.h"
-#include "service/partner_backend.h"
 #include "texts/confirmed_history_texts.h"
-
-namespace {
-
-QCoro::Task<Rows> readHistory(SessionMap session, QString role, QString firstDay, QString lastDay)
-{
-    PartnerBackend backend = PartnerBackend::factory(session);
-    co_return co_await backend.history(std::move(firstDay), std::move(lastDay), std::move(role));
-}
-
-} // namespace
 
 PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(QObject *parent)
     : QObject(parent)
@@ -98,7 +87,7 @@ TransportHistoryPage::Setup PartnerConfirmedHistoryPage::setup(const SessionMap 
     // No dates: the history's own period, from the same day three months back to tomorrow.
     const QString role = m_role;
     setup.loader = [session, role](QString firstDay, QString lastDay) {
-        return readHistory(session, role, std::move(firstDay), std::move(lastDay));
+        return readPartnerFreight(session, std::move(firstDay), std::move(lastDay), role);
     };
     setup.opener = [self = QPointer<PartnerConfirmedHistoryPage>(this)](const Row &row) {
         if (self)

@@ -1,6 +1,7 @@
 #include "dashboard/partner_dashboard.h"
 
 #include "dashboard/partner_counts.h"
+#include "dashboard/partner_freight_detail.h"
 #include "dashboard/partner_freight_history.h"
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
@@ -28,13 +29,6 @@ QCoro::Task<Section> readSection(std::function<QCoro::Task<Rows>()> read, Sectio
         co_return previous;
     }
     co_return Section {std::move(rows), false, QDateTime::currentDateTime()};
-}
-
-QCoro::Task<Rows> readFreight(SessionMap session, QString firstDay, QString lastDay, QString role)
-{
-    PartnerBackend backend = PartnerBackend::factory(session);
-    Rows rows = co_await backend.history(std::move(firstDay), std::move(lastDay), std::move(role));
-    co_return rows;
 }
 
 QCoro::Task<Rows> readRequests(SessionMap session)
@@ -222,10 +216,10 @@ QCoro::Task<> PartnerDashboard::runRefresh()
     const QString last = lastDay();
     // The three reads start at once (tasks run until their first wait when made) and are awaited together.
     QCoro::Task<Section> supplier = readSection(
-        [session, first, last] { return readFreight(session, first, last, QStringLiteral("F")); },
+        [session, first, last] { return readPartnerFreight(session, first, last, QStringLiteral("F")); },
         m_supplier);
     QCoro::Task<Section> customer = readSection(
-        [session, first, last] { return readFreight(session, first, last, QStringLiteral("C")); },
+        [session, first, last] { return readPartnerFreight(session, first, last, QStringLiteral("C")); },
         m_customer);
     QCoro::Task<Section> requests = readSection([session] { return readRequests(session); }, m_requests);
     Section newSupplier = co_await supplier;

@@ -37,6 +37,13 @@ QCoro::Task<QUrl> invoiceAddress(SessionMap session, QString agenda, QString rol
 
 } // namespace
 
+QCoro::Task<Rows> readPartnerFreight(SessionMap session, QString firstDay, QString lastDay, QString role)
+{
+    PartnerBackend backend = PartnerBackend::factory(session);
+    Rows rows = co_await backend.history(std::move(firstDay), std::move(lastDay), std::move(role));
+    co_return rows;
+}
+
 TransportDetailPage::Setup partnerFreightDetailSetup(SessionSource session, const Row &row, QString role,
                                                      QDate firstDay, QDate lastDay)
 {

@@ -15,6 +15,10 @@ class PartnerShell;
 // transport number, together with its documents; its invoice is asked for in the same role. The role and
 // the period are fixed when the detail is opened: a later change of the list does not reach it.
 
+// The partner's freight of a period in a role ("F" supplier, "C" customer): History, as the lists and the
+// dashboard read it.
+QCoro::Task<Rows> readPartnerFreight(SessionMap session, QString firstDay, QString lastDay, QString role);
+
 // The message the detail fails with when the service has not exactly one freight for the number.
 inline QString freightNotFoundMessage()
 {

@@ -1,20 +1,8 @@
 #include "dashboard/partner_freight_history.h"
 
 #include "dashboard/partner_freight_detail.h"
-#include "service/partner_backend.h"
 #include "texts/partner_dashboard_texts.h"
 #include "texts/request_texts.h"
-
-namespace {
-
-QCoro::Task<Rows> readHistory(SessionMap session, QString firstDay, QString lastDay, QString role)
-{
-    PartnerBackend backend = PartnerBackend::factory(session);
-    Rows rows = co_await backend.history(std::move(firstDay), std::move(lastDay), std::move(role));
-    co_return rows;
-}
-
-} // namespace
 
 PartnerFreightHistory *PartnerFreightHistory::push(PartnerShell *shell, const QString &role,
                                                    const QString &status, QDate firstDay, QDate lastDay)
@@ -73,7 +61,7 @@ TransportHistoryPage::Setup PartnerFreightHistory::setup(const SessionMap &sessi
     setup.firstDay = m_first;
     setup.lastDay = m_last;
     setup.loader = [session, role = m_role](QString firstDay, QString lastDay) {
-        return readHistory(session, std::move(firstDay), std::move(lastDay), role);
+        return readPartnerFreight(session, std::move(firstDay), std::move(lastDay), role);
     };
     setup.opener = [self = QPointer<PartnerFreightHistory>(this)](const Row &row) {
         if (self)
