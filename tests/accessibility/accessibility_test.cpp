@@ -12,6 +12,7 @@
 #include "local_service.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
+#include "memory_secure_store.h"
 #include "platform/secure_store.h"
 
 #include <QCoro/QCoroTask>
@@ -27,28 +28,6 @@ Q_IMPORT_QML_PLUGIN(BalimorPlugin)
 
 namespace {
 
-// The password of a sign-in is kept here rather than in the desktop's store.
-class MemorySecureStore : public SecureStore
-{
-public:
-    QCoro::Task<std::optional<QString>> readText(const QString &key) override
-    {
-        co_return m_values.contains(key) ? std::optional(m_values.value(key)) : std::nullopt;
-    }
-    QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override
-    {
-        m_values.insert(key, value);
-        co_return WriteResult::Stored;
-    }
-    QCoro::Task<> remove(const QString &key) override
-    {
-        m_values.remove(key);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_values;
-};
 
 bool shown(const QQuickItem *item)
 {

@@ -9,6 +9,7 @@
 #include "local_service.h"
 #include "platform/biometrics.h"
 #include "platform/preferences.h"
+#include "memory_secure_store.h"
 #include "platform/secure_store.h"
 #include "texts/languages.h"
 
@@ -29,28 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Keeps the password in memory: the check needs no credential store.
-class MemorySecureStore : public SecureStore
-{
-public:
-    QCoro::Task<std::optional<QString>> readText(const QString &key) override
-    {
-        co_return m_texts.contains(key) ? std::optional(m_texts.value(key)) : std::nullopt;
-    }
-    QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override
-    {
-        m_texts.insert(key, value);
-        co_return WriteResult::Stored;
-    }
-    QCoro::Task<> remove(const QString &key) override
-    {
-        m_texts.remove(key);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_texts;
-};
 
 // A machine with a fingerprint reader, so that the login screen offers its biometric button too.
 class ReaderBiometrics : public Biometrics
