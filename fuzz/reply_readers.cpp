@@ -5,6 +5,8 @@
 #include "fuzz_support.h"
 #include "service/http_transport.h"
 #include "service/soap_client.h"
+#include "service/xml_check_p.h"
+#include "service/xml_reading_p.h"
 
 #include <cstring>
 #include <expat.h>
@@ -62,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString why;
     const ReplyDocument document = CustomerSoap::read(reply, &why);
     Fuzz::require(document || !why.isEmpty(), "a refused reply says why");
+    // The byte pass gives the same verdict, for the same reason, with every width of block it can use
+    // here and byte by byte.
+    QList<int> widths = XmlCheck::blockWidths();
+    widths.append(1);
+    for (const int width : widths) {
+        QString whyAtWidth;
+        const bool read
+            = bool(XmlCheck::parseWithBlocks(reply.body, XmlReading::parseOptions, width, &whyAtWidth));
+        Fuzz::require(read == bool(document) && whyAtWidth == why, "every block width reads alike");
+    }
 
     if (size < (1 << 20)) {
         const ExpatVerdict expat = expatVerdict(bytes, size);

@@ -243,13 +243,14 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
             bool passedParent = false;
             for (pugi::xml_node sibling = node.next_sibling(); !isNull(sibling);
                  sibling = sibling.next_sibling()) {
-                if (sibling.type() != pugi::node_element) {
+                // Of the nodes a reply is parsed into, only elements have names.
+                const char *const qualified = sibling.name();
+                if (!*qualified) {
                     last = sibling;
                     continue;
                 }
                 // Usually the field comes where it came in the previous row: one comparison of the whole
                 // name settles it (a known key is never the marker's name).
-                const char *const qualified = sibling.name();
                 size_t index;
                 if (predicted < keys.size() && sameName(qualified, keys[predicted].qualified)) {
                     index = predicted++;

@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace XmlCheck {
 
@@ -154,16 +157,104 @@ bool hasHighByte(const char *text)
     return false;
 }
 
+// Where a stretch of plain bytes ends: at the first byte that needs a closer look (special), or, with
+// special false, where too few bytes are left for another block, from where the byte pass goes on byte by
+// byte. The blocks looked at are stored to the same offsets of the copy on the way, up to copied.
+struct BlockStop
+{
+    qsizetype at;
+    qsizetype copied;
+    bool special;
+};
+
+// Looks at the bytes of in from from on, a block at a time, up to the first special byte (see BlockStop).
+// The special bytes are control characters, bytes beyond ASCII, "&", "#", "]", quotation marks, and "<"
+// starting "<!" or "<?". A block needs one byte beyond it, to see what follows a "<".
+using BlockScan = BlockStop (*)(const uchar *in, char *out, qsizetype from, qsizetype size);
+
+#if defined(__SSE2__)
+BlockStop scan16(const uchar *in, char *out, qsizetype from, qsizetype size)
+{
+    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+    qsizetype at = from;
+    for (; at + 17 <= size; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + at + 1));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + at), block);
+        // Bytes below 0x20 and, being negative as signed bytes, those above 0x7F; but tab, line feed and
+        // carriage return are plain (tab and carriage return are the bytes that become 0x0D with bit 2
+        // set).
+        const __m128i blank = _mm_or_si128(is(_mm_or_si128(block, _mm_set1_epi8(4)), '\r'), is(block, '\n'));
+        const __m128i low = _mm_andnot_si128(blank, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)));
+        const __m128i markup = _mm_and_si128(is(block, '<'), _mm_or_si128(is(next, '!'), is(next, '?')));
+        // '"', '#', '&' and '\'' are the bytes that become 0x27 with bits 0 and 2 set.
+        const __m128i marks = _mm_or_si128(is(_mm_or_si128(block, _mm_set1_epi8(5)), '\''), is(block, ']'));
+        if (const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, markup), marks))))
+            return {at + std::countr_zero(mask), at + 16, true};
+    }
+    return {at, at, false};
+}
+#endif
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define BALIMOR_SCAN32
+// As scan16, thirty-two bytes at a time, on a processor with AVX2 (chosen when the program runs).
+__attribute__((target("avx2"))) BlockStop scan32(const uchar *in, char *out, qsizetype from, qsizetype size)
+{
+    const __m256i blankBits = _mm256_set1_epi8(4), cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n');
+    const __m256i space = _mm256_set1_epi8(0x20), lt = _mm256_set1_epi8('<');
+    const __m256i bang = _mm256_set1_epi8('!'), question = _mm256_set1_epi8('?');
+    const __m256i markBits = _mm256_set1_epi8(5), apostrophe = _mm256_set1_epi8('\''),
+                  bracket = _mm256_set1_epi8(']');
+    qsizetype at = from;
+    for (; at + 33 <= size; at += 32) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at));
+        const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(in + at + 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + at), block);
+        const __m256i blank = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(block, blankBits), cr),
+                                              _mm256_cmpeq_epi8(block, lf));
+        const __m256i low = _mm256_andnot_si256(blank, _mm256_cmpgt_epi8(space, block));
+        const __m256i markup = _mm256_and_si256(
+            _mm256_cmpeq_epi8(block, lt),
+            _mm256_or_si256(_mm256_cmpeq_epi8(next, bang), _mm256_cmpeq_epi8(next, question)));
+        const __m256i marks = _mm256_or_si256(_mm256_cmpeq_epi8(_mm256_or_si256(block, markBits), apostrophe),
+                                              _mm256_cmpeq_epi8(block, bracket));
+        const __m256i special = _mm256_or_si256(_mm256_or_si256(low, markup), marks);
+        if (const unsigned mask = unsigned(_mm256_movemask_epi8(special)))
+            return {at + std::countr_zero(mask), at + 32, true};
+    }
+    return {at, at, false};
+}
+#endif
+
+BlockScan scanOfWidth(int width)
+{
+    switch (width) {
+#if defined(BALIMOR_SCAN32)
+    case 32:
+        return scan32;
+#endif
+#if defined(__SSE2__)
+    case 16:
+        return scan16;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
 // The byte pass: checks, over the reply's bytes, everything that is settled by the bytes alone.
 class ByteScan
 {
 public:
-    // Copies the bytes to out (size bytes of room) on the way, when the scan gets that far.
-    ByteScan(const char *in, qsizetype size, char *out, Findings &findings)
+    // Copies the bytes to out (size bytes of room) on the way, when the scan gets that far. Looks at
+    // blocks with scan while there are enough bytes for one, and byte by byte without it.
+    ByteScan(const char *in, qsizetype size, char *out, Findings &findings, BlockScan scan)
         : m_in(reinterpret_cast<const uchar *>(in))
         , m_size(size)
         , m_out(out)
         , m_findings(findings)
+        , m_scan(scan)
     {
     }
 
@@ -172,29 +263,24 @@ public:
     {
         qsizetype at = 0; // where the bytes not yet looked at begin
         qsizetype copied = 0; // the bytes before this are in m_out
-#if defined(__SSE2__)
-        // Sixteen bytes at a time: only the bytes marked as special get a closer look, and one of them may
-        // take further bytes with it (a character of several bytes, a reference, a comment ...). Each block
-        // is stored to the copy while it is at hand, which spares the copy a pass of its own.
-        for (qsizetype block = 0; block + 17 <= m_size; block = std::max(block + 16, at)) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + block));
-            if (copied < block)
-                std::memcpy(m_out + copied, m_in + copied, size_t(block - copied));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(m_out + block), bytes);
-            copied = block + 16;
-            unsigned mask = specialBytes(bytes, block);
-            while (mask) {
-                const qsizetype i = block + std::countr_zero(mask);
-                mask &= mask - 1;
-                if (i < at)
-                    continue;
-                const qsizetype length = special(i);
-                if (!length)
-                    return m_why;
-                at = i + length;
+        // Whole blocks at a time: only the special bytes get a closer look, and one of them may take
+        // further bytes with it (characters of several bytes, a reference, a comment ...). Each block is
+        // stored to the copy while it is at hand, which spares the copy a pass of its own.
+        while (m_scan) {
+            if (copied < at) {
+                std::memcpy(m_out + copied, m_in + copied, size_t(at - copied));
+                copied = at;
             }
+            const BlockStop stop = m_scan(m_in, m_out, at, m_size);
+            copied = std::max(copied, stop.copied);
+            at = stop.at;
+            if (!stop.special)
+                break;
+            const qsizetype length = special(at);
+            if (!length)
+                return m_why;
+            at += length;
         }
-#endif
         for (; at < m_size; ++at) {
             const uchar c = m_in[at];
             if (c >= 0x80 || (c < 0x20 && !isBlank(c)) || c == '&' || c == ']' || c == '"' || c == '\''
@@ -211,26 +297,6 @@ public:
     }
 
 private:
-#if defined(__SSE2__)
-    // The bytes from at on (seventeen of them must be there) that need a closer look: control
-    // characters, bytes beyond ASCII, "&", "]", quotation marks, and "<" starting "<!" or "<?". One bit
-    // per byte of the sixteen.
-    unsigned specialBytes(__m128i block, qsizetype at) const
-    {
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_in + at + 1));
-        const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
-        // Bytes below 0x20 and, being negative as signed bytes, those above 0x7F; but tab, line feed and
-        // carriage return are plain (tab and carriage return are the bytes that become 0x0D with bit 2 set).
-        const __m128i blank = _mm_or_si128(is(_mm_or_si128(block, _mm_set1_epi8(4)), '\r'), is(block, '\n'));
-        const __m128i low = _mm_andnot_si128(blank, _mm_cmplt_epi8(block, _mm_set1_epi8(0x20)));
-        const __m128i markup = _mm_and_si128(is(block, '<'), _mm_or_si128(is(next, '!'), is(next, '?')));
-        // '"', '#', '&' and '\'' are the bytes that become 0x27 with bits 0 and 2 set ('#' is let through
-        // by special()).
-        const __m128i marks = _mm_or_si128(is(_mm_or_si128(block, _mm_set1_epi8(5)), '\''), is(block, ']'));
-        return unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(low, markup), marks)));
-    }
-#endif
-
     // Looks at the special byte at at; gives how many bytes it took (at least one), 0 at a fault.
     qsizetype special(qsizetype at)
     {
@@ -239,7 +305,15 @@ private:
             m_findings.nonAscii = true;
             if (!m_findings.nonAsciiInTag && insideTag(at))
                 m_findings.nonAsciiInTag = true;
-            return character(at);
+            // The whole run of characters beyond ASCII at once: text in other scripts is mostly that.
+            qsizetype i = at;
+            do {
+                const qsizetype length = character(i);
+                if (!length)
+                    return 0;
+                i += length;
+            } while (i < m_size && m_in[i] >= 0x80);
+            return i - at;
         }
         if (c < 0x20 && !isBlank(c))
             return failed(c ? "The reply holds a control character" : "The reply holds a NUL character");
@@ -485,6 +559,7 @@ private:
     qsizetype m_size;
     char *m_out;
     Findings &m_findings;
+    BlockScan m_scan;
     const char *m_why = nullptr;
     qsizetype m_contextAt = 0; // insideTag() knows the context up to here
     bool m_contextTag = false;
@@ -510,9 +585,10 @@ bool hasDuplicate(std::vector<const char *> &names)
     return std::adjacent_find(names.begin(), names.end(), equal) != names.end();
 }
 
-bool checkBytes(const char *in, qsizetype size, char *out, Findings &findings, QString *error)
+bool checkBytes(const char *in, qsizetype size, char *out, Findings &findings, BlockScan blocks,
+                QString *error)
 {
-    ByteScan scan(in, size, out, findings);
+    ByteScan scan(in, size, out, findings, blocks);
     if (const char *why = scan.run())
         return fail(error, why);
     return true;
@@ -605,9 +681,8 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
     return true;
 }
 
-} // namespace
-
-std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options, QString *error)
+std::shared_ptr<pugi::xml_document> checkedParse(QByteArrayView utf8, unsigned options, BlockScan blocks,
+                                                 QString *error)
 {
     if (utf8.startsWith("\xEF\xBB\xBF"))
         utf8 = utf8.sliced(3);
@@ -633,7 +708,7 @@ std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options,
         return {};
     }
     Findings findings;
-    if (!checkBytes(utf8.data(), utf8.size(), buffer, findings, error)) {
+    if (!checkBytes(utf8.data(), utf8.size(), buffer, findings, blocks, error)) {
         pugi::get_memory_deallocation_function()(buffer);
         return {};
     }
@@ -651,6 +726,35 @@ std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options,
     if (!checkTree(*document, utf8.data(), utf8.size(), buffer, findings, error))
         return {};
     return document;
+}
+
+} // namespace
+
+QList<int> blockWidths()
+{
+    QList<int> widths;
+#if defined(BALIMOR_SCAN32)
+    if (__builtin_cpu_supports("avx2"))
+        widths.append(32);
+#endif
+    if (scanOfWidth(16))
+        widths.append(16);
+    return widths;
+}
+
+std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options, QString *error)
+{
+    static const BlockScan widest = [] {
+        const QList<int> widths = blockWidths();
+        return widths.isEmpty() ? nullptr : scanOfWidth(widths.first());
+    }();
+    return checkedParse(utf8, options, widest, error);
+}
+
+std::shared_ptr<pugi::xml_document> parseWithBlocks(QByteArrayView utf8, unsigned options, int blockWidth,
+                                                    QString *error)
+{
+    return checkedParse(utf8, options, scanOfWidth(blockWidth), error);
 }
 
 } // namespace XmlCheck

@@ -10,6 +10,7 @@
 // of a document type declaration, this is the well-formedness of XML 1.0.
 
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,5 +22,12 @@ namespace XmlCheck {
 // Parses size bytes of UTF-8 (a byte-order mark at the start is skipped) with the reader's options once
 // they passed both checks: null, with error saying why, when they are not one well-formed XML document.
 std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options, QString *error = nullptr);
+
+// The byte pass looks at the bytes in blocks, as wide as the processor allows: the widths it can use on
+// this one, widest first (32 with AVX2, 16 with SSE2); parse takes the first. parseWithBlocks checks with
+// blocks of blockWidth bytes, or byte by byte with any other width, so that tests can cover each.
+QList<int> blockWidths();
+std::shared_ptr<pugi::xml_document> parseWithBlocks(QByteArrayView utf8, unsigned options, int blockWidth,
+                                                    QString *error = nullptr);
 
 } // namespace XmlCheck

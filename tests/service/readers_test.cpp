@@ -1,6 +1,7 @@
 // Reading replies: parse, value and rows on ordinary, nested and odd documents.
 
 #include "service/soap_client.h"
+#include "service/xml_check_p.h"
 #include "service/xml_reading_p.h"
 #include "service_fixture.h"
 #include "test_registry.h"
@@ -563,20 +564,60 @@ private slots:
     // The byte pass copies the reply for the parser as it goes, sixteen bytes at a time, and a construct
     // it looks into (a comment, a section, a character of several bytes, a reference) can run past the
     // block it starts in: every construct at every place against those blocks reads whole.
+    // The byte pass looks at blocks of bytes: every construct, sound or faulty, is judged alike wherever it
+    // falls against the blocks, with each block width this processor has and byte by byte.
+    void constructsAcrossEveryBlockBoundary_data()
+    {
+        QTest::addColumn<int>("width");
+        for (const int width : XmlCheck::blockWidths())
+            QTest::addRow("blocks of %d bytes", width) << width;
+        QTest::newRow("byte by byte") << 1;
+    }
+
     void constructsAcrossEveryBlockBoundary()
     {
-        const QString inner
-            = QStringLiteral("<!-- a comment long enough to cross a block -->"
-                             "<N>\u00e7\u20ac&amp;&#x10FFFF;<![CDATA[ x < y ]]>\U0001F600z</N>");
-        const QString expected = QStringLiteral("\u00e7\u20ac&") + QString::fromUcs4(U"\U0010FFFF")
-            + QStringLiteral(" x < y ") + QString::fromUcs4(U"\U0001F600") + u'z';
-        for (int pad = 0; pad <= 40; ++pad) {
-            const QString text
-                = QStringLiteral("<a p='%1'>").arg(QString(pad, u'p')) + inner + QStringLiteral("</a>");
+        QFETCH(int, width);
+        const auto read = [width](const QByteArray &inner, int pad, QString *why) {
+            const QByteArray xml = "<a p='" + QByteArray(pad, 'p') + "'>" + inner + "</a>";
+            return XmlCheck::parseWithBlocks(xml, XmlReading::parseOptions, width, why);
+        };
+        const QByteArray sound
+            = QStringLiteral("<!-- a comment long enough to cross a block or two of them -->"
+                             "<N>\u00e7\u00e3\u20ac&amp;&#x10FFFF;<![CDATA[ x < y ]]>"
+                             "\U0001F600\u0416\u0438z\t]\"'#!?</N><?pi data?>")
+                  .toUtf8();
+        const QString expected = QStringLiteral("\u00e7\u00e3\u20ac&") + QString::fromUcs4(U"\U0010FFFF")
+            + QStringLiteral(" x < y ") + QString::fromUcs4(U"\U0001F600")
+            + QStringLiteral("\u0416\u0438z\t]\"'#!?");
+        const QList<QByteArray> faults = {
+            "<N>x\x01y</N>",
+            "<N>\x7f\x00</N>",
+            "<N>A & B</N>",
+            "<N>&lol;</N>",
+            "<N>&#0;</N>",
+            "<N>&#xD800;</N>",
+            "<N>x]]>y</N>",
+            "<!DOCTYPE a>",
+            "<!-- never closed",
+            "<!-- a -- b -->",
+            "<![CDATA[ never closed",
+            "<?xml version='1.0'?>",
+            "<N>\xC3(</N>",
+            "<N>\xC3\xA7\xED\xA0\x80</N>",
+            "<N>\xEF\xBF\xBF</N>",
+            "<N>\xF0\x9F\x98</N>",
+        };
+        for (int pad = 0; pad <= 70; ++pad) {
             QString why;
-            const ReplyDocument doc = readUtf8(text, &why);
-            QVERIFY2(doc, qPrintable(why));
-            QCOMPARE(CustomerSoap::value(doc, u"N"), expected);
+            const std::shared_ptr<pugi::xml_document> doc = read(sound, pad, &why);
+            QVERIFY2(doc, qPrintable(QStringLiteral("pad %1: %2").arg(pad).arg(why)));
+            QCOMPARE(CustomerSoap::value(*doc, u"N"), expected);
+            for (const QByteArray &fault : faults) {
+                why.clear();
+                QVERIFY2(!read(fault, pad, &why),
+                         qPrintable(QStringLiteral("pad %1: %2").arg(pad).arg(fault)));
+                QVERIFY(!why.isEmpty());
+            }
         }
     }
 
