@@ -10,6 +10,7 @@
 // take_rows and assigned_take_rows to parse_rows, taken over alternating runs, are printed at the end
 // (target: at most 0.5).
 
+#include "bench_timing.h"
 #include "requests/assigned_row.h"
 #include "service/http_transport.h"
 #include "service/soap_client.h"
@@ -20,10 +21,12 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
+
+using BenchTiming::median;
+using BenchTiming::threadSeconds;
 
 constexpr int rowCount = 50000;
 
@@ -134,19 +137,6 @@ Rows assigned(const Rows &rows)
     for (const Row &row : rows)
         shaped.append(assignedRow(row));
     return shaped;
-}
-
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void keystroke(benchmark::State &state)

@@ -9,6 +9,7 @@
 // document read once, "rows_free" the freeing alone; "text_parse_rows" starts from the decoded text
 // (CustomerSoap::parse), the path of a reply in another charset once decoded.
 
+#include "bench_timing.h"
 #include "service/http_transport.h"
 #include "service/soap_client.h"
 
@@ -17,12 +18,14 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
 namespace {
+
+using BenchTiming::median;
+using BenchTiming::threadSeconds;
 
 constexpr int rowCount = 10000;
 constexpr int pairCount = 41;
@@ -146,19 +149,6 @@ bool parseRows()
     const Rows rows = CustomerSoap::rows(doc, u"Agenda");
     benchmark::DoNotOptimize(rows.data());
     return rows.size() == rowCount;
-}
-
-double threadSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The ratio of rows to bare. The speed of a shared machine drifts over seconds, which would tilt a ratio of

@@ -5,12 +5,12 @@
 #include "app/login.h"
 #include "app/partner_shell.h"
 #include "app/settings.h"
+#include "memory_secure_store.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "scripted_server.h"
 #include "service/api_endpoint.h"
-#include "service/failures.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -42,37 +42,6 @@ QStringList identities(const QVariantList &menu)
         out.append(v.toMap().value(QStringLiteral("identity")).toString());
     return out;
 }
-
-// A credential store that keeps the password, has no store behind it, or is there but fails the write
-// (a dismissed prompt, a prompt it cannot show, a refusal: QtKeychain reports each as a failed job).
-class ScriptedSecureStore : public SecureStore
-{
-public:
-    enum class Write { Stored, NoStore, Fails };
-    Write write = Write::Stored;
-    QMap<QString, QString> items;
-
-    QCoro::Task<std::optional<QString>> readText(const QString &key) override
-    {
-        if (items.contains(key))
-            co_return items.value(key);
-        co_return std::nullopt;
-    }
-    QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override
-    {
-        if (write == Write::Fails)
-            throw GeneralFailure(QStringLiteral("SECURE_STORE_FAILED"));
-        if (write == Write::NoStore)
-            co_return WriteResult::NoCredentialStore;
-        items.insert(key, value);
-        co_return WriteResult::Stored;
-    }
-    QCoro::Task<> remove(const QString &key) override
-    {
-        items.remove(key);
-        co_return;
-    }
-};
 
 } // namespace
 
@@ -372,9 +341,9 @@ void AppTests::signInWhateverTheCredentialStore_data()
     QTest::addColumn<int>("write");
     QTest::addColumn<bool>("kept");
     QTest::addColumn<bool>("biometricAfter"); // the stored switch after the sign-in
-    QTest::newRow("stored") << int(ScriptedSecureStore::Write::Stored) << true << true;
-    QTest::newRow("no credential store") << int(ScriptedSecureStore::Write::NoStore) << false << true;
-    QTest::newRow("store fails the write") << int(ScriptedSecureStore::Write::Fails) << false << false;
+    QTest::newRow("stored") << int(MemorySecureStore::Write::Stored) << true << true;
+    QTest::newRow("no credential store") << int(MemorySecureStore::Write::NoStore) << false << true;
+    QTest::newRow("store fails the write") << int(MemorySecureStore::Write::Fails) << false << false;
 }
 
 // The credentials are right, so the sign-in completes whatever the store does with the password. When a
@@ -395,8 +364,8 @@ void AppTests::signInWhateverTheCredentialStore()
     server.enqueue(ScriptedReply::soap(QStringLiteral("<R><Partner>1</Partner><Error>0</Error></R>")));
     wait(Preferences::instance().writeText(QStringLiteral("api"), server.url().toString()));
     wait(Preferences::instance().writeBool(QStringLiteral("biometricAutomatic"), true));
-    ScriptedSecureStore store;
-    store.write = ScriptedSecureStore::Write(write);
+    MemorySecureStore store;
+    store.write = MemorySecureStore::Write(write);
     store.items.insert(SecureStore::passwordKey, QStringLiteral("older password"));
     SecureStore::setInstance(&store);
 

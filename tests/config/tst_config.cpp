@@ -1,4 +1,5 @@
 #include "app/config.h"
+#include "memory_secure_store.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
@@ -30,32 +31,6 @@ public:
     {
         written << key;
         return SettingsPreferences::writeBool(key, value);
-    }
-};
-
-class MemorySecureStore : public SecureStore
-{
-public:
-    QMap<QString, QString> items;
-    bool refuseDelete = false;
-
-    QCoro::Task<std::optional<QString>> readText(const QString &key) override
-    {
-        if (items.contains(key))
-            co_return items.value(key);
-        co_return std::nullopt;
-    }
-    QCoro::Task<WriteResult> writeText(const QString &key, const QString &value) override
-    {
-        items.insert(key, value);
-        co_return WriteResult::Stored;
-    }
-    QCoro::Task<> remove(const QString &key) override
-    {
-        if (refuseDelete)
-            throw GeneralFailure(QStringLiteral("SECURE_STORE_FAILED"));
-        items.remove(key);
-        co_return;
     }
 };
 
@@ -91,7 +66,7 @@ private slots:
         m_preferences = std::make_unique<RecordingPreferences>(iniFile());
         Preferences::setInstance(m_preferences.get());
         m_secrets.items = {{SecureStore::passwordKey, password}};
-        m_secrets.refuseDelete = false;
+        m_secrets.refuseRemove = false;
         SecureStore::setInstance(&m_secrets);
         TestMode::set(false);
         // Somewhere else than any stored address, so each test sees what load and save set.
@@ -327,7 +302,7 @@ private slots:
     // the change is not made.
     void undeletablePasswordStopsTheSave()
     {
-        m_secrets.refuseDelete = true;
+        m_secrets.refuseRemove = true;
         Config config;
         config.server = QStringLiteral("other.example");
         QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(config.save()));

@@ -3,31 +3,10 @@
 #include "app/api_endpoint.h"
 #include "dashboard/partner_dashboard.h"
 #include "platform/deployment_settings.h"
-#include "service/failures.h"
 
 #include <QFile>
 #include <QQuickItem>
 #include <QTest>
-
-namespace Journey {
-
-QCoro::Task<std::optional<QString>> RefusingSecureStore::readText(const QString &)
-{
-    co_return std::nullopt;
-}
-
-QCoro::Task<SecureStore::WriteResult> RefusingSecureStore::writeText(const QString &, const QString &)
-{
-    throw GeneralFailure(QStringLiteral("SECURE_STORE_FAILED"));
-    co_return WriteResult::Stored;
-}
-
-QCoro::Task<> RefusingSecureStore::remove(const QString &)
-{
-    co_return;
-}
-
-} // namespace Journey
 
 void JourneyFixture::initTestCase()
 {

@@ -29,15 +29,6 @@ template<typename T> T wait(QCoro::Task<T> task)
     return QCoro::waitFor(std::move(task));
 }
 
-// A credential store that is there but refuses every write.
-class RefusingSecureStore : public SecureStore
-{
-public:
-    QCoro::Task<std::optional<QString>> readText(const QString &) override;
-    QCoro::Task<WriteResult> writeText(const QString &, const QString &) override;
-    QCoro::Task<> remove(const QString &) override;
-};
-
 // A URL launcher that records what it is asked to open, and accepts or refuses it.
 class RecordingUrlLauncher : public UrlLauncher
 {

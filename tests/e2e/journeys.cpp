@@ -7,10 +7,10 @@
 #include "app/partner_shell.h"
 #include "app/settings.h"
 #include "journey_fixture.h"
+#include "memory_secure_store.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
-#include "service/failures.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -21,7 +21,6 @@
 
 namespace {
 
-using Journey::RefusingSecureStore;
 using Journey::wait;
 
 const QString failedPt = QStringLiteral("Não foi possível entrar. Verifique os dados de acesso e a API.");
@@ -456,7 +455,8 @@ void Journeys::refusingCredentialStore()
 {
     // The credentials are right: a store that refuses the password does not stop the sign-in, and
     // biometric sign-in goes off.
-    RefusingSecureStore refusing;
+    MemorySecureStore refusing;
+    refusing.write = MemorySecureStore::Write::Fails;
     SecureStore::setInstance(&refusing);
     AppWindowDriver ui;
     signIn(ui, LocalService::level7User(), LocalService::password(LocalService::level7User()));
