@@ -561,11 +561,10 @@ private slots:
         QVERIFY2(readUtf8(text, &why), qPrintable(why));
     }
 
-    // The byte pass copies the reply for the parser as it goes, sixteen bytes at a time, and a construct
-    // it looks into (a comment, a section, a character of several bytes, a reference) can run past the
-    // block it starts in: every construct at every place against those blocks reads whole.
-    // The byte pass looks at blocks of bytes: every construct, sound or faulty, is judged alike wherever it
-    // falls against the blocks, with each block width this processor has and byte by byte.
+    // The byte pass copies the reply for the parser as it goes, a block of bytes at a time, and a construct
+    // it looks into (a comment, a section, characters of several bytes, a reference) can run past the block
+    // it starts in: every construct, sound or faulty, is judged alike wherever it falls against the blocks,
+    // with each block width this processor has and byte by byte.
     void constructsAcrossEveryBlockBoundary_data()
     {
         QTest::addColumn<int>("width");
@@ -591,7 +590,7 @@ private slots:
             + QStringLiteral("\u0416\u0438z\t]\"'#!?");
         const QList<QByteArray> faults = {
             "<N>x\x01y</N>",
-            "<N>\x7f\x00</N>",
+            QByteArray("<N>x\0y</N>", 10),
             "<N>A & B</N>",
             "<N>&lol;</N>",
             "<N>&#0;</N>",
