@@ -11,6 +11,7 @@ Item {
     id: view
     required property PartnerShell shell
     readonly property var texts: screen.texts
+    readonly property var requestFigures: screen.requests
     readonly property color completedColour: "#2E7D32"
     readonly property color warningColour: "#8A4B00"
 
@@ -328,7 +329,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
-                    value: screen.requests.waiting || ""
+                    value: view.requestFigures.waiting || ""
                     label: view.texts.waiting
                     colour: Theme.secondary
                 }
@@ -337,7 +338,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
-                    value: screen.requests.registered || ""
+                    value: view.requestFigures.registered || ""
                     label: view.texts.registered
                     colour: view.completedColour
                 }
@@ -346,19 +347,19 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     Layout.fillHeight: true
-                    value: screen.requests.rejected || ""
+                    value: view.requestFigures.rejected || ""
                     label: view.texts.rejected
                     colour: Theme.errorText
                 }
             }
             WarningLine {
                 identity: "dashboard-requests-warning"
-                text: screen.requests.warning || ""
+                text: view.requestFigures.warning || ""
                 Layout.topMargin: 4
             }
             InfoLine {
                 objectName: "dashboard-requests-updated"
-                text: screen.requests.updated || ""
+                text: view.requestFigures.updated || ""
                 font.pixelSize: 13
             }
             AppButton {

@@ -137,8 +137,7 @@ QString PartnerDashboard::name() const
 
 QString PartnerDashboard::language() const
 {
-    const QString lingua = m_shell ? m_shell->session().value(u"Lingua") : QString();
-    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
+    return m_shell ? m_shell->language() : QStringLiteral("PT");
 }
 
 QString PartnerDashboard::localeName() const

@@ -39,8 +39,7 @@ PartnerFreightHistory::PartnerFreightHistory(PartnerShell *shell, QString role, 
 
 QString PartnerFreightHistory::language() const
 {
-    const QString lingua = m_shell ? m_shell->session().value(u"Lingua") : QString();
-    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
+    return m_shell ? m_shell->language() : QStringLiteral("PT");
 }
 
 QString PartnerFreightHistory::title() const

@@ -10,9 +10,9 @@
 #include "app/partner_shell.h"
 #include "app_window_driver.h"
 #include "local_service.h"
+#include "memory_secure_store.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
-#include "memory_secure_store.h"
 #include "platform/secure_store.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +27,6 @@
 Q_IMPORT_QML_PLUGIN(BalimorPlugin)
 
 namespace {
-
 
 bool shown(const QQuickItem *item)
 {

@@ -1,8 +1,10 @@
 #include "journey_fixture.h"
 
 #include "app/api_endpoint.h"
+#include "app/app_window.h"
 #include "dashboard/partner_dashboard.h"
 #include "platform/deployment_settings.h"
+#include "transports/client_service.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -92,4 +94,16 @@ void JourneyFixture::signInAs(AppWindowDriver &ui, const QString &user)
     QQuickItem *home = ui.item(QStringLiteral("partner-page-0"));
     if (auto *dashboard = home ? home->findChild<PartnerDashboard *>() : nullptr)
         QTRY_VERIFY_WITH_TIMEOUT(!dashboard->busy(), 15000);
+}
+
+void JourneyFixture::answerDateDialog(AppWindowDriver &ui, QDate day)
+{
+    const QList<QObject *> dialogs
+        = AppWindow::objectsOf<QObject>(ui.window(), QStringLiteral("date-dialog"));
+    QObject *dialog = dialogs.isEmpty() ? nullptr : dialogs.constLast();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, isoDate(day)));
+    QMetaObject::invokeMethod(dialog, "close");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
 }

@@ -16,6 +16,7 @@
 #include "test_registry.h"
 
 #include <QCoro/QCoroTask>
+#include <QDate>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -59,6 +60,9 @@ protected:
     void signIn(AppWindowDriver &ui, const QString &user, const QString &password);
     // Signs in with the local service's password of that account and waits for the partner shell.
     void signInAs(AppWindowDriver &ui, const QString &user);
+    // Answers the open date dialog (the newest, when a pushed screen has one too) with a day, as the
+    // partner's choice would, and waits until it has closed.
+    static void answerDateDialog(AppWindowDriver &ui, QDate day);
     // Puts a fake fprintd in place whose verification ends with this status ("none": never ends).
     void setFakeFprintResult(const QString &result);
     QString preferencesFile() const { return m_prefsDir.filePath(QStringLiteral("Balimor.ini")); }

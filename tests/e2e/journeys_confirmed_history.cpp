@@ -80,12 +80,7 @@ void ConfirmedHistoryJourneys::pickDay(AppWindowDriver &ui, TransportHistoryPage
 {
     const int reads = int(m_service->parametersOf(historyAction).size());
     QVERIFY(ui.click(button));
-    QObject *dialog = ui.window()->findChild<QObject *>(QStringLiteral("date-dialog"));
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, isoDate(day)));
-    QMetaObject::invokeMethod(dialog, "close");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    answerDateDialog(ui, day);
     QTRY_COMPARE(m_service->parametersOf(historyAction).size(), reads + 1);
     QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
 }

@@ -156,9 +156,8 @@ private:
     PartnerDashboard *loadedDashboard(AppWindowDriver &ui);
     // The texts the page shows for a section ("F", "C" or "requests"): figures and lines by key.
     static QString shown(AppWindowDriver &ui, const QString &section, const QString &key);
-    // Answers the open range or date dialog with a period or a day, as the partner's choice would.
+    // Answers the open range dialog with a period, as the partner's choice would.
     void answerRange(AppWindowDriver &ui, QDate first, QDate last);
-    void answerDate(AppWindowDriver &ui, QDate day);
     // Opens the freight list of a role from its view button; gives its history screen once read.
     TransportHistoryPage *openList(AppWindowDriver &ui, const QString &role);
     // Narrows the open list to one freight number and opens its detail.
@@ -194,18 +193,6 @@ void DashboardJourneys::answerRange(AppWindowDriver &ui, QDate first, QDate last
     QCOMPARE(dialog->property("maximumDate").toString(), QStringLiteral("2100-12-31"));
     QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, isoDate(first)),
                               Q_ARG(QString, isoDate(last)));
-    QMetaObject::invokeMethod(dialog, "close");
-    QTRY_VERIFY(!dialog->property("visible").toBool());
-}
-
-void DashboardJourneys::answerDate(AppWindowDriver &ui, QDate day)
-{
-    const QList<QObject *> dialogs
-        = AppWindow::objectsOf<QObject>(ui.window(), QStringLiteral("date-dialog"));
-    QObject *dialog = dialogs.isEmpty() ? nullptr : dialogs.constLast();
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, isoDate(day)));
     QMetaObject::invokeMethod(dialog, "close");
     QTRY_VERIFY(!dialog->property("visible").toBool());
 }
@@ -615,7 +602,7 @@ void DashboardJourneys::detailOutsideThePeriod()
     TransportHistoryPage *list = openList(ui, QStringLiteral("F"));
     QVERIFY(list);
     QVERIFY(ui.click(QStringLiteral("history-start")));
-    answerDate(ui, freight->loading);
+    answerDateDialog(ui, freight->loading);
     QTRY_COMPARE(list->firstDay(), isoDate(freight->loading));
     QTRY_COMPARE_WITH_TIMEOUT(list->state(), QStringLiteral("loaded"), 15000);
 

@@ -137,12 +137,7 @@ void FreightJourneys::dateButtonsReadThePeriodAgain()
     // The date buttons open the date dialog; its answer becomes the first or the last day.
     const auto answer = [&](const QString &button, const QDate &day) {
         QVERIFY(ui.click(button));
-        QObject *dialog = ui.window()->findChild<QObject *>(QStringLiteral("date-dialog"));
-        QVERIFY(dialog);
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, isoDate(day)));
-        QMetaObject::invokeMethod(dialog, "close");
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        answerDateDialog(ui, day);
     };
     const QDate next = first.addDays(1);
     answer(QStringLiteral("history-start"), next);

@@ -7,9 +7,9 @@
 #include "app/partner_shell.h"
 #include "app_window_driver.h"
 #include "local_service.h"
+#include "memory_secure_store.h"
 #include "platform/biometrics.h"
 #include "platform/preferences.h"
-#include "memory_secure_store.h"
 #include "platform/secure_store.h"
 #include "texts/languages.h"
 
@@ -29,7 +29,6 @@ Q_IMPORT_QML_PLUGIN(BalimorPlugin)
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 // A machine with a fingerprint reader, so that the login screen offers its biometric button too.
 class ReaderBiometrics : public Biometrics
