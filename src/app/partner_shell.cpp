@@ -1,6 +1,7 @@
 #include "app/partner_shell.h"
 
 #include "app/app.h"
+#include "core/session.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
@@ -110,13 +111,12 @@ QVariantMap PartnerShell::pageSetupOf(int page)
 
 bool PartnerShell::financeAllowed() const
 {
-    return m_app && App::financeAllowed(m_app->session());
+    return m_app && ::financeAllowed(m_app->session());
 }
 
 QString PartnerShell::language() const
 {
-    const QString lingua = m_app ? m_app->session().value(u"Lingua") : QString();
-    return CustomerSoap::languageCode(lingua.isEmpty() ? QStringLiteral("PT") : lingua);
+    return sessionLanguage(session());
 }
 
 QString PartnerShell::titleOf(int page) const

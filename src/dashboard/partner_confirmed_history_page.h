@@ -2,7 +2,7 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "core/text_map.h"
 #include "transports/transport_history_page.h"
 
 #include <QObject>

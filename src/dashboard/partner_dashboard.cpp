@@ -1,5 +1,6 @@
 #include "dashboard/partner_dashboard.h"
 
+#include "core/readers.h"
 #include "dashboard/partner_counts.h"
 #include "dashboard/partner_freight_detail.h"
 #include "dashboard/partner_freight_history.h"
@@ -7,7 +8,6 @@
 #include "texts/client_texts.h"
 #include "texts/partner_dashboard_texts.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 
 #include <QLocale>
 

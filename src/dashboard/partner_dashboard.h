@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

@@ -2,12 +2,13 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
+#include "core/session.h"
 #include "finance/finance_service.h"
 #include "finance/finance_start.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "texts/finance_texts.h"
-#include "transports/client_service.h"
 
 namespace {
 
@@ -62,8 +63,7 @@ SessionMap FinancePage::session() const
 
 QString FinancePage::lingua() const
 {
-    const SessionMap s = session();
-    return s.contains(u"Lingua") ? s.value(u"Lingua") : QStringLiteral("PT");
+    return sessionLanguage(session());
 }
 
 bool FinancePage::allowed() const

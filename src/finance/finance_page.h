@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/partner_shell.h"
+#include "core/text_map.h"
 #include "finance/finance_grid.h"
-#include "service/text_map.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

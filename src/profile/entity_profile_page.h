@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/text_map.h"
 #include "profile/entity_profile.h"
-#include "service/text_map.h"
 #include "texts/entity_profile_texts.h"
 
 #include <QAbstractListModel>

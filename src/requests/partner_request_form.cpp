@@ -1,10 +1,11 @@
 #include "requests/partner_request_form.h"
 
 #include "app/app.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "requests/freight_count.h"
 #include "requests/option_rows.h"
 #include "requests/request_defaults.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
@@ -246,7 +247,7 @@ QString PartnerRequestForm::language() const
 
 QString PartnerRequestForm::localeName() const
 {
-    return RequestTexts(language()).locale().name().replace(u'_', u'-');
+    return RequestTexts(language()).locale().name();
 }
 
 QVariantMap PartnerRequestForm::texts() const

@@ -2,7 +2,7 @@
 
 #include "app/app.h" // PartnerShell holds a QPointer<App>: the type must be complete
 #include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "core/text_map.h"
 #include "ui/confirmation.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "requests/partner_search_pages.h"
 
+#include "core/failures.h"
 #include "requests/partner_request_form.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "transports/customer_requests.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/app.h" // PartnerShell hands out its App
 #include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "core/text_map.h"
 #include "transports/customer_requests.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,7 @@
 #include "transports/customer_requests.h"
 
+#include "core/readers.h"
+#include "core/session.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
@@ -125,8 +127,7 @@ CustomerRequestsPage::~CustomerRequestsPage() = default;
 
 QString CustomerRequestsPage::language() const
 {
-    const QString lingua = m_session.value(u"Lingua");
-    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
+    return sessionLanguage(m_session);
 }
 
 QString CustomerRequestsPage::loadState() const

@@ -2,8 +2,10 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
+#include "core/session.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -161,7 +163,7 @@ QVariantMap TransportDetailPage::place(QStringView side) const
 bool TransportDetailPage::invoiceAllowed(const SessionMap &session, const Row &row,
                                          const QString &invoiceField)
 {
-    return session.value(u"Level") == u"7" && integerReading(row.value(invoiceField)) > 0;
+    return financeAllowed(session) && integerReading(row.value(invoiceField)) > 0;
 }
 
 bool TransportDetailPage::invoiceAllowed() const

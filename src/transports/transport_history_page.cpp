@@ -1,5 +1,7 @@
 #include "transports/transport_history_page.h"
 
+#include "core/readers.h"
+#include "core/session.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -351,8 +353,7 @@ QString TransportHistoryPage::rangeText() const
 
 QString TransportHistoryPage::language() const
 {
-    const QString lingua = m_setup.session.value(u"Lingua");
-    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
+    return sessionLanguage(m_setup.session);
 }
 
 QString TransportHistoryPage::localeName() const

@@ -4,9 +4,10 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "dashboard/partner_confirmed_history_page.h"
 #include "journey_fixture.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "texts/confirmed_history_texts.h"
 #include "transports/client_service.h"

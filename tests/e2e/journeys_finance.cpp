@@ -5,12 +5,12 @@
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "finance/current_account_rows.h"
 #include "finance/finance_page.h"
 #include "finance/finance_start.h"
 #include "journey_fixture.h"
 #include "texts/finance_texts.h"
-#include "transports/client_service.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

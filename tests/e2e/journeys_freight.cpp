@@ -2,10 +2,10 @@
 // scheduled transports (page 4, a month calendar), against the local service.
 
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "journey_fixture.h"
 #include "requests/partner_list.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 #include "transports/transport_history_page.h"
 
 #include <QQuickItem>

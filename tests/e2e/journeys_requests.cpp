@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "journey_fixture.h"
 #include "requests/partner_request_form.h"
 #include "requests/request_defaults.h"

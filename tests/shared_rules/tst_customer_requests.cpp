@@ -1,8 +1,8 @@
 // The requests screen without its view: which rows each mode and filter keeps, the newest load, the
 // cancellation's question, busy flag and notifications, and the partner page's cargo description.
 
+#include "core/failures.h"
 #include "requests/partner_search_pages.h"
-#include "service/failures.h"
 #include "test_registry.h"
 #include "transports/customer_requests.h"
 #include "ui/confirmation.h"

@@ -1,5 +1,5 @@
+#include "core/failures.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "test_registry.h"
 #include "transports/transport_detail_page.h"
 

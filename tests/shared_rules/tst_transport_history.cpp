@@ -1,5 +1,5 @@
+#include "core/failures.h"
 #include "requests/assigned_row.h"
-#include "service/failures.h"
 #include "test_registry.h"
 #include "transports/transport_history_page.h"
 
