@@ -267,5 +267,5 @@ void PartnerDashboard::history(const QString &role, const QString &status)
 void PartnerDashboard::openConfirmed()
 {
     if (m_shell)
-        m_shell->open(10);
+        m_shell->open(Page::ConfirmedRequests);
 }

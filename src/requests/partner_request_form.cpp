@@ -692,7 +692,7 @@ void PartnerRequestForm::afterSave(bool sent)
             if (onSaved)
                 onSaved(sent);
             else if (shell)
-                shell->open(sent ? 10 : 3);
+                shell->open(sent ? Page::ConfirmedRequests : Page::Drafts);
         },
         Qt::QueuedConnection);
 }

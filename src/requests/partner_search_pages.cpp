@@ -112,7 +112,7 @@ void PartnerRequestsPage::build()
     operations.view = [shell, drafts](Row row) { openRequest(shell, std::move(row), drafts); };
     operations.back = [shell] {
         if (shell)
-            shell->open(0);
+            shell->open(Page::Home);
     };
     operations.notify = [shell](const QString &text) {
         if (shell)
