@@ -168,7 +168,7 @@ bool TransportDetailPage::invoiceAllowed(const SessionMap &session, const Row &r
 
 bool TransportDetailPage::invoiceAllowed() const
 {
-    return shortcuts() && m_loadState == LoadState::Loaded && m_shell
+    return shortcuts() && m_loadState == Loading::Loaded && m_shell
         && invoiceAllowed(m_shell->session(), m_row, m_setup.invoiceField);
 }
 
@@ -201,9 +201,9 @@ QCoro::Task<> TransportDetailPage::load()
 {
     const quint64 generation = ++m_generation;
     m_lingua = m_shell ? m_shell->session().value(u"Lingua") : QString();
-    if (m_loadState != LoadState::Pending) {
-        m_loadState = LoadState::Pending;
-        emit loadChanged();
+    if (m_loadState != Loading::Pending) {
+        m_loadState = Loading::Pending;
+        emit loadStateChanged();
     }
 
     QPointer<TransportDetailPage> self = this;
@@ -220,12 +220,12 @@ QCoro::Task<> TransportDetailPage::load()
     if (loaded) {
         m_row = std::move(loaded->first);
         m_files->setFiles(std::move(loaded->second));
-        m_loadState = LoadState::Loaded;
+        m_loadState = Loading::Loaded;
     } else {
-        m_loadState = LoadState::Failed;
+        m_loadState = Loading::Failed;
     }
     emit contentChanged();
-    emit loadChanged();
+    emit loadStateChanged();
 }
 
 void TransportDetailPage::openInvoice()
