@@ -3,8 +3,8 @@
 
 #include "service/api_endpoint.h"
 
+#include "core/failures.h"
 #include "fuzz_support.h"
-#include "service/failures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,9 +1,9 @@
 // attachmentUri: any text as the address of an attachment. An accepted one is a PDF on the file server
 // over HTTPS, whatever the text looked like.
 
+#include "core/failures.h"
 #include "fuzz_support.h"
 #include "platform/deployment_settings.h"
-#include "service/failures.h"
 #include "transports/client_service.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // Integer and flag reading of row fields.
 
+#include "core/readers.h"
 #include "fuzz_support.h"
-#include "transports/client_service.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,8 +3,8 @@
 
 #include "service/print_links.h"
 
+#include "core/failures.h"
 #include "fuzz_support.h"
-#include "service/failures.h"
 
 #include <QUrlQuery>
 

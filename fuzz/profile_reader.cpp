@@ -1,9 +1,9 @@
 // The profile reader: the first byte chooses whether the rest is a whole read reply or the profile
 // document that a reply carries as text.
 
+#include "core/failures.h"
 #include "fuzz_support.h"
 #include "profile/entity_profile_service.h"
-#include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/soap_client.h"
 

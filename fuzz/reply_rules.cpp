@@ -1,7 +1,7 @@
 // The reply rules of Mob and SX: a status, a Content-Type and a body, judged by both.
 
+#include "core/failures.h"
 #include "fuzz_support.h"
-#include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"

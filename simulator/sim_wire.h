@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <QByteArray>
 #include <QString>

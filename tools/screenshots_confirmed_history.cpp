@@ -15,7 +15,7 @@ BALIMOR_SCREENSHOT_SCENE(confirmed_history, [](Shots &shots) {
     const auto loaded = [&](const QString &role) {
         return shots.waitFor([&] {
             PartnerConfirmedHistoryPage *p = page();
-            return p && p->role() == role && p->history()->state() == u"loaded"
+            return p && p->role() == role && p->history()->loadState() == Loading::Loaded
                 && shots.find(QStringLiteral("history-row-0"));
         });
     };

@@ -3,10 +3,10 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "screenshots.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
-#include "transports/client_service.h"
 #include "transports/transport_detail_page.h"
 
 #include <QDate>

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "finance/finance_page.h"
 #include "screenshots.h"
 
 #include <QVariant>
@@ -12,9 +13,9 @@ void financePage(Shots &shots, int page, const QString &name)
 {
     shots.shell->open(page);
     const bool shown = shots.waitFor([&] {
-        QObject *screen = shots.find(QStringLiteral("finance-page"));
-        return screen && screen->property("panel").toString() == u"rows"
-            && screen->property("addressChoices").toStringList().size() > 1;
+        auto *screen = qobject_cast<FinancePage *>(shots.find(QStringLiteral("finance-page")));
+        return screen && screen->loadState() == Loading::Loaded && screen->grid()->count() > 0
+            && screen->addressChoices().size() > 1;
     });
     if (!shown) {
         shots.fail(name);

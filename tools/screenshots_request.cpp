@@ -1,10 +1,10 @@
 // Screenshots of the request form: empty, filled, and a rejected request shown read-only.
 
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "requests/partner_request_form.h"
 #include "screenshots.h"
 #include "service/partner_backend.h"
-#include "transports/client_service.h"
 
 #include <QCoro/QCoroTask>
 #include <QQuickItem>

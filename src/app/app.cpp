@@ -1,9 +1,10 @@
 #include "app/app.h"
 
 #include "app/config.h"
+#include "core/language_code.h"
+#include "core/session.h"
 #include "platform/deployment_settings.h"
 #include "service/api_endpoint.h"
-#include "service/soap_client.h"
 #include "texts/request_texts.h"
 
 namespace {
@@ -78,9 +79,7 @@ QString App::loginIdentity() const
 
 QLocale App::locale() const
 {
-    const QString language = m_session ? m_session->value(u"Lingua") : m_languageTag;
-    return supportedLocale(
-        RequestTexts(m_session && language.isEmpty() ? QStringLiteral("PT") : language).locale());
+    return supportedLocale(RequestTexts(m_session ? sessionLanguage(*m_session) : m_languageTag).locale());
 }
 
 QString App::localeTag() const
@@ -125,7 +124,7 @@ void App::changeLanguage(const QString &tag)
     m_languageChosen = true;
     emit languageTagChanged();
     if (m_session)
-        setSession(m_session->with(QStringLiteral("Lingua"), CustomerSoap::languageCode(tag)));
+        setSession(m_session->with(QStringLiteral("Lingua"), languageCode(tag)));
     else
         updateLocale();
 }
@@ -174,9 +173,4 @@ void App::endpointChanged()
         return;
     }
     emit loginIdentityChanged();
-}
-
-bool App::financeAllowed(const SessionMap &session)
-{
-    return session.contains(u"Level") && session.value(u"Level") == u"7";
 }

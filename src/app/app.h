@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <QCoro/QCoroTask>
 #include <QLocale>
@@ -56,9 +56,6 @@ public:
     // so a text shown just before a page switch or a pop stays visible after it; a new one replaces the
     // one shown.
     Q_INVOKABLE void notify(const QString &text);
-
-    // The finance functions are for level-7 sessions only.
-    static bool financeAllowed(const SessionMap &session);
 
 signals:
     void sessionChanged();

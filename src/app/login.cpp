@@ -2,13 +2,14 @@
 
 #include "app/app.h"
 #include "app/config.h"
+#include "core/failures.h"
+#include "core/language_code.h"
 #include "platform/app_version.h"
 #include "platform/biometrics.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "service/api_endpoint.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "service/test_session.h"
 #include "texts/client_texts.h"
@@ -285,7 +286,7 @@ QCoro::Task<> Login::signIn()
             if (app)
                 app->onSignedIn(session);
         } else {
-            const QString language = CustomerSoap::languageCode(config.language);
+            const QString language = languageCode(config.language);
             const SessionMap session = co_await PartnerBackend::login(user, password, language);
             co_await Preferences::instance().writeText(QStringLiteral("user"), user);
             bool passwordKept = true;

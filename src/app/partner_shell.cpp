@@ -1,6 +1,7 @@
 #include "app/partner_shell.h"
 
 #include "app/app.h"
+#include "core/session.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
@@ -8,23 +9,6 @@
 #include "texts/partner_texts.h"
 
 #include <QVariantMap>
-
-namespace {
-
-struct EntryInfo
-{
-    int number;
-    const char *icon;
-};
-
-// Menu entries by section, top to bottom.
-constexpr EntryInfo mainEntries[]
-    = {{0, "home"},        {4, "calendar_month"},      {1, "local_shipping"}, {2, "add_circle_outline"},
-       {3, "description"}, {10, "playlist_add_check"}, {5, "history"}};
-constexpr EntryInfo billingEntries[] = {{7, "account_balance_wallet"}, {8, "receipt_long"}};
-constexpr EntryInfo configurationEntries[] = {{6, "settings"}, {9, "help_outline"}};
-
-} // namespace
 
 PartnerShell::PartnerShell(QObject *parent)
     : QObject(parent)
@@ -48,8 +32,8 @@ void PartnerShell::setApp(App *app)
             emit sessionChanged();
             emit menuChanged();
             emit titleChanged();
-            if (!financeAllowed() && (m_page == 7 || m_page == 8))
-                open(0);
+            if (!financeAllowed() && Pages::row(m_page)->billingOnly)
+                open(Page::Home);
         });
     }
     emit appChanged();
@@ -69,99 +53,54 @@ QUrl PartnerShell::viewUrl(const QString &path)
 
 QUrl PartnerShell::pageSourceOf(int page)
 {
-    // The view of each page; a page not listed shows the empty page.
-    switch (page) {
-    case 0:
-        return viewUrl(QStringLiteral("dashboard/PartnerDashboardView.qml"));
-    case 1:
-    case 4:
-        return viewUrl(QStringLiteral("requests/PartnerListView.qml"));
-    case 7:
-    case 8:
-        return viewUrl(QStringLiteral("finance/FinanceView.qml"));
-    case 2:
-        return viewUrl(QStringLiteral("requests/PartnerRequestFormView.qml"));
-    case 5:
-        return viewUrl(QStringLiteral("dashboard/PartnerConfirmedHistoryPageView.qml"));
-    case 3:
-    case 10:
-        return viewUrl(QStringLiteral("requests/PartnerRequestsPageView.qml"));
-    default:
-        return {};
-    }
+    // A number that is no page, or an entry that is pushed, shows the empty page.
+    const PageRow *row = Pages::row(page);
+    return row && row->view ? viewUrl(QString::fromUtf16(row->view)) : QUrl();
 }
 
 QVariantMap PartnerShell::pageSetupOf(int page)
 {
-    switch (page) {
-    case 1:
-        return {{QStringLiteral("mode"), QStringLiteral("pedidos")}};
-    case 4:
-        return {{QStringLiteral("mode"), QStringLiteral("agendados")}};
-    case 3:
-    case 10:
-        return {{QStringLiteral("drafts"), page == 3}};
-    case 7:
-    case 8:
-        return {{QStringLiteral("debt"), page == 8}};
-    }
-    return {};
+    const PageRow *row = Pages::row(page);
+    return row ? row->setup() : QVariantMap();
 }
 
 bool PartnerShell::financeAllowed() const
 {
-    return m_app && App::financeAllowed(m_app->session());
+    return m_app && ::financeAllowed(m_app->session());
 }
 
 QString PartnerShell::language() const
 {
-    const QString lingua = m_app ? m_app->session().value(u"Lingua") : QString();
-    return CustomerSoap::languageCode(lingua.isEmpty() ? QStringLiteral("PT") : lingua);
+    return sessionLanguage(session());
 }
 
 QString PartnerShell::titleOf(int page) const
 {
+    const PageRow *row = Pages::row(page);
+    if (!row)
+        return {};
     const QString lang = language();
-    switch (page) {
-    case 0:
-        return ClientTexts(lang).text(u"home");
-    case 1:
-        return PartnerTexts(lang).text(u"assigned");
-    case 2:
-        return PartnerTexts(lang).text(u"new");
-    case 3:
-        return ClientTexts(lang).text(u"drafts");
-    case 4:
-        return ClientTexts(lang).text(u"agenda");
-    case 5:
-        return ClientTexts(lang).text(u"history");
-    case 6:
-        return ClientTexts(lang).text(u"settings");
-    case 7:
-        return FinanceTexts(lang).text(u"statement");
-    case 8:
-        return FinanceTexts(lang).text(u"debt");
-    case 9:
+    switch (row->titles) {
+    case PageRow::Titles::Client:
+        return ClientTexts(lang).text(row->titleKey);
+    case PageRow::Titles::Partner:
+        return PartnerTexts(lang).text(row->titleKey);
+    case PageRow::Titles::Finance:
+        return FinanceTexts(lang).text(row->titleKey);
+    case PageRow::Titles::Help:
         return HelpTexts(lang).title();
-    case 10:
-        return ClientTexts(lang).text(u"confirmed");
     }
     return {};
 }
 
+bool PartnerShell::topBar() const
+{
+    return Pages::row(m_page)->topBar;
+}
+
 QString PartnerShell::pageIdentity() const
 {
-    switch (m_page) {
-    case 1:
-    case 4:
-        return QStringLiteral("partner-list-%1").arg(m_page);
-    case 2:
-        return QStringLiteral("partner-new");
-    case 7:
-    case 8:
-        return QStringLiteral("partner-finance-%1").arg(m_page);
-    }
-    return QStringLiteral("partner-page-%1").arg(m_page);
+    return QString::fromUtf16(Pages::row(m_page)->identity);
 }
 
 QVariantList PartnerShell::menu() const
@@ -176,25 +115,24 @@ QVariantList PartnerShell::menu() const
                                 {QStringLiteral("icon"), QString()},
                                 {QStringLiteral("identity"), QStringLiteral("partner-heading-") + key}});
     };
-    auto entries = [&](const auto &list) {
-        for (const EntryInfo &e : list) {
-            out.append(
-                QVariantMap {{QStringLiteral("kind"), QStringLiteral("entry")},
-                             {QStringLiteral("key"), QString()},
-                             {QStringLiteral("number"), e.number},
-                             {QStringLiteral("text"), titleOf(e.number)},
-                             {QStringLiteral("icon"), QString::fromLatin1(e.icon)},
-                             {QStringLiteral("identity"), QStringLiteral("partner-menu-%1").arg(e.number)}});
+    // A heading stands above the first entry shown under it; billing entries need the finance right.
+    const bool billing = financeAllowed();
+    QStringView lastHeading;
+    for (const PageRow &row : Pages::table()) {
+        if (row.billingOnly && !billing)
+            continue;
+        if (lastHeading != QStringView(row.heading)) {
+            lastHeading = row.heading;
+            heading(QString::fromUtf16(row.heading));
         }
-    };
-    heading(QStringLiteral("main"));
-    entries(mainEntries);
-    if (financeAllowed()) {
-        heading(QStringLiteral("billing"));
-        entries(billingEntries);
+        const int number = int(row.page);
+        out.append(QVariantMap {{QStringLiteral("kind"), QStringLiteral("entry")},
+                                {QStringLiteral("key"), QString()},
+                                {QStringLiteral("number"), number},
+                                {QStringLiteral("text"), titleOf(number)},
+                                {QStringLiteral("icon"), QString::fromLatin1(row.icon)},
+                                {QStringLiteral("identity"), QStringLiteral("partner-menu-%1").arg(number)}});
     }
-    heading(QStringLiteral("configuration"));
-    entries(configurationEntries);
     out.append(QVariantMap {{QStringLiteral("kind"), QStringLiteral("logout")},
                             {QStringLiteral("key"), QString()},
                             {QStringLiteral("number"), -1},
@@ -232,10 +170,11 @@ void PartnerShell::setWidth(qreal width)
 
 void PartnerShell::open(int page)
 {
-    if (page < 0 || page > 10 || page == 6 || page == 9)
+    const PageRow *row = Pages::row(page);
+    if (!row || !row->view)
         return;
-    if ((page == 7 || page == 8) && !financeAllowed())
-        page = 0;
+    if (row->billingOnly && !financeAllowed())
+        page = int(Page::Home);
     if (page == m_page)
         return;
     m_page = page;
@@ -247,7 +186,7 @@ void PartnerShell::choose(int entry)
 {
     if (!wide())
         emit drawerCloseRequested();
-    if (entry == 9) {
+    if (entry == int(Page::Help)) {
         // The help names three entries by the labels this menu shows.
         const QString lang = language();
         const QVariantMap labels {{QStringLiteral("assigned"), PartnerTexts(lang).text(u"assigned")},
@@ -257,7 +196,7 @@ void PartnerShell::choose(int entry)
              {{QStringLiteral("shell"), QVariant::fromValue(this)},
               {QStringLiteral("language"), lang},
               {QStringLiteral("labels"), labels}});
-    } else if (entry == 6) {
+    } else if (entry == int(Page::Settings)) {
         push(QStringLiteral("app/SettingsView.qml"),
              {{QStringLiteral("app"), QVariant::fromValue(m_app.data())},
               {QStringLiteral("withSession"), true},

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "app/pages.h"
+#include "core/text_map.h"
 
 #include <QObject>
 #include <QPointer>
@@ -48,7 +49,7 @@ public:
     void setApp(App *app);
     int page() const { return m_page; }
     QString title() const { return titleOf(m_page); }
-    bool topBar() const { return m_page != 3; }
+    bool topBar() const;
     // The identity of the current page; pages that differ only by it start afresh when switched.
     QString pageIdentity() const;
     bool financeAllowed() const;
@@ -75,10 +76,12 @@ public:
     static QVariantMap pageSetupOf(int page);
 
     Q_INVOKABLE QString titleOf(int page) const;
-    // Makes a page current; finance pages without the finance right fall back to page 0.
+    // Makes a page current; finance pages without the finance right fall back to the home page. A number
+    // that is no page, or names an entry that is pushed (settings, help), changes nothing.
     Q_INVOKABLE void open(int page);
-    // What a menu entry does: on a narrow window the drawer closes first; 6 opens the settings, 9 the
-    // help, the others a page.
+    void open(Page page) { open(int(page)); }
+    // What a menu entry does: on a narrow window the drawer closes first; Settings and Help are pushed,
+    // the others open their page.
     Q_INVOKABLE void choose(int entry);
     // The gear of the top bar: the settings without the session (no profile entry).
     Q_INVOKABLE void openSettingsFromTopBar();

@@ -4,40 +4,32 @@
 #include "texts/confirmed_history_texts.h"
 
 PartnerConfirmedHistoryPage::PartnerConfirmedHistoryPage(QObject *parent)
-    : QObject(parent)
+    : ShellScreen(parent)
     , m_history(new TransportHistoryPage(this))
 {
 }
 
-void PartnerConfirmedHistoryPage::setShell(PartnerShell *shell)
+void PartnerConfirmedHistoryPage::shellAttached()
 {
-    if (shell == m_shell)
-        return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
-    m_shell = shell;
-    if (m_shell) {
-        // A new session map (a language change) reaches the list, which reads again when the language
-        // differs.
-        connect(m_shell, &PartnerShell::sessionChanged, this, [this] {
-            emit textsChanged();
-            if (m_started)
-                configure();
-        });
-    }
-    emit shellChanged();
     emit textsChanged();
     start();
 }
 
+void PartnerConfirmedHistoryPage::sessionReplaced()
+{
+    emit textsChanged();
+    if (m_started)
+        configure();
+}
+
 QString PartnerConfirmedHistoryPage::roleLabel() const
 {
-    return ConfirmedHistoryTexts(m_shell ? m_shell->language() : QStringLiteral("PT")).label();
+    return ConfirmedHistoryTexts(language()).label();
 }
 
 QStringList PartnerConfirmedHistoryPage::roleTexts() const
 {
-    const ConfirmedHistoryTexts texts(m_shell ? m_shell->language() : QStringLiteral("PT"));
+    const ConfirmedHistoryTexts texts(language());
     QStringList out;
     for (const QString &value : roleValues())
         out.append(texts.role(value));
@@ -59,15 +51,9 @@ void PartnerConfirmedHistoryPage::chooseRoleAt(int index)
     chooseRole(roleValues().value(index));
 }
 
-void PartnerConfirmedHistoryPage::componentComplete()
-{
-    m_complete = true;
-    start();
-}
-
 void PartnerConfirmedHistoryPage::start()
 {
-    if (m_started || !m_complete || !m_shell)
+    if (m_started || !isComplete() || !shell())
         return;
     m_started = true;
     configure();
@@ -75,8 +61,8 @@ void PartnerConfirmedHistoryPage::start()
 
 void PartnerConfirmedHistoryPage::configure()
 {
-    if (m_shell)
-        m_history->configure(setup(m_shell->session()));
+    if (shell())
+        m_history->configure(setup(shell()->session()));
 }
 
 TransportHistoryPage::Setup PartnerConfirmedHistoryPage::setup(const SessionMap &session)
@@ -102,6 +88,6 @@ TransportHistoryPage::Setup PartnerConfirmedHistoryPage::setup(const SessionMap 
 void PartnerConfirmedHistoryPage::open(const Row &row)
 {
     // The detail reads the freight in the period the list shows now, and keeps the role of this moment.
-    openPartnerFreightDetail(m_shell, row, m_role, QDate::fromString(m_history->firstDay(), Qt::ISODate),
+    openPartnerFreightDetail(shell(), row, m_role, QDate::fromString(m_history->firstDay(), Qt::ISODate),
                              QDate::fromString(m_history->lastDay(), Qt::ISODate));
 }

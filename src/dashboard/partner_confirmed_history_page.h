@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app.h"
-#include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "app/shell_screen.h"
+#include "core/text_map.h"
 #include "transports/transport_history_page.h"
 
 #include <QObject>
@@ -14,12 +14,10 @@
 // The partner's freight history (page 5), as supplier or as customer, starting with the completed
 // transports: the transport history screen with the partner's History in the chosen role, each freight
 // opening its detail with documents and invoice in the role and period it was listed in.
-class PartnerConfirmedHistoryPage : public QObject, public QQmlParserStatus
+class PartnerConfirmedHistoryPage : public ShellScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(PartnerShell *shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
     // "F" (as supplier, the start) or "C" (as customer).
     Q_PROPERTY(QString role READ role NOTIFY roleChanged)
     // The choice: its label, its entries (customer, then supplier) and the entry of the current role.
@@ -32,8 +30,6 @@ class PartnerConfirmedHistoryPage : public QObject, public QQmlParserStatus
 public:
     explicit PartnerConfirmedHistoryPage(QObject *parent = nullptr);
 
-    PartnerShell *shell() const { return m_shell; }
-    void setShell(PartnerShell *shell);
     QString role() const { return m_role; }
     QString roleLabel() const;
     QStringList roleTexts() const;
@@ -49,22 +45,23 @@ public:
     // The history screen's setup for a session in the current role.
     TransportHistoryPage::Setup setup(const SessionMap &session);
 
-    void classBegin() override { }
-    void componentComplete() override;
-
 signals:
-    void shellChanged();
     void roleChanged();
     void textsChanged();
+
+protected:
+    void shellAttached() override;
+    void completed() override { start(); }
+    // A new session map (a language change) reaches the list, which reads again when the language
+    // differs.
+    void sessionReplaced() override;
 
 private:
     void start();
     void configure();
     void open(const Row &row);
 
-    QPointer<PartnerShell> m_shell;
     QString m_role = QStringLiteral("F");
     TransportHistoryPage *m_history;
-    bool m_complete = false;
     bool m_started = false;
 };

@@ -1,5 +1,6 @@
 #include "dashboard/partner_counts.h"
 
+#include "core/readers.h"
 #include "texts/status_texts.h"
 #include "transports/client_service.h"
 

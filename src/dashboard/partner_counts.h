@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 // The dashboard's figures over a section's rows. Each freight and each request counts once, by its
 // number; rows without a number are not counted.

@@ -1,5 +1,6 @@
 #include "dashboard/partner_dashboard.h"
 
+#include "core/readers.h"
 #include "dashboard/partner_counts.h"
 #include "dashboard/partner_freight_detail.h"
 #include "dashboard/partner_freight_history.h"
@@ -7,7 +8,6 @@
 #include "texts/client_texts.h"
 #include "texts/partner_dashboard_texts.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 
 #include <QLocale>
 
@@ -62,49 +62,35 @@ std::pair<QDate, QDate> PartnerDashboard::defaultPeriod(QDate today)
 }
 
 PartnerDashboard::PartnerDashboard(QObject *parent)
-    : QObject(parent)
+    : ShellScreen(parent)
 {
     std::tie(m_first, m_last) = defaultPeriod(QDate::currentDate());
 }
 
-void PartnerDashboard::setShell(PartnerShell *shell)
+void PartnerDashboard::shellAttached()
 {
-    if (shell == m_shell)
-        return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
-    m_shell = shell;
-    if (m_shell)
-        connect(m_shell, &PartnerShell::sessionChanged, this, &PartnerDashboard::followSession);
-    emit shellChanged();
     emit textsChanged();
-    start();
-}
-
-void PartnerDashboard::componentComplete()
-{
-    m_complete = true;
     start();
 }
 
 void PartnerDashboard::start()
 {
-    if (m_started || !m_complete || !m_shell)
+    if (m_started || !isComplete() || !shell())
         return;
     m_started = true;
-    const SessionMap session = m_shell->session();
+    const SessionMap session = shell()->session();
     m_lingua = session.value(u"Lingua");
     m_sessao = session.value(u"Sessao");
     refresh();
 }
 
-void PartnerDashboard::followSession()
+void PartnerDashboard::sessionReplaced()
 {
     emit textsChanged();
     emit sectionsChanged(); // the lines are in the session's language
-    if (!m_started || !m_shell)
+    if (!m_started || !shell())
         return;
-    const SessionMap session = m_shell->session();
+    const SessionMap session = shell()->session();
     if (session.value(u"Lingua") == m_lingua && session.value(u"Sessao") == m_sessao)
         return;
     m_lingua = session.value(u"Lingua");
@@ -132,12 +118,7 @@ QString PartnerDashboard::periodText() const
 
 QString PartnerDashboard::name() const
 {
-    return m_shell ? m_shell->session().value(u"Name") : QString();
-}
-
-QString PartnerDashboard::language() const
-{
-    return m_shell ? m_shell->language() : QStringLiteral("PT");
+    return shell() ? shell()->session().value(u"Name") : QString();
 }
 
 QString PartnerDashboard::localeName() const
@@ -202,7 +183,7 @@ void PartnerDashboard::refresh()
 
 QCoro::Task<> PartnerDashboard::runRefresh()
 {
-    if (!m_shell)
+    if (!shell())
         co_return;
     const quint64 generation = ++m_generation;
     QPointer<PartnerDashboard> self(this);
@@ -210,7 +191,7 @@ QCoro::Task<> PartnerDashboard::runRefresh()
         m_busy = true;
         emit busyChanged();
     }
-    const SessionMap session = m_shell->session();
+    const SessionMap session = shell()->session();
     const QString first = firstDay();
     const QString last = lastDay();
     // The three reads start at once (tasks run until their first wait when made) and are awaited together.
@@ -259,13 +240,13 @@ void PartnerDashboard::setPeriod(const QString &firstDay, const QString &lastDay
 
 void PartnerDashboard::history(const QString &role, const QString &status)
 {
-    if (!m_shell || (role != u"F" && role != u"C"))
+    if (!shell() || (role != u"F" && role != u"C"))
         return;
-    PartnerFreightHistory::push(m_shell, role, status, m_first, m_last);
+    PartnerFreightHistory::push(shell(), role, status, m_first, m_last);
 }
 
 void PartnerDashboard::openConfirmed()
 {
-    if (m_shell)
-        m_shell->open(10);
+    if (shell())
+        shell()->open(Page::ConfirmedRequests);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "app/shell_screen.h"
+#include "core/text_map.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>
@@ -19,12 +19,10 @@
 // ("C") and every request it has sent, each figure with how fresh it is. A failed read keeps the last
 // good figures on screen with a warning. From here the partner opens either role's freight list and the
 // page of confirmed requests.
-class PartnerDashboard : public QObject, public QQmlParserStatus
+class PartnerDashboard : public ShellScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(PartnerShell *shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString firstDay READ firstDay NOTIFY periodChanged)
     Q_PROPERTY(QString lastDay READ lastDay NOTIFY periodChanged)
@@ -68,15 +66,12 @@ public:
 
     explicit PartnerDashboard(QObject *parent = nullptr);
 
-    PartnerShell *shell() const { return m_shell; }
-    void setShell(PartnerShell *shell);
     bool busy() const { return m_busy; }
     QString firstDay() const;
     QString lastDay() const;
     QString periodText() const;
     QString name() const;
     QVariantMap texts() const;
-    QString language() const;
     QString localeName() const;
     QVariantMap supplier() const { return freightSection(m_supplier); }
     QVariantMap customer() const { return freightSection(m_customer); }
@@ -100,11 +95,7 @@ public:
     // The page of confirmed requests.
     Q_INVOKABLE void openConfirmed();
 
-    void classBegin() override { }
-    void componentComplete() override;
-
 signals:
-    void shellChanged();
     void busyChanged();
     void periodChanged();
     void textsChanged();
@@ -112,20 +103,22 @@ signals:
     // The view opens the range dialog on this period.
     void pickRequested(const QString &firstDay, const QString &lastDay);
 
+protected:
+    void shellAttached() override;
+    void completed() override { start(); }
+    void sessionReplaced() override;
+
 private:
     void start();
     QCoro::Task<> runRefresh();
-    void followSession();
     QVariantMap freightSection(const Section &section) const;
     QString figure(const Section &section, int count) const;
 
-    QPointer<PartnerShell> m_shell;
     QDate m_first, m_last;
     Section m_supplier, m_customer, m_requests;
     bool m_busy = false;
     quint64 m_generation = 0;
     // The session's "Lingua" and "Sessao" the sections were read with.
     QString m_lingua, m_sessao;
-    bool m_complete = false;
     bool m_started = false;
 };

@@ -1,9 +1,9 @@
 #include "dashboard/partner_freight_detail.h"
 
 #include "app/partner_shell.h"
-#include "service/failures.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "service/partner_backend.h"
-#include "transports/client_service.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ Item {
 
     Shortcut {
         sequence: "F5"
-        enabled: screen.allowed && !screen.loading && view.visible && view.shell.depth === 0
+        enabled: screen.allowed && screen.loadState !== Loading.Pending && view.visible && view.shell.depth === 0
         onActivated: screen.load()
     }
 
@@ -82,7 +82,7 @@ Item {
                     objectName: "finance-" + dateField.field + "-pick"
                     iconName: "calendar_today"
                     tip: dateField.label
-                    enabled: !screen.loading
+                    enabled: screen.loadState !== Loading.Pending
                     focusPolicy: Qt.NoFocus
                     onClicked: screen.pick(dateField.field)
                 }
@@ -107,7 +107,7 @@ Item {
                 label: screen.texts.address
                 model: screen.addressChoices
                 currentIndex: screen.addressIndex
-                enabled: !screen.loading
+                enabled: screen.loadState !== Loading.Pending
                 onActivated: index => screen.chooseAddress(index)
                 Layout.fillWidth: true
                 Layout.minimumWidth: 120
@@ -117,7 +117,7 @@ Item {
                 objectName: "finance-search"
                 text: screen.texts.search
                 iconName: "search"
-                enabled: !screen.loading
+                enabled: screen.loadState !== Loading.Pending
                 Accessible.name: text
                 onClicked: screen.load()
                 Layout.fillWidth: !filters.oneLine
@@ -143,14 +143,14 @@ Item {
             BusyIndicator {
                 objectName: "finance-loading"
                 anchors.centerIn: parent
-                running: screen.panel === "loading"
+                running: screen.loadState === Loading.Pending
                 visible: running
             }
 
             ColumnLayout {
                 anchors.centerIn: parent
                 width: Math.min(parent.width, 480)
-                visible: screen.panel === "error"
+                visible: screen.loadState === Loading.Failed
                 spacing: 16
                 Label {
                     objectName: "finance-error"
@@ -176,7 +176,7 @@ Item {
                 objectName: "finance-empty"
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width)
-                visible: screen.panel === "empty"
+                visible: screen.loadState === Loading.Loaded && screen.grid.count === 0
                 text: screen.texts.empty
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -186,7 +186,7 @@ Item {
 
             ColumnLayout {
                 anchors.fill: parent
-                visible: screen.panel === "rows"
+                visible: screen.loadState === Loading.Loaded && screen.grid.count > 0
                 spacing: 8
                 Label {
                     objectName: "finance-count"

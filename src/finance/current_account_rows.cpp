@@ -1,7 +1,7 @@
 #include "finance/current_account_rows.h"
 
+#include "core/readers.h"
 #include "finance/app_formats.h"
-#include "transports/client_service.h"
 
 #include <cstdint>
 #include <iterator>

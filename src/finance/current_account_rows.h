@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/failures.h"
-#include "service/text_map.h"
+#include "core/failures.h"
+#include "core/text_map.h"
 
 #include <gmpxx.h>
 

@@ -2,12 +2,13 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
+#include "core/session.h"
 #include "finance/finance_service.h"
 #include "finance/finance_start.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "texts/finance_texts.h"
-#include "transports/client_service.h"
 
 namespace {
 
@@ -19,23 +20,15 @@ QDate readDate(const QString &text)
 } // namespace
 
 FinancePage::FinancePage(QObject *parent)
-    : QObject(parent)
+    : ShellScreen(parent)
 {
     connect(&m_grid, &FinanceGrid::printRequested, this, &FinancePage::printRow);
 }
 
-void FinancePage::setShell(PartnerShell *shell)
+void FinancePage::shellAttached()
 {
-    if (m_shell == shell)
-        return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
-    m_shell = shell;
-    if (m_shell)
-        connect(m_shell, &PartnerShell::sessionChanged, this, &FinancePage::sessionReplaced);
-    emit shellChanged();
     emit textsChanged();
-    if (m_complete)
+    if (isComplete())
         start();
 }
 
@@ -49,23 +42,6 @@ void FinancePage::setDebt(bool debt)
     emit stateChanged();
 }
 
-void FinancePage::componentComplete()
-{
-    m_complete = true;
-    start();
-}
-
-SessionMap FinancePage::session() const
-{
-    return m_shell ? m_shell->session() : SessionMap {};
-}
-
-QString FinancePage::lingua() const
-{
-    const SessionMap s = session();
-    return s.contains(u"Lingua") ? s.value(u"Lingua") : QStringLiteral("PT");
-}
-
 bool FinancePage::allowed() const
 {
     return FinanceService(session()).allowed();
@@ -73,12 +49,12 @@ bool FinancePage::allowed() const
 
 void FinancePage::start()
 {
-    if (!m_shell)
+    if (!shell())
         return;
     const QDate today = QDate::currentDate();
     m_start = isoDate(financeStart(today, m_debt));
     m_end = isoDate(today);
-    m_lingua = lingua();
+    m_lingua = language();
     m_grid.setLanguage(m_lingua);
     emit datesChanged();
     emit textsChanged();
@@ -90,7 +66,7 @@ void FinancePage::start()
 
 void FinancePage::sessionReplaced()
 {
-    const QString now = lingua();
+    const QString now = language();
     if (now == m_lingua)
         return;
     // The dates, the address and the lines stay until the new results arrive.
@@ -107,7 +83,7 @@ void FinancePage::sessionReplaced()
 
 QVariantMap FinancePage::texts() const
 {
-    const FinanceTexts t(lingua());
+    const FinanceTexts t(language());
     QVariantMap out;
     for (const char16_t *key :
          {u"start", u"end", u"address", u"search", u"empty", u"error", u"retry", u"denied"})
@@ -118,17 +94,17 @@ QVariantMap FinancePage::texts() const
 
 QString FinancePage::languageCode() const
 {
-    return FinanceTexts(lingua()).code();
+    return FinanceTexts(language()).code();
 }
 
 QString FinancePage::localeName() const
 {
-    return FinanceTexts(lingua()).locale().name();
+    return FinanceTexts(language()).locale().name();
 }
 
 QStringList FinancePage::addressChoices() const
 {
-    QStringList out {FinanceTexts(lingua()).text(u"all")};
+    QStringList out {FinanceTexts(language()).text(u"all")};
     for (const Row &row : m_addresses)
         out.append(row.value(u"Morada"));
     return out;
@@ -143,13 +119,11 @@ int FinancePage::addressIndex() const
     return 0;
 }
 
-QString FinancePage::panel() const
+Loading::State FinancePage::loadState() const
 {
     if (m_loading)
-        return QStringLiteral("loading");
-    if (!m_error.isEmpty())
-        return QStringLiteral("error");
-    return m_grid.count() == 0 ? QStringLiteral("empty") : QStringLiteral("rows");
+        return Loading::Pending;
+    return m_error.isEmpty() ? Loading::Loaded : Loading::Failed;
 }
 
 qint64 FinancePage::countedRows(const Rows &rows)
@@ -169,7 +143,7 @@ QString FinancePage::countLineOf(const QString &language, bool debt, const Rows 
 
 QString FinancePage::countLine() const
 {
-    return countLineOf(lingua(), m_debt, m_grid.rows());
+    return countLineOf(language(), m_debt, m_grid.rows());
 }
 
 void FinancePage::load()
@@ -182,7 +156,7 @@ QCoro::Task<> FinancePage::runLoad()
     const QDate first = readDate(m_start);
     const QDate last = readDate(m_end);
     if (!first.isValid() || !last.isValid() || first > last) {
-        m_error = FinanceTexts(lingua()).text(u"dates");
+        m_error = FinanceTexts(language()).text(u"dates");
         emit stateChanged();
         co_return;
     }
@@ -205,7 +179,7 @@ QCoro::Task<> FinancePage::runLoad()
         if (!self || m_request != request)
             co_return;
         m_grid.setRows({});
-        m_error = FinanceTexts(lingua()).text(u"error");
+        m_error = FinanceTexts(language()).text(u"error");
     }
     m_loading = false;
     emit stateChanged();
@@ -279,7 +253,7 @@ QCoro::Task<> FinancePage::runPrint(int row)
     // The line pressed is marked, not every line that carries the same document number.
     m_grid.setPrintingRow(row);
     QPointer<FinancePage> self = this;
-    QPointer<PartnerShell> shell = m_shell;
+    QPointer<PartnerShell> shell = this->shell();
     const Row line = m_grid.rows().at(row);
     FinanceService service(session());
     try {
@@ -288,7 +262,7 @@ QCoro::Task<> FinancePage::runPrint(int row)
             throw StateFailure(QStringLiteral("PRINT_FAILED"));
     } catch (const std::exception &) {
         if (self && shell)
-            shell->notify(FinanceTexts(lingua()).text(u"error"));
+            shell->notify(FinanceTexts(language()).text(u"error"));
     }
     if (self)
         m_grid.setPrintingRow(-1);

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/partner_shell.h"
+#include "app/shell_screen.h"
+#include "core/text_map.h"
 #include "finance/finance_grid.h"
-#include "service/text_map.h"
+#include "ui/load_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -15,12 +16,10 @@
 // The current account (debt false) or the outstanding documents (debt true) of the signed-in partner:
 // a period and an address to search, the lines found with their running balance, and printable copies.
 // Without the finance right it shows only the denied text and asks the service nothing.
-class FinancePage : public QObject, public QQmlParserStatus
+class FinancePage : public ShellScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(PartnerShell *shell READ shell WRITE setShell NOTIFY shellChanged)
     Q_PROPERTY(bool debt READ debt WRITE setDebt NOTIFY debtChanged)
     Q_PROPERTY(bool allowed READ allowed NOTIFY textsChanged)
     // The screen's texts by key (start, end, address, search, empty, error, retry, denied, addressRetry).
@@ -35,10 +34,8 @@ class FinancePage : public QObject, public QQmlParserStatus
     Q_PROPERTY(int addressIndex READ addressIndex NOTIFY addressesChanged)
     Q_PROPERTY(QString selectedAddress READ selectedAddress NOTIFY addressesChanged)
     Q_PROPERTY(bool addressFailure READ addressFailure NOTIFY addressesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
+    Q_PROPERTY(Loading::State loadState READ loadState NOTIFY stateChanged)
     Q_PROPERTY(QString error READ error NOTIFY stateChanged)
-    // What the result panel shows: "loading", "error", "empty" or "rows".
-    Q_PROPERTY(QString panel READ panel NOTIFY stateChanged)
     // "EUR · 3 movimentos": the lines that are documents of their own.
     Q_PROPERTY(QString countLine READ countLine NOTIFY stateChanged)
     Q_PROPERTY(FinanceGrid *grid READ grid CONSTANT)
@@ -49,8 +46,6 @@ public:
 
     explicit FinancePage(QObject *parent = nullptr);
 
-    PartnerShell *shell() const { return m_shell; }
-    void setShell(PartnerShell *shell);
     bool debt() const { return m_debt; }
     void setDebt(bool debt);
     bool allowed() const;
@@ -65,7 +60,9 @@ public:
     bool addressFailure() const { return m_addressFailure; }
     bool loading() const { return m_loading; }
     QString error() const { return m_error; }
-    QString panel() const;
+    // Pending while the lines are read, Failed with the error text (a failed read, or dates the search
+    // refuses), else Loaded: the grid shows the lines found, or the empty text when there are none.
+    Loading::State loadState() const;
     QString countLine() const;
     FinanceGrid *grid() { return &m_grid; }
     int printingRow() const { return m_grid.printingRow(); }
@@ -74,9 +71,6 @@ public:
     static qint64 countedRows(const Rows &rows);
     // The count line of these lines in a language: "EUR · 3 movimentos".
     static QString countLineOf(const QString &language, bool debt, const Rows &rows);
-
-    void classBegin() override { }
-    void componentComplete() override;
 
     // Searches the period and address chosen; a newer search overtakes an older one.
     Q_INVOKABLE void load();
@@ -91,7 +85,6 @@ public:
     Q_INVOKABLE void printRow(int row);
 
 signals:
-    void shellChanged();
     void debtChanged();
     void textsChanged();
     void datesChanged();
@@ -100,18 +93,18 @@ signals:
     // The view opens the date picker for field on initialDate, within firstDate and lastDate.
     void pickRequested(const QString &field, const QString &initialDate);
 
+protected:
+    void shellAttached() override;
+    void completed() override { start(); }
+    void sessionReplaced() override;
+
 private:
-    SessionMap session() const;
-    QString lingua() const;
     void start();
-    void sessionReplaced();
     QCoro::Task<> runLoad();
     QCoro::Task<> runAddresses();
     QCoro::Task<> runPrint(int row);
 
-    QPointer<PartnerShell> m_shell;
     bool m_debt = false;
-    bool m_complete = false;
     QString m_lingua; // the session's language when the screen last read
     QString m_start;
     QString m_end;

@@ -1,11 +1,12 @@
 #include "finance/finance_service.h"
 
+#include "core/failures.h"
+#include "core/readers.h"
+#include "core/session.h"
 #include "finance/current_account_rows.h"
 #include "finance/print_links.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "texts/finance_texts.h"
-#include "transports/client_service.h"
 
 namespace {
 
@@ -27,13 +28,12 @@ FinanceService::FinanceService(SessionMap session, QNetworkAccessManager *client
 
 bool FinanceService::allowed() const
 {
-    return m_session.contains(u"Level") && m_session.value(u"Level") == u"7";
+    return financeAllowed(m_session);
 }
 
 QString FinanceService::language() const
 {
-    return CustomerSoap::languageCode(m_session.contains(u"Lingua") ? m_session.value(u"Lingua")
-                                                                    : QStringLiteral("PT"));
+    return sessionLanguage(m_session);
 }
 
 QCoro::Task<ReplyDocument> FinanceService::call(QString action, TextMap parameters)

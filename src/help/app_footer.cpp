@@ -1,9 +1,9 @@
 #include "help/app_footer.h"
 
+#include "core/language_code.h"
 #include "platform/app_version.h"
 #include "platform/deployment_settings.h"
 #include "platform/url_launcher.h"
-#include "service/soap_client.h"
 #include "texts/footer_texts.h"
 
 #include <QUrl>
@@ -31,7 +31,7 @@ void AppFooter::setLanguage(const QString &language)
 
 QString AppFooter::code() const
 {
-    return CustomerSoap::languageCode(m_language);
+    return languageCode(m_language);
 }
 
 QString AppFooter::privacyText() const

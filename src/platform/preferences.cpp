@@ -1,7 +1,7 @@
 #include "platform/preferences.h"
 
+#include "core/failures.h"
 #include "platform/platform_slot.h"
-#include "service/failures.h"
 
 #include <QSettings>
 

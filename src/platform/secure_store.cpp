@@ -1,7 +1,7 @@
 #include "platform/secure_store.h"
 
+#include "core/failures.h"
 #include "platform/platform_slot.h"
-#include "service/failures.h"
 
 #include <QCoroDBusPendingCall>
 #include <QCoroSignal>

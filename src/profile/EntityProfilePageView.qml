@@ -56,7 +56,7 @@ Page {
     BusyIndicator {
         objectName: "profile-progress"
         anchors.centerIn: parent
-        visible: screen.busy && !screen.loaded
+        visible: screen.loadState === Loading.Pending
         running: visible
     }
 
@@ -64,13 +64,13 @@ Page {
         id: form
         objectName: "profile-form"
         anchors.fill: parent
-        visible: !(screen.busy && !screen.loaded)
+        visible: screen.loadState !== Loading.Pending
         clip: true
         spacing: 16
         // The form column: up to 760 wide, centred, with 20 on either side.
         readonly property real columnWidth: Math.min(760, width - 40)
         readonly property real columnX: (width - columnWidth) / 2
-        model: screen.loaded ? screen.panels : null
+        model: screen.loadState === Loading.Loaded ? screen.panels : null
         activeFocusOnTab: false
         keyNavigationEnabled: false
         boundsBehavior: Flickable.StopAtBounds
@@ -113,7 +113,7 @@ Page {
                 }
                 Label {
                     objectName: "profile-name"
-                    visible: screen.loaded
+                    visible: screen.loadState === Loading.Loaded
                     text: screen.name
                     wrapMode: Text.Wrap
                     font.pixelSize: 24
@@ -124,7 +124,7 @@ Page {
                 }
                 Label {
                     objectName: "profile-pending"
-                    visible: screen.loaded && screen.pending
+                    visible: screen.loadState === Loading.Loaded && screen.pending
                     text: screen.texts.pending ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.primary
@@ -132,7 +132,7 @@ Page {
                 }
                 Label {
                     objectName: "profile-read-only"
-                    visible: screen.loaded && !screen.profileEditable
+                    visible: screen.loadState === Loading.Loaded && !screen.profileEditable
                     text: screen.texts.readOnly ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
@@ -140,7 +140,7 @@ Page {
                 }
                 Label {
                     objectName: "profile-empty"
-                    visible: screen.loaded && screen.empty
+                    visible: screen.loadState === Loading.Loaded && screen.empty
                     text: screen.texts.empty ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
@@ -240,7 +240,7 @@ Page {
             AppButton {
                 id: sendButton
                 objectName: "profile-send"
-                visible: screen.loaded && screen.profileEditable && !screen.pending
+                visible: screen.loadState === Loading.Loaded && screen.profileEditable && !screen.pending
                 enabled: screen.editable
                 busy: screen.busy
                 text: screen.texts.send ?? ""

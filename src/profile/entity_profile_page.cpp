@@ -1,8 +1,10 @@
 #include "profile/entity_profile_page.h"
 
 #include "app/app.h"
+#include "core/failures.h"
+#include "core/language_code.h"
+#include "core/session.h"
 #include "profile/entity_profile_service.h"
-#include "service/failures.h"
 #include "service/soap_client.h"
 #include "texts/entity_profile_texts.h"
 #include "texts/finance_texts.h"
@@ -101,7 +103,7 @@ void EntityProfilePage::componentComplete()
     // Opened from the settings: the session with the language chosen there.
     SessionMap session = m_app ? m_app->session() : SessionMap {};
     if (!m_language.isEmpty())
-        session = session.with(QStringLiteral("Lingua"), CustomerSoap::languageCode(m_language));
+        session = session.with(QStringLiteral("Lingua"), languageCode(m_language));
     m_session = std::move(session);
     open();
 }
@@ -123,8 +125,7 @@ void EntityProfilePage::open()
 
 QString EntityProfilePage::language() const
 {
-    const QString language = m_session.value(u"Lingua");
-    return language.isEmpty() ? QStringLiteral("PT") : language;
+    return sessionLanguage(m_session);
 }
 
 EntityProfileTexts EntityProfilePage::textTable() const

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/text_map.h"
 #include "profile/entity_profile.h"
-#include "service/text_map.h"
 #include "texts/entity_profile_texts.h"
+#include "ui/load_state.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -59,7 +60,7 @@ class EntityProfilePage : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString refreshTip READ refreshTip NOTIFY textsChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY stateChanged)
     Q_PROPERTY(bool blocked READ blocked NOTIFY stateChanged)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
+    Q_PROPERTY(Loading::State loadState READ loadState NOTIFY stateChanged)
     Q_PROPERTY(bool editable READ editable NOTIFY stateChanged)
     Q_PROPERTY(bool profileEditable READ profileEditable NOTIFY stateChanged)
     Q_PROPERTY(bool pending READ pending NOTIFY stateChanged)
@@ -104,6 +105,12 @@ public:
     bool busy() const { return m_busy; }
     bool blocked() const { return m_blocked; }
     bool loaded() const { return m_profile.has_value(); }
+    // Pending while the profile is read, Loaded once it was, Failed when no read is under way and none
+    // succeeded (the message says why).
+    Loading::State loadState() const
+    {
+        return loaded() ? Loading::Loaded : m_busy ? Loading::Pending : Loading::Failed;
+    }
     bool editable() const;
     bool profileEditable() const { return m_profile && m_profile->editable; }
     bool pending() const { return m_profile && m_profile->pending; }

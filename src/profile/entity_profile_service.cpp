@@ -1,11 +1,11 @@
 #include "profile/entity_profile_service.h"
 
+#include "core/failures.h"
 #include "platform/deployment_settings.h"
 #include "service/envelope_p.h"
-#include "service/failures.h"
 #include "service/http_transport.h"
-#include "service/xml_reading_p.h"
 #include "service/xml_check_p.h"
+#include "service/xml_reading_p.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

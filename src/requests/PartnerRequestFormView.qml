@@ -315,7 +315,7 @@ Page {
             property bool forLoading: true
             identity: "request-date-dialog"
             language: view.form ? view.form.language : "PT"
-            localeName: view.form ? view.form.localeName : "pt-PT"
+            localeName: view.form ? view.form.localeName : "pt_PT"
             onPicked: date => view.form.pickDate(forLoading, date)
         }
         Connections {

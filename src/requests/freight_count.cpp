@@ -1,7 +1,7 @@
 #include "requests/freight_count.h"
 
+#include "core/readers.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 
 namespace FreightCount {
 

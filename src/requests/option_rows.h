@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 // Option rows of the catalogues ("pais", "estado", "cidade", "carga"), as read from a Combos reply:
 // "Codigo" and the fields that follow it. Users store and send the code and show the description.

@@ -25,7 +25,7 @@ QCoro::Task<std::pair<Row, QList<Row>>> rowAndNoFiles(Row row)
 } // namespace
 
 PartnerList::PartnerList(QObject *parent)
-    : QObject(parent)
+    : ShellScreen(parent)
     , m_history(new TransportHistoryPage(this))
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -33,23 +33,10 @@ PartnerList::PartnerList(QObject *parent)
     m_to = now.addDays(90).date();
 }
 
-void PartnerList::setShell(PartnerShell *shell)
+void PartnerList::sessionReplaced()
 {
-    if (shell == m_shell)
-        return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
-    m_shell = shell;
-    if (m_shell) {
-        // A new session map (a language change) reaches the history screen, which reads again when the
-        // language differs.
-        connect(m_shell, &PartnerShell::sessionChanged, this, [this] {
-            if (m_shell)
-                m_history->configure(setup(m_shell->session()));
-        });
-    }
-    emit shellChanged();
-    start();
+    if (shell())
+        m_history->configure(setup(shell()->session()));
 }
 
 void PartnerList::setMode(const QString &mode)
@@ -60,18 +47,12 @@ void PartnerList::setMode(const QString &mode)
     emit modeChanged();
 }
 
-void PartnerList::componentComplete()
-{
-    m_complete = true;
-    start();
-}
-
 void PartnerList::start()
 {
-    if (m_started || !m_complete || !m_shell)
+    if (m_started || !isComplete() || !shell())
         return;
     m_started = true;
-    m_history->configure(setup(m_shell->session()));
+    m_history->configure(setup(shell()->session()));
 }
 
 TransportHistoryPage::Setup PartnerList::setup(const SessionMap &session)
@@ -96,7 +77,7 @@ TransportHistoryPage::Setup PartnerList::setup(const SessionMap &session)
 
 void PartnerList::open(const Row &row)
 {
-    if (!m_shell)
+    if (!shell())
         return;
     // The detail shows the row itself: no call, and neither invoice nor attachments.
     TransportDetailPage::Setup detail;
@@ -105,5 +86,5 @@ void PartnerList::open(const Row &row)
         return rowAndNoFiles(shaped);
     };
     detail.invoiceField = QStringLiteral("Documento_Cliente");
-    TransportDetailPage::push(m_shell, std::move(detail));
+    TransportDetailPage::push(shell(), std::move(detail));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app.h"
-#include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "app/shell_screen.h"
+#include "core/text_map.h"
 #include "transports/transport_history_page.h"
 
 #include <QDate>
@@ -14,12 +14,10 @@
 // The freight assigned to the partner's vehicles ("pedidos", page 1) and its scheduled transports
 // ("agendados", page 4): the partner's agenda shown by the transport history screen. A row opens the
 // transport's detail with the row's own values, without a call.
-class PartnerList : public QObject, public QQmlParserStatus
+class PartnerList : public ShellScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(PartnerShell *shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
     // "pedidos" or "agendados".
     Q_PROPERTY(QString mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(TransportHistoryPage *history READ history CONSTANT)
@@ -27,8 +25,6 @@ class PartnerList : public QObject, public QQmlParserStatus
 public:
     explicit PartnerList(QObject *parent = nullptr);
 
-    PartnerShell *shell() const { return m_shell; }
-    void setShell(PartnerShell *shell);
     QString mode() const { return m_mode; }
     void setMode(const QString &mode);
     TransportHistoryPage *history() const { return m_history; }
@@ -41,21 +37,22 @@ public:
     // the current month).
     TransportHistoryPage::Setup setup(const SessionMap &session);
 
-    void classBegin() override { }
-    void componentComplete() override;
-
 signals:
-    void shellChanged();
     void modeChanged();
+
+protected:
+    void shellAttached() override { start(); }
+    void completed() override { start(); }
+    // A new session map (a language change) reaches the history screen, which reads again when the
+    // language differs.
+    void sessionReplaced() override;
 
 private:
     void start();
     void open(const Row &row);
 
-    QPointer<PartnerShell> m_shell;
     QString m_mode = QStringLiteral("pedidos");
     QDate m_from, m_to;
     TransportHistoryPage *m_history;
-    bool m_complete = false;
     bool m_started = false;
 };

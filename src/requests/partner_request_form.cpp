@@ -1,10 +1,11 @@
 #include "requests/partner_request_form.h"
 
 #include "app/app.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "requests/freight_count.h"
 #include "requests/option_rows.h"
 #include "requests/request_defaults.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
@@ -126,7 +127,7 @@ bool chosen(const Rows &options, const QString &code)
 } // namespace
 
 PartnerRequestForm::PartnerRequestForm(QObject *parent)
-    : QObject(parent)
+    : ShellScreen(parent)
     , m_confirmation(new Confirmation(this))
     , m_requestKey(partnerRequestId())
     , m_loadingDate(nextWorkingDay(QDate::currentDate()))
@@ -169,31 +170,26 @@ PartnerRequestForm *PartnerRequestForm::push(PartnerShell *shell, const Row &req
     return form;
 }
 
-void PartnerRequestForm::setShell(PartnerShell *shell)
+void PartnerRequestForm::shellAttached()
 {
-    if (m_shell == shell)
-        return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
-    m_shell = shell;
-    emit shellChanged();
     emit textsChanged();
-    if (!m_shell)
+    if (!shell())
         return;
     m_languageSeen = language();
-    // The option lists come in the session's language: read them again when it changes.
-    connect(m_shell, &PartnerShell::sessionChanged, this, [this] {
-        const QString now = language();
-        if (now == m_languageSeen)
-            return;
-        m_languageSeen = now;
-        emit textsChanged();
-        if (!m_errors.isEmpty()) { // the messages at the fields are told again in the new language
-            m_errors = validate();
-            emit errorsChanged();
-        }
-        loadOptions();
-    });
+    loadOptions();
+}
+
+void PartnerRequestForm::sessionReplaced()
+{
+    const QString now = language();
+    if (now == m_languageSeen)
+        return;
+    m_languageSeen = now;
+    emit textsChanged();
+    if (!m_errors.isEmpty()) { // the messages at the fields are told again in the new language
+        m_errors = validate();
+        emit errorsChanged();
+    }
     loadOptions();
 }
 
@@ -239,14 +235,9 @@ bool PartnerRequestForm::optionsMissing() const
     return !m_loading && (m_countries.isEmpty() || m_cargoTypes.isEmpty());
 }
 
-QString PartnerRequestForm::language() const
-{
-    return m_shell ? m_shell->language() : QStringLiteral("PT");
-}
-
 QString PartnerRequestForm::localeName() const
 {
-    return RequestTexts(language()).locale().name().replace(u'_', u'-');
+    return RequestTexts(language()).locale().name();
 }
 
 QVariantMap PartnerRequestForm::texts() const
@@ -399,7 +390,7 @@ QCoro::Task<> PartnerRequestForm::runLoadOptions()
 {
     QPointer<PartnerRequestForm> self(this);
     const quint64 run = ++m_loadGeneration;
-    const SessionMap session = m_shell ? m_shell->session() : SessionMap();
+    const SessionMap session = this->session();
     const auto newest = [&] { return self && run == m_loadGeneration; };
     try {
         PartnerBackend backend = PartnerBackend::factory(session);
@@ -470,7 +461,7 @@ QCoro::Task<> PartnerRequestForm::readStates(Side side, QString country, quint64
 {
     QPointer<PartnerRequestForm> self(this);
     try {
-        PartnerBackend backend = PartnerBackend::factory(m_shell ? m_shell->session() : SessionMap());
+        PartnerBackend backend = PartnerBackend::factory(session());
         Rows states = co_await backend.combos(QStringLiteral("estado"), country);
         if (!self)
             co_return;
@@ -502,7 +493,7 @@ QCoro::Task<> PartnerRequestForm::readCities(Side side, QString country, QString
 {
     QPointer<PartnerRequestForm> self(this);
     try {
-        PartnerBackend backend = PartnerBackend::factory(m_shell ? m_shell->session() : SessionMap());
+        PartnerBackend backend = PartnerBackend::factory(session());
         Rows cities = co_await backend.combos(QStringLiteral("cidade"), country, state);
         if (!self)
             co_return;
@@ -650,7 +641,7 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
     m_message.clear();
     emit stateChanged();
     const TextMap parameters = saveParameters(send);
-    const SessionMap session = m_shell ? m_shell->session() : SessionMap();
+    const SessionMap session = this->session();
     try {
         PartnerBackend backend = PartnerBackend::factory(session);
         const QString number = co_await backend.save(parameters);
@@ -680,10 +671,10 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
 
 void PartnerRequestForm::afterSave(bool sent)
 {
-    if (m_shell)
-        m_shell->notify(m_message);
+    if (shell())
+        shell()->notify(m_message);
     // Leaving takes the form away: it happens once this call has returned.
-    QPointer<PartnerShell> shell(m_shell);
+    QPointer<PartnerShell> shell(this->shell());
     auto onSaved = m_onSaved;
     QMetaObject::invokeMethod(
         this,
@@ -691,7 +682,7 @@ void PartnerRequestForm::afterSave(bool sent)
             if (onSaved)
                 onSaved(sent);
             else if (shell)
-                shell->open(sent ? 10 : 3);
+                shell->open(sent ? Page::ConfirmedRequests : Page::Drafts);
         },
         Qt::QueuedConnection);
 }

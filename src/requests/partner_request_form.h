@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app.h" // PartnerShell holds a QPointer<App>: the type must be complete
-#include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "app/shell_screen.h"
+#include "core/text_map.h"
 #include "ui/confirmation.h"
 
 #include <QCoro/QCoroTask>
@@ -20,11 +20,10 @@
 // town from the service's catalogues; saving a draft or sending the request (after a confirmation) is one
 // Save call, made at most once per form under the request key made when the form was created.
 // PartnerRequestFormView.qml draws it.
-class PartnerRequestForm : public QObject
+class PartnerRequestForm : public ShellScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PartnerShell *shell READ shell WRITE setShell NOTIFY shellChanged)
     Q_PROPERTY(Confirmation *confirmation READ confirmation CONSTANT)
     // The title of a pushed form ("Continuar #12", "#12"); empty on the shell's page.
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
@@ -82,9 +81,6 @@ public:
     static PartnerRequestForm *push(PartnerShell *shell, const Row &request, bool readOnly,
                                     std::function<void(bool sent)> onSaved);
 
-    PartnerShell *shell() const { return m_shell; }
-    // The form starts loading once it has its shell.
-    void setShell(PartnerShell *shell);
     Confirmation *confirmation() const { return m_confirmation; }
     // What happens after a successful save, the notification shown (true: sent). Without one the form
     // opens the confirmed requests (sent) or the drafts (saved) on its shell.
@@ -103,7 +99,6 @@ public:
     bool buttonsEnabled() const { return !m_saving && !m_saved && !m_failed; }
     QString message() const { return m_message; }
     QVariantMap texts() const;
-    QString language() const;
     QString localeName() const;
     QVariantMap fields() const;
     QVariantMap errors() const { return m_errors; }
@@ -148,7 +143,6 @@ public:
     QVariantMap validate() const;
 
 signals:
-    void shellChanged();
     void stateChanged();
     void textsChanged();
     void fieldsChanged();
@@ -157,6 +151,12 @@ signals:
     void datesChanged();
     // The view opens its date picker on this day within the picker's bounds.
     void datePickerRequested(bool loading, const QString &day, const QString &first, const QString &last);
+
+protected:
+    // The form starts loading once it has its shell.
+    void shellAttached() override;
+    // The option lists come in the session's language: they are read again when it changes.
+    void sessionReplaced() override;
 
 private:
     struct Place
@@ -181,7 +181,6 @@ private:
     void afterSave(bool sent);
     static QString sideKey(Side side);
 
-    QPointer<PartnerShell> m_shell;
     Confirmation *m_confirmation;
     std::function<void(bool)> m_onSaved;
     bool m_pushed = false;

@@ -1,7 +1,7 @@
 #include "requests/partner_search_pages.h"
 
+#include "core/failures.h"
 #include "requests/partner_request_form.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "transports/customer_requests.h"
 
@@ -45,27 +45,16 @@ QCoro::Task<> cancelRequest(SessionMap session, QString number)
 } // namespace
 
 PartnerRequestsPage::PartnerRequestsPage(QObject *parent)
-    : QObject(parent)
+    : ShellScreen(parent)
 {
 }
 
 PartnerRequestsPage::~PartnerRequestsPage() = default;
 
-void PartnerRequestsPage::setShell(PartnerShell *shell)
+void PartnerRequestsPage::sessionReplaced()
 {
-    if (m_shell == shell)
-        return;
-    if (m_shell)
-        disconnect(m_shell, nullptr, this, nullptr);
-    m_shell = shell;
-    if (m_shell) {
-        connect(m_shell, &PartnerShell::sessionChanged, this, [this] {
-            if (m_requests && m_shell)
-                m_requests->setSession(m_shell->session());
-        });
-    }
-    emit shellChanged();
-    build();
+    if (m_requests && shell())
+        m_requests->setSession(shell()->session());
 }
 
 void PartnerRequestsPage::setDrafts(bool drafts)
@@ -74,12 +63,6 @@ void PartnerRequestsPage::setDrafts(bool drafts)
         return;
     m_drafts = drafts;
     emit draftsChanged();
-    build();
-}
-
-void PartnerRequestsPage::componentComplete()
-{
-    m_complete = true;
     build();
 }
 
@@ -94,14 +77,14 @@ Rows PartnerRequestsPage::withCargoDescription(Rows rows)
 
 void PartnerRequestsPage::build()
 {
-    if (!m_complete || !m_shell)
+    if (!isComplete() || !shell())
         return;
     if (m_requests) {
         m_requests->deleteLater();
         m_requests = nullptr;
     }
     // Every operation reads the session anew when it runs: a language change replaces the map.
-    QPointer<PartnerShell> shell = m_shell;
+    QPointer<PartnerShell> shell = this->shell();
     const bool drafts = m_drafts;
     CustomerRequestsPage::Operations operations;
     auto session = [shell] { return shell ? shell->session() : SessionMap {}; };
@@ -112,14 +95,13 @@ void PartnerRequestsPage::build()
     operations.view = [shell, drafts](Row row) { openRequest(shell, std::move(row), drafts); };
     operations.back = [shell] {
         if (shell)
-            shell->open(0);
+            shell->open(Page::Home);
     };
     operations.notify = [shell](const QString &text) {
         if (shell)
             shell->notify(text);
     };
-    m_requests
-        = new CustomerRequestsPage(m_shell->session(), m_drafts, !m_drafts, std::move(operations), this);
+    m_requests = new CustomerRequestsPage(shell->session(), m_drafts, !m_drafts, std::move(operations), this);
     emit requestsChanged();
 }
 

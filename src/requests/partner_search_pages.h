@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/app.h" // PartnerShell hands out its App
-#include "app/partner_shell.h"
-#include "service/text_map.h"
+#include "app/shell_screen.h"
+#include "core/text_map.h"
 #include "transports/customer_requests.h"
 
 #include <QCoro/QCoroTask>
@@ -13,12 +13,10 @@
 
 // The partner's drafts (page 3) or confirmed requests (page 10): the customer requests screen given the
 // partner's operations, each request opened in the request form pushed on top of the shell.
-class PartnerRequestsPage : public QObject, public QQmlParserStatus
+class PartnerRequestsPage : public ShellScreen
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(PartnerShell *shell READ shell WRITE setShell NOTIFY shellChanged REQUIRED)
     Q_PROPERTY(bool drafts READ drafts WRITE setDrafts NOTIFY draftsChanged)
     // The screen that lists, filters and cancels; made once the page is complete.
     Q_PROPERTY(CustomerRequestsPage *requests READ requests NOTIFY requestsChanged)
@@ -27,31 +25,28 @@ public:
     explicit PartnerRequestsPage(QObject *parent = nullptr);
     ~PartnerRequestsPage() override;
 
-    PartnerShell *shell() const { return m_shell; }
-    void setShell(PartnerShell *shell);
     bool drafts() const { return m_drafts; }
     void setDrafts(bool drafts);
     CustomerRequestsPage *requests() const { return m_requests; }
-
-    void classBegin() override { }
-    void componentComplete() override;
 
     // The request rows as the lists show them: each row's cargo description is its own
     // "Tipo_Carga_Descricao", else its "Tipo_Carga", else empty (a present but empty description stays).
     static Rows withCargoDescription(Rows rows);
 
 signals:
-    void shellChanged();
     void draftsChanged();
     void requestsChanged();
+
+protected:
+    void shellAttached() override { build(); }
+    void completed() override { build(); }
+    void sessionReplaced() override;
 
 private:
     void build();
     // Pushes the request form for a row; completes when that screen is closed.
     static QCoro::Task<> openRequest(QPointer<PartnerShell> shell, Row row, bool drafts);
 
-    QPointer<PartnerShell> m_shell;
     bool m_drafts = false;
-    bool m_complete = false;
     CustomerRequestsPage *m_requests = nullptr;
 };

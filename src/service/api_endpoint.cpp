@@ -1,7 +1,7 @@
 #include "service/api_endpoint.h"
 
+#include "core/failures.h"
 #include "platform/deployment_settings.h"
-#include "service/failures.h"
 
 namespace {
 

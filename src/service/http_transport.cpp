@@ -1,6 +1,6 @@
 #include "service/http_transport.h"
 
-#include "service/failures.h"
+#include "core/failures.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>

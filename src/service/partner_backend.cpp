@@ -1,8 +1,9 @@
 #include "service/partner_backend.h"
 
+#include "core/failures.h"
+#include "core/session.h"
 #include "platform/deployment_settings.h"
 #include "service/envelope_p.h"
-#include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/print_links.h"
 
@@ -14,12 +15,6 @@ void requireEntityType(const QString &entityType)
 {
     if (entityType != u"C" && entityType != u"F")
         throw ArgumentFailure(entityType);
-}
-
-QString sessionLanguage(const SessionMap &session)
-{
-    return CustomerSoap::languageCode(session.contains(u"Lingua") ? session.value(u"Lingua")
-                                                                  : QStringLiteral("PT"));
 }
 
 // Parameter lists are built outside the coroutines: GCC 12 cannot compile braced lists of string literals

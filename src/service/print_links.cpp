@@ -1,6 +1,6 @@
 #include "service/print_links.h"
 
-#include "service/failures.h"
+#include "core/failures.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "service/soap_client.h"
 
+#include "core/failures.h"
 #include "platform/deployment_settings.h"
 #include "service/api_endpoint.h"
 #include "service/envelope_p.h"
-#include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/xml_check_p.h"
 #include "service/xml_reading_p.h"

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/language_code.h"
+#include "core/text_map.h"
 #include "service/http_transport.h"
-#include "service/text_map.h"
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -16,7 +17,7 @@ class QNetworkAccessManager;
 using ReplyDocument = std::shared_ptr<const pugi::xml_document>;
 
 // The client of the service's general operation, Mob: builds the envelope, posts it, judges the reply.
-// Also the home of the reply readers (value, rows) and the language-code rule that every caller uses.
+// Also the home of the reply readers (value, rows); languageCode names the rule of core/ for its callers.
 class CustomerSoap
 {
 public:
@@ -48,7 +49,7 @@ public:
     static Rows rows(const ReplyDocument &document, QStringView name) { return rows(*document, name); }
 
     // Any language text (a tag such as "pt-PT", a code such as "GB") reduced to its two-letter code.
-    static QString languageCode(QStringView text);
+    static QString languageCode(QStringView text) { return ::languageCode(text); }
 
     // XML character-data escaping of the wire format.
     static QString escape(QStringView text);

@@ -1,8 +1,8 @@
 #include "service/test_session.h"
 
+#include "core/failures.h"
 #include "platform/deployment_settings.h"
 #include "service/api_endpoint.h"
-#include "service/failures.h"
 #include "service/xml_reading_p.h"
 
 namespace TestAccess {

@@ -3,7 +3,7 @@
 // Walking parsed replies: shared by the reply readers of the service layer. Every walk is iterative, so
 // a deeply nested reply cannot exhaust the stack.
 
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <QString>
 #include <QStringDecoder>

@@ -1,5 +1,6 @@
 #include "texts/finance_texts.h"
 
+#include "core/language_code.h"
 #include "texts/languages.h"
 
 namespace {
@@ -473,7 +474,7 @@ QString FinanceTexts::text(QStringView key) const
 
 QString FinanceTexts::code() const
 {
-    return CustomerSoap::languageCode(m_language);
+    return languageCode(m_language);
 }
 
 QLocale FinanceTexts::locale() const

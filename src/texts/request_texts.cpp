@@ -1,6 +1,6 @@
 #include "texts/request_texts.h"
 
-#include "service/soap_client.h"
+#include "core/language_code.h"
 #include "texts/languages.h"
 
 namespace {
@@ -712,7 +712,7 @@ RequestTexts::RequestTexts(QString language)
 
 QString RequestTexts::code() const
 {
-    return CustomerSoap::languageCode(m_language);
+    return languageCode(m_language);
 }
 
 QLocale RequestTexts::locale() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/soap_client.h"
+#include "core/language_code.h"
 
 #include <QString>
 #include <QStringView>
@@ -17,7 +17,7 @@ namespace TextTable {
 // The code after the alias step (US -> GB, BR -> PT) when alias is true.
 inline QString lookupCode(QStringView language, bool alias)
 {
-    QString code = CustomerSoap::languageCode(language);
+    QString code = languageCode(language);
     if (alias) {
         if (code == u"US")
             code = QStringLiteral("GB");

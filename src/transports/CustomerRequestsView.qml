@@ -131,24 +131,24 @@ Page {
             id: listArea
             Layout.fillWidth: true
             Layout.fillHeight: true
-            readonly property bool ready: view.screen.loadState === "ready" && view.screen.shownCount > 0
+            readonly property bool ready: view.screen.loadState === Loading.Loaded && view.screen.shownCount > 0
             readonly property bool table: width >= 700
 
             BusyIndicator {
                 objectName: "requests-progress"
                 anchors.centerIn: parent
-                running: view.screen.loadState === "pending"
+                running: view.screen.loadState === Loading.Pending
                 visible: running
             }
             Label {
-                objectName: view.screen.loadState === "failed" ? "requests-read-error" : "requests-empty"
+                objectName: view.screen.loadState === Loading.Failed ? "requests-read-error" : "requests-empty"
                 anchors.centerIn: parent
                 width: Math.min(parent.width, 520)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                visible: view.screen.loadState === "failed"
-                         || (view.screen.loadState === "ready" && view.screen.shownCount === 0)
-                text: view.screen.loadState === "failed" ? view.texts.readError : view.texts.empty
+                visible: view.screen.loadState === Loading.Failed
+                         || (view.screen.loadState === Loading.Loaded && view.screen.shownCount === 0)
+                text: view.screen.loadState === Loading.Failed ? view.texts.readError : view.texts.empty
                 color: Theme.textSecondary
                 font.pixelSize: 16
             }

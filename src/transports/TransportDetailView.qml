@@ -123,7 +123,7 @@ Page {
     BusyIndicator {
         objectName: "transport-loading"
         anchors.centerIn: parent
-        running: view.screen.loadState === TransportDetailPage.Pending
+        running: view.screen.loadState === Loading.Pending
         visible: running
     }
 
@@ -131,7 +131,7 @@ Page {
         objectName: "transport-read-error"
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 32)
-        visible: view.screen.loadState === TransportDetailPage.Failed
+        visible: view.screen.loadState === Loading.Failed
         text: view.screen.readErrorText
         color: Theme.textSecondary
         wrapMode: Text.Wrap
@@ -142,7 +142,7 @@ Page {
         id: flick
         objectName: "transport-body"
         anchors.fill: parent
-        visible: view.screen.loadState === TransportDetailPage.Loaded
+        visible: view.screen.loadState === Loading.Loaded
         contentWidth: width
         contentHeight: body.implicitHeight + 32
         clip: true

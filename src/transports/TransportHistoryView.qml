@@ -24,7 +24,7 @@ Item {
     }
     Shortcut {
         sequence: StandardKey.Find
-        enabled: view.keysOn && !view.screen.monthView && view.screen.state === "loaded"
+        enabled: view.keysOn && !view.screen.monthView && view.screen.loadState === Loading.Loaded
         onActivated: {
             const field = content.item ? content.item.searchField : null
             if (field)
@@ -35,14 +35,14 @@ Item {
     BusyIndicator {
         objectName: "history-progress"
         anchors.centerIn: parent
-        running: view.screen.state === "pending"
+        running: view.screen.loadState === Loading.Pending
         visible: running
     }
 
     ColumnLayout {
         objectName: "history-failure"
         anchors.centerIn: parent
-        visible: view.screen.state === "failed"
+        visible: view.screen.loadState === Loading.Failed
         spacing: 8
         Label {
             objectName: "history-read-error"
@@ -64,7 +64,7 @@ Item {
     Loader {
         id: content
         anchors.fill: parent
-        active: view.screen.state === "loaded"
+        active: view.screen.loadState === Loading.Loaded
         sourceComponent: view.screen.monthView ? monthLayout : periodLayout
     }
 

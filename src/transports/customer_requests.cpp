@@ -1,5 +1,7 @@
 #include "transports/customer_requests.h"
 
+#include "core/readers.h"
+#include "core/session.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
@@ -125,21 +127,7 @@ CustomerRequestsPage::~CustomerRequestsPage() = default;
 
 QString CustomerRequestsPage::language() const
 {
-    const QString lingua = m_session.value(u"Lingua");
-    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
-}
-
-QString CustomerRequestsPage::loadState() const
-{
-    switch (m_load) {
-    case Load::Pending:
-        return QStringLiteral("pending");
-    case Load::Failed:
-        return QStringLiteral("failed");
-    case Load::Ready:
-        break;
-    }
-    return QStringLiteral("ready");
+    return sessionLanguage(m_session);
 }
 
 QString CustomerRequestsPage::title() const
@@ -184,7 +172,7 @@ void CustomerRequestsPage::setSearch(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    m_query = text.trimmed().toLower();
+    m_query = TransportFilterIndex::folded(text.trimmed());
     emit filtersChanged();
     refilter();
 }
@@ -209,7 +197,7 @@ void CustomerRequestsPage::setDocument(const QString &text)
 
 void CustomerRequestsPage::submitSearch()
 {
-    m_query = m_search.trimmed().toLower();
+    m_query = TransportFilterIndex::folded(m_search.trimmed());
     refilter();
 }
 
@@ -223,26 +211,18 @@ void CustomerRequestsPage::clear()
     refilter();
 }
 
-bool CustomerRequestsPage::passes(const Row &row) const
-{
-    if (m_drafts ? !isDraft(row) : !confirmedRequest(row))
-        return false;
-    if (!m_query.isEmpty()) {
-        QStringList values;
-        values.reserve(row.size());
-        for (const auto &[key, value] : row)
-            values.append(value);
-        if (!values.join(u' ').toLower().contains(m_query))
-            return false;
-    }
-    return m_drafts || matchesTransportIdentifiers(row, m_document, m_number);
-}
-
 Rows CustomerRequestsPage::shownRows() const
 {
+    TransportFilterIndex::Query query;
+    query.search = m_query;
+    if (!m_drafts) { // drafts have no transport yet
+        query.number = m_number;
+        query.document = m_document;
+    }
     Rows out;
-    for (const Row &row : m_loaded) {
-        if (passes(row))
+    for (const qsizetype i : m_index.filter(query)) {
+        const Row &row = m_loaded.at(i);
+        if (m_drafts ? isDraft(row) : confirmedRequest(row))
             out.append(row);
     }
     return out;
@@ -255,7 +235,7 @@ void CustomerRequestsPage::refilter()
     QStringList statusTexts;
     for (const QString &key : statusKeys)
         statusTexts.append(client.text(key));
-    m_rows->reset(m_load == Load::Ready ? shownRows() : Rows {}, statusTexts);
+    m_rows->reset(m_load == Loading::Loaded ? shownRows() : Rows {}, statusTexts);
     if (before != shownCount())
         emit shownChanged();
 }
@@ -268,9 +248,10 @@ void CustomerRequestsPage::reload()
 QCoro::Task<> CustomerRequestsPage::load()
 {
     const quint64 generation = ++m_generation;
-    if (m_load != Load::Pending) {
-        m_load = Load::Pending;
+    if (m_load != Loading::Pending) {
+        m_load = Loading::Pending;
         m_loaded.clear();
+        m_index.build(m_loaded);
         refilter();
         emit loadStateChanged();
     }
@@ -286,7 +267,8 @@ QCoro::Task<> CustomerRequestsPage::load()
     if (!self || generation != self->m_generation)
         co_return;
     self->m_loaded = failed ? Rows {} : std::move(rows);
-    self->m_load = failed ? Load::Failed : Load::Ready;
+    self->m_index.build(self->m_loaded);
+    self->m_load = failed ? Loading::Failed : Loading::Loaded;
     self->refilter();
     emit self->loadStateChanged();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
+#include "transports/transport_filter_index.h"
 #include "ui/confirmation.h"
+#include "ui/load_state.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -63,8 +65,7 @@ class CustomerRequestsPage : public QObject
     // Embedded under the shell's bar: no bar of its own, the refresh button in the button row.
     Q_PROPERTY(bool embedded READ embedded CONSTANT)
     Q_PROPERTY(bool canGoBack READ canGoBack CONSTANT)
-    // "pending", "failed" or "ready".
-    Q_PROPERTY(QString loadState READ loadState NOTIFY loadStateChanged)
+    Q_PROPERTY(Loading::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(CustomerRequestRows *rows READ rows CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -103,7 +104,7 @@ public:
     bool drafts() const { return m_drafts; }
     bool embedded() const { return m_embedded; }
     bool canGoBack() const { return bool(m_operations.back); }
-    QString loadState() const;
+    Loading::State loadState() const { return m_load; }
     CustomerRequestRows *rows() const { return m_rows; }
     int shownCount() const { return m_rows->rowCount(); }
     bool busy() const { return m_busy; }
@@ -120,9 +121,8 @@ public:
     // The session map changed: the texts follow it, and a new language reads the list again.
     void setSession(const SessionMap &session);
 
-    // Whether a row passes the mode's condition and the search (rows of the current load, in order).
-    bool passes(const Row &row) const;
-    // The loaded rows that pass, in their order.
+    // The loaded rows that pass the mode's condition, the search and (confirmed requests only) the
+    // transport number and document, in their order.
     Rows shownRows() const;
 
     Q_INVOKABLE void reload();
@@ -149,8 +149,6 @@ signals:
     void textsChanged();
 
 private:
-    enum class Load { Pending, Failed, Ready };
-
     QCoro::Task<> load();
     void refilter();
     void setBusy(bool busy);
@@ -162,12 +160,13 @@ private:
     Operations m_operations;
     CustomerRequestRows *m_rows;
     Confirmation *m_confirmation;
-    Load m_load = Load::Pending;
+    Loading::State m_load = Loading::Pending;
     Rows m_loaded;
+    TransportFilterIndex m_index; // of m_loaded
     quint64 m_generation = 0;
     bool m_busy = false;
     QString m_search;
-    QString m_query;
+    QString m_query; // the search, trimmed and folded as the index folds
     QString m_number;
     QString m_document;
 };

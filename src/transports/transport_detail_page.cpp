@@ -2,8 +2,10 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
+#include "core/session.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -161,12 +163,12 @@ QVariantMap TransportDetailPage::place(QStringView side) const
 bool TransportDetailPage::invoiceAllowed(const SessionMap &session, const Row &row,
                                          const QString &invoiceField)
 {
-    return session.value(u"Level") == u"7" && integerReading(row.value(invoiceField)) > 0;
+    return financeAllowed(session) && integerReading(row.value(invoiceField)) > 0;
 }
 
 bool TransportDetailPage::invoiceAllowed() const
 {
-    return shortcuts() && m_loadState == LoadState::Loaded && m_shell
+    return shortcuts() && m_loadState == Loading::Loaded && m_shell
         && invoiceAllowed(m_shell->session(), m_row, m_setup.invoiceField);
 }
 
@@ -199,9 +201,9 @@ QCoro::Task<> TransportDetailPage::load()
 {
     const quint64 generation = ++m_generation;
     m_lingua = m_shell ? m_shell->session().value(u"Lingua") : QString();
-    if (m_loadState != LoadState::Pending) {
-        m_loadState = LoadState::Pending;
-        emit loadChanged();
+    if (m_loadState != Loading::Pending) {
+        m_loadState = Loading::Pending;
+        emit loadStateChanged();
     }
 
     QPointer<TransportDetailPage> self = this;
@@ -218,12 +220,12 @@ QCoro::Task<> TransportDetailPage::load()
     if (loaded) {
         m_row = std::move(loaded->first);
         m_files->setFiles(std::move(loaded->second));
-        m_loadState = LoadState::Loaded;
+        m_loadState = Loading::Loaded;
     } else {
-        m_loadState = LoadState::Failed;
+        m_loadState = Loading::Failed;
     }
     emit contentChanged();
-    emit loadChanged();
+    emit loadStateChanged();
 }
 
 void TransportDetailPage::openInvoice()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
+#include "ui/load_state.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -62,7 +63,7 @@ class TransportDetailPage : public QObject
     QML_UNCREATABLE("Pushed through TransportDetailPage::push")
     Q_PROPERTY(PartnerShell *shell READ shell CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
-    Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadChanged)
+    Q_PROPERTY(Loading::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(QString readErrorText READ readErrorText NOTIFY textsChanged)
     // The value lines of the first card and of the last: {label, value} with "—" for a missing value.
     Q_PROPERTY(QVariantList summary READ summary NOTIFY contentChanged)
@@ -84,9 +85,6 @@ class TransportDetailPage : public QObject
     Q_PROPERTY(qreal sideBySideWidth READ sideBySideWidth CONSTANT)
 
 public:
-    enum class LoadState { Pending, Failed, Loaded };
-    Q_ENUM(LoadState)
-
     static constexpr qreal sideBySideFrom = 650;
 
     struct Setup
@@ -104,7 +102,7 @@ public:
 
     PartnerShell *shell() const;
     QString title() const;
-    LoadState loadState() const { return m_loadState; }
+    Loading::State loadState() const { return m_loadState; }
     QString readErrorText() const;
     QVariantList summary() const;
     QVariantList measures() const;
@@ -138,7 +136,7 @@ public:
 
 signals:
     void textsChanged();
-    void loadChanged();
+    void loadStateChanged();
     void contentChanged();
     void busyChanged();
     // The view opens the attachments sheet.
@@ -158,7 +156,7 @@ private:
     QPointer<PartnerShell> m_shell;
     Setup m_setup;
     QString m_lingua; // the session's "Lingua" the current load was made for
-    LoadState m_loadState = LoadState::Pending;
+    Loading::State m_loadState = Loading::Pending;
     Row m_row;
     TransportFileList *m_files;
     quint64 m_generation = 0;

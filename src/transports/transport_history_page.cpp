@@ -1,5 +1,7 @@
 #include "transports/transport_history_page.h"
 
+#include "core/readers.h"
+#include "core/session.h"
 #include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -16,31 +18,6 @@ namespace {
 QString countryCode(const Row &row, QStringView side)
 {
     return row.value(QStringLiteral("Pais_") + side.toString()).trimmed().toUpper();
-}
-
-// The calendar day a date text names as yyyymmdd: "YYYY-MM-DD", alone or followed by a time ("T" or a
-// blank); -1 for any other text, which no chosen day equals.
-qint32 dayKey(QStringView date)
-{
-    if (date.size() < 10 || (date.size() > 10 && date.at(10) != u'T' && date.at(10) != u' ')
-        || date.at(4) != u'-' || date.at(7) != u'-')
-        return -1;
-    qint32 key = 0;
-    for (const qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        const char16_t c = date.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        key = key * 10 + (c - u'0');
-    }
-    return key;
-}
-
-// The lower-case form of one character as rows are searched: one character for one.
-inline char16_t foldedChar(char16_t u)
-{
-    if (u < 0x80)
-        return u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
-    return QChar(u).toLower().unicode();
 }
 
 QDate dayOf(const QString &iso)
@@ -138,121 +115,6 @@ void TransportRowModel::show(const Rows *rows, QList<qsizetype> shown, QString l
         emit countChanged();
 }
 
-// ---- what rows are filtered by ----
-
-QString TransportFilterIndex::folded(QString text)
-{
-    for (QChar &c : text)
-        c = QChar(foldedChar(c.unicode()));
-    return text;
-}
-
-void TransportFilterIndex::build(const Rows &rows)
-{
-    *this = {};
-    // One pass to size the text, one to fill it: each value once, folded on the way, without copies.
-    qsizetype length = 0;
-    for (const Row &row : rows)
-        row.visit([&](const QString &, QStringView value) { length += value.size() + 1; });
-    m_text.resize(length);
-    char16_t *out = reinterpret_cast<char16_t *>(m_text.data());
-    char16_t *const begin = out;
-    m_ends.reserve(rows.size());
-    m_agenda.reserve(rows.size());
-    m_guide.reserve(rows.size());
-    m_status.reserve(rows.size());
-    m_day.reserve(rows.size());
-    for (const Row &row : rows) {
-        qint32 day = -1;
-        bool first = true;
-        row.visit([&](const QString &key, QStringView value) {
-            if (!first)
-                *out++ = u' ';
-            first = false;
-            for (const QChar c : value)
-                *out++ = foldedChar(c.unicode());
-            if (key == u"Data_Origem")
-                day = dayKey(value);
-        });
-        m_ends.append(out - begin);
-        *out++ = 0;
-        m_agenda.append(row.value(u"Agenda"));
-        m_guide.append(row.value(u"Guia_Transporte").toLower());
-        m_status.append(row.value(u"Estado"));
-        m_day.append(day);
-    }
-    Q_ASSERT(out - begin == length);
-}
-
-QStringList TransportFilterIndex::days() const
-{
-    QList<qint32> keys;
-    for (const qint32 day : m_day) {
-        if (day >= 0)
-            keys.append(day);
-    }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    QStringList out;
-    out.reserve(keys.size());
-    for (const qint32 day : std::as_const(keys)) {
-        out.append(QStringLiteral("%1-%2-%3")
-                       .arg(day / 10000, 4, 10, QLatin1Char('0'))
-                       .arg(day / 100 % 100, 2, 10, QLatin1Char('0'))
-                       .arg(day % 100, 2, 10, QLatin1Char('0')));
-    }
-    return out;
-}
-
-QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qsizetype> *within) const
-{
-    const auto identifiers = TransportIdentifierQuery::of(query.document, query.number);
-    const qint32 day = query.day.isEmpty() ? -1 : dayKey(query.day);
-    const auto passes = [&](qsizetype i) {
-        return (identifiers.isEmpty() || identifiers.matches(m_agenda.at(i), m_guide.at(i)))
-            && (query.status.isEmpty() || m_status.at(i) == query.status)
-            && (query.day.isEmpty() || (day >= 0 && m_day.at(i) == day));
-    };
-    QList<qsizetype> shown;
-    if (query.search.isEmpty()) {
-        for (qsizetype i = 0; i < size(); ++i) {
-            if (passes(i))
-                shown.append(i);
-        }
-        return shown;
-    }
-    const QStringMatcher matcher(query.search);
-    if (within) {
-        // Only the rows that passed a narrower query can pass this one.
-        for (const qsizetype i : *within) {
-            const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1) + 1;
-            const QStringView text = QStringView(m_text).mid(start, m_ends.at(i) - start);
-            if (matcher.indexIn(text) >= 0 && passes(i))
-                shown.append(i);
-        }
-        return shown;
-    }
-    // One scan over all rows' texts; a hit moves on to the next row at once.
-    const qsizetype length = query.search.size();
-    qsizetype from = 0;
-    auto row = m_ends.cbegin();
-    for (qsizetype hit; (hit = matcher.indexIn(m_text, from)) >= 0;) {
-        row = std::upper_bound(row, m_ends.cend(), hit);
-        if (row == m_ends.cend())
-            break;
-        if (hit + length <= *row) {
-            const qsizetype i = row - m_ends.cbegin();
-            if (passes(i))
-                shown.append(i);
-            from = *row + 1;
-            ++row;
-        } else {
-            from = hit + 1; // a query holding a NUL reached into the next row
-        }
-    }
-    return shown;
-}
-
 // ---- the screen ----
 
 TransportHistoryPage::TransportHistoryPage(QObject *parent)
@@ -301,19 +163,6 @@ void TransportHistoryPage::configure(Setup setup)
         reload();
 }
 
-QString TransportHistoryPage::state() const
-{
-    switch (m_load) {
-    case Load::Pending:
-        return QStringLiteral("pending");
-    case Load::Failed:
-        return QStringLiteral("failed");
-    case Load::Loaded:
-        break;
-    }
-    return QStringLiteral("loaded");
-}
-
 QString TransportHistoryPage::firstDay() const
 {
     return isoDate(m_first);
@@ -351,8 +200,7 @@ QString TransportHistoryPage::rangeText() const
 
 QString TransportHistoryPage::language() const
 {
-    const QString lingua = m_setup.session.value(u"Lingua");
-    return lingua.isEmpty() ? QStringLiteral("PT") : lingua;
+    return sessionLanguage(m_setup.session);
 }
 
 QString TransportHistoryPage::localeName() const
@@ -384,8 +232,8 @@ QCoro::Task<> TransportHistoryPage::load()
 {
     const quint64 generation = ++m_generation;
     QPointer<TransportHistoryPage> self(this);
-    m_load = Load::Pending;
-    emit stateChanged();
+    m_load = Loading::Pending;
+    emit loadStateChanged();
     if (!m_setup.loader)
         co_return;
     const Loader loader = m_setup.loader;
@@ -400,8 +248,8 @@ QCoro::Task<> TransportHistoryPage::load()
     if (!self || generation != m_generation)
         co_return;
     if (failed) {
-        m_load = Load::Failed;
-        emit stateChanged();
+        m_load = Loading::Failed;
+        emit loadStateChanged();
         co_return;
     }
     takeRows(std::move(rows));
@@ -416,9 +264,9 @@ void TransportHistoryPage::takeRows(Rows rows)
     if (m_setup.monthView)
         m_markedDates = m_index.days();
     buildStatusOptions();
-    m_load = Load::Loaded;
+    m_load = Loading::Loaded;
     refilter();
-    emit stateChanged();
+    emit loadStateChanged();
 }
 
 void TransportHistoryPage::buildStatusOptions()
@@ -487,7 +335,7 @@ void TransportHistoryPage::chooseStatus(int index)
 
 void TransportHistoryPage::refilter()
 {
-    if (m_load != Load::Loaded)
+    if (m_load != Loading::Loaded)
         return;
     // Typing narrows what was shown before, and deleting comes back to it: the last few results are
     // kept, and a query that extends a kept one searches only that one's rows.

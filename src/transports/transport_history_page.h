@@ -1,6 +1,8 @@
 #pragma once
 
-#include "service/text_map.h"
+#include "core/text_map.h"
+#include "transports/transport_filter_index.h"
+#include "ui/load_state.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -60,40 +62,6 @@ private:
     QString m_language;
 };
 
-// What a row is searched and filtered by, taken from it once per load: the text search, the transport
-// number and document, the status code and the loading day.
-class TransportFilterIndex
-{
-public:
-    struct Query
-    {
-        QString search; // trimmed, lower case
-        QString number; // trimmed
-        QString document; // trimmed
-        QString status; // "" for all
-        QString day; // an isoDate, "" for none
-    };
-
-    void build(const Rows &rows);
-    // The positions of the rows that pass, in their order; within: only these rows can pass.
-    QList<qsizetype> filter(const Query &query, const QList<qsizetype> *within = nullptr) const;
-    // A text in lower case as rows are searched: character for character.
-    static QString folded(QString text);
-    qsizetype size() const { return m_agenda.size(); }
-    // Each row's status code, in the rows' order.
-    const QList<QString> &statuses() const { return m_status; }
-    // The loading days of the rows, each once, in order.
-    QStringList days() const;
-
-private:
-    // Every row's values joined with a blank, in lower case, one row after the other, each ended by a NUL
-    // (which no reply text holds), so that one scan of the text searches every row.
-    QString m_text;
-    QList<qsizetype> m_ends; // where each row's text ends in m_text
-    QList<QString> m_agenda, m_guide, m_status;
-    QList<qint32> m_day; // the loading day as yyyymmdd, -1 when "Data_Origem" holds no day
-};
-
 // The list of transports of a period with its filters: a period view (two date buttons and a filter
 // panel) or a month view (a month calendar and an optional day). Where the rows come from and what
 // opening one does is its owner's: the owner makes it, configures it and embeds its view.
@@ -103,8 +71,7 @@ class TransportHistoryPage : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made and configured by its owner")
     Q_PROPERTY(bool monthView READ monthView NOTIFY configured)
-    // "pending", "failed" or "loaded".
-    Q_PROPERTY(QString state READ state NOTIFY stateChanged)
+    Q_PROPERTY(Loading::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(QString firstDay READ firstDay NOTIFY periodChanged)
     Q_PROPERTY(QString lastDay READ lastDay NOTIFY periodChanged)
     Q_PROPERTY(int calendarYear READ calendarYear NOTIFY periodChanged)
@@ -114,7 +81,7 @@ class TransportHistoryPage : public QObject
     Q_PROPERTY(QString periodText READ periodText NOTIFY selectedDayChanged)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY periodChanged)
     // Loading days of the loaded rows, for the calendar's marks.
-    Q_PROPERTY(QStringList markedDates READ markedDates NOTIFY stateChanged)
+    Q_PROPERTY(QStringList markedDates READ markedDates NOTIFY loadStateChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY fieldsChanged)
     Q_PROPERTY(QString numberText READ numberText WRITE setNumberText NOTIFY fieldsChanged)
     Q_PROPERTY(QString documentText READ documentText WRITE setDocumentText NOTIFY fieldsChanged)
@@ -157,7 +124,7 @@ public:
     static std::pair<QDate, QDate> defaultPeriod(bool monthView, QDate today);
 
     bool monthView() const { return m_setup.monthView; }
-    QString state() const;
+    Loading::State loadState() const { return m_load; }
     QString firstDay() const;
     QString lastDay() const;
     int calendarYear() const;
@@ -209,14 +176,13 @@ public:
 
 signals:
     void configured();
-    void stateChanged();
+    void loadStateChanged();
     void periodChanged();
     void selectedDayChanged();
     void fieldsChanged();
     void statusOptionsChanged();
 
 private:
-    enum class Load { Pending, Failed, Loaded };
     QCoro::Task<> load();
     void refilter();
     void buildStatusOptions();
@@ -225,7 +191,7 @@ private:
     Setup m_setup;
     bool m_started = false;
     QDate m_first, m_last, m_selectedDay;
-    Load m_load = Load::Pending;
+    Loading::State m_load = Loading::Pending;
     quint64 m_generation = 0;
     Rows m_rows;
     TransportFilterIndex m_index;

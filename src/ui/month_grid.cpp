@@ -1,7 +1,7 @@
 #include "ui/month_grid.h"
 
+#include "core/readers.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 
 using namespace Qt::StringLiterals;
 

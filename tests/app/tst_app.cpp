@@ -62,6 +62,8 @@ private slots:
     void menu_data();
     void menu();
     void financePagesNeedLevel7();
+    void pages_data();
+    void pages();
     void choose();
 
     void biometricOffTurnsAutomaticOff();
@@ -239,6 +241,78 @@ void AppTests::financePagesNeedLevel7()
     QCOMPARE(shell.page(), 0);
     shell.open(3);
     QVERIFY(!shell.topBar());
+}
+
+void AppTests::pages_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("view"); // empty: the number opens no page
+    QTest::addColumn<QVariantMap>("setup");
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("topBar");
+    auto mode = [](const char *m) { return QVariantMap {{QStringLiteral("mode"), QString::fromLatin1(m)}}; };
+    auto drafts = [](bool d) { return QVariantMap {{QStringLiteral("drafts"), d}}; };
+    auto debt = [](bool d) { return QVariantMap {{QStringLiteral("debt"), d}}; };
+    QTest::newRow("0 home") << 0 << "dashboard/PartnerDashboardView.qml" << QVariantMap() << "partner-page-0"
+                            << "Home" << true;
+    QTest::newRow("1 assigned") << 1 << "requests/PartnerListView.qml" << mode("pedidos") << "partner-list-1"
+                                << "Assigned freight" << true;
+    QTest::newRow("2 new") << 2 << "requests/PartnerRequestFormView.qml" << QVariantMap() << "partner-new"
+                           << "Request freight" << true;
+    QTest::newRow("3 drafts") << 3 << "requests/PartnerRequestsPageView.qml" << drafts(true)
+                              << "partner-page-3"
+                              << "Search drafts" << false;
+    QTest::newRow("4 scheduled") << 4 << "requests/PartnerListView.qml" << mode("agendados")
+                                 << "partner-list-4"
+                                 << "Agenda" << true;
+    QTest::newRow("5 history") << 5 << "dashboard/PartnerConfirmedHistoryPageView.qml" << QVariantMap()
+                               << "partner-page-5"
+                               << "History" << true;
+    QTest::newRow("7 statement") << 7 << "finance/FinanceView.qml" << debt(false) << "partner-finance-7"
+                                 << "Current account" << true;
+    QTest::newRow("8 debt") << 8 << "finance/FinanceView.qml" << debt(true) << "partner-finance-8"
+                            << "Outstanding documents" << true;
+    QTest::newRow("10 confirmed") << 10 << "requests/PartnerRequestsPageView.qml" << drafts(false)
+                                  << "partner-page-10"
+                                  << "Confirmed requests" << true;
+    // Settings and help open on top of the page; other numbers are no page at all.
+    QTest::newRow("6 settings") << 6 << "" << QVariantMap() << ""
+                                << "Settings" << true;
+    QTest::newRow("9 help") << 9 << "" << QVariantMap() << ""
+                            << "How to use" << true;
+    QTest::newRow("-1") << -1 << "" << QVariantMap() << ""
+                        << "" << true;
+    QTest::newRow("11") << 11 << "" << QVariantMap() << ""
+                        << "" << true;
+}
+
+void AppTests::pages()
+{
+    QFETCH(int, number);
+    QFETCH(QString, view);
+    QFETCH(QVariantMap, setup);
+    QFETCH(QString, identity);
+    QFETCH(QString, title);
+    QFETCH(bool, topBar);
+    App app;
+    app.onSignedIn(partnerSession(QStringLiteral("7"), QStringLiteral("GB")));
+    PartnerShell shell;
+    shell.setApp(&app);
+    QCOMPARE(shell.titleOf(number), title);
+    QCOMPARE(PartnerShell::pageSetupOf(number), setup);
+    QCOMPARE(PartnerShell::pageSourceOf(number), view.isEmpty() ? QUrl() : PartnerShell::viewUrl(view));
+    shell.open(2); // a page that is none of the rows' own
+    shell.open(number);
+    if (view.isEmpty()) {
+        QCOMPARE(shell.page(), 2);
+        return;
+    }
+    QCOMPARE(shell.page(), number);
+    QCOMPARE(shell.pageIdentity(), identity);
+    QCOMPARE(shell.title(), title);
+    QCOMPARE(shell.topBar(), topBar);
+    QCOMPARE(shell.pageSource(), PartnerShell::viewUrl(view));
 }
 
 void AppTests::choose()

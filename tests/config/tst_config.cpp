@@ -1,10 +1,10 @@
 #include "app/config.h"
+#include "core/failures.h"
 #include "memory_secure_store.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "service/api_endpoint.h"
-#include "service/failures.h"
 #include "task_wait.h"
 
 #include <QFile>

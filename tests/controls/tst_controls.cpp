@@ -5,6 +5,7 @@
 #include "test_registry.h"
 #include "ui/month_grid.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -91,6 +92,7 @@ private slots:
     void firstDayOfWeek();
     void calendarMoves();
     void yearJump();
+    void gridModelContract();
 
 private:
     QQuickItem *item(const QString &name) const;
@@ -578,4 +580,23 @@ void ControlsTest::yearJump()
 }
 
 BALIMOR_TEST_CLASS(ControlsTest)
+// The month grid keeps the list-model contract as it opens, pages, is bounded and marked, and takes a range.
+void ControlsTest::gridModelContract()
+{
+    MonthGrid grid;
+    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setLocaleName(u"fi_FI"_s);
+    grid.openOn(u"2024-02-10"_s);
+    QCOMPARE(grid.rowCount(), 42);
+    grid.nextMonth();
+    grid.setMinimumDate(u"2024-03-05"_s);
+    grid.setMarkedDates({u"2024-03-07"_s});
+    grid.setRangeMode(true);
+    grid.openOnRange(u"2024-03-06"_s, u"2024-03-09"_s);
+    QVERIFY(grid.choose(u"2024-03-12"_s));
+    grid.jumpToYear(2030);
+    QCOMPARE(grid.year(), 2030);
+    QCOMPARE(grid.rowCount(), 42);
+}
+
 #include "tst_controls.moc"

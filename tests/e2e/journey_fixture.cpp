@@ -2,9 +2,9 @@
 
 #include "app/api_endpoint.h"
 #include "app/app_window.h"
+#include "core/readers.h"
 #include "dashboard/partner_dashboard.h"
 #include "platform/deployment_settings.h"
-#include "transports/client_service.h"
 
 #include <QFile>
 #include <QQuickItem>

@@ -4,9 +4,10 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "dashboard/partner_confirmed_history_page.h"
 #include "journey_fixture.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "texts/confirmed_history_texts.h"
 #include "transports/client_service.h"
@@ -71,7 +72,7 @@ PartnerConfirmedHistoryPage *ConfirmedHistoryJourneys::openPage(AppWindowDriver 
     auto *page = item ? item->findChild<PartnerConfirmedHistoryPage *>() : nullptr;
     if (!page)
         return nullptr;
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(page->history()->state(), QStringLiteral("loaded"), 15000); }();
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(page->history()->loadState(), Loading::Loaded, 15000); }();
     return page;
 }
 
@@ -82,7 +83,7 @@ void ConfirmedHistoryJourneys::pickDay(AppWindowDriver &ui, TransportHistoryPage
     QVERIFY(ui.click(button));
     answerDateDialog(ui, day);
     QTRY_COMPARE(m_service->parametersOf(historyAction).size(), reads + 1);
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
 }
 
 void ConfirmedHistoryJourneys::chooseRole(AppWindowDriver &ui, const QString &role)
@@ -110,7 +111,7 @@ TransportDetailPage *ConfirmedHistoryJourneys::openFreight(AppWindowDriver &ui, 
         QTRY_VERIFY((view = ui.item(QStringLiteral("transport-detail"))));
         detail = view->property("screen").value<TransportDetailPage *>();
         QVERIFY(detail);
-        QTRY_VERIFY(detail->loadState() != TransportDetailPage::LoadState::Pending);
+        QTRY_VERIFY(detail->loadState() != Loading::Pending);
     }();
     return detail;
 }
@@ -164,7 +165,7 @@ void ConfirmedHistoryJourneys::customerReadsTheSameDatesAgain()
 
     chooseRole(ui, QStringLiteral("C"));
     QTRY_COMPARE(m_service->parametersOf(historyAction).size(), 1);
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
     const TextMap read = m_service->parametersOf(historyAction).first();
     QCOMPARE(read.value(u"Tipo_Entidade"), QStringLiteral("C"));
     QCOMPARE(read.value(u"Data_Inicio"), isoDate(start));
@@ -184,7 +185,7 @@ void ConfirmedHistoryJourneys::customerReadsTheSameDatesAgain()
     m_service->clearLog();
     chooseRole(ui, QStringLiteral("C"));
     QCOMPARE(page->role(), QStringLiteral("C"));
-    QCOMPARE(history->state(), QStringLiteral("loaded"));
+    QCOMPARE(history->loadState(), Loading::Loaded);
     QVERIFY(m_service->parametersOf(historyAction).isEmpty());
 }
 
@@ -198,7 +199,7 @@ void ConfirmedHistoryJourneys::detailKeepsTheCustomerRole()
     m_service->clearLog();
     chooseRole(ui, QStringLiteral("C"));
     QTRY_COMPARE(m_service->parametersOf(historyAction).size(), 1);
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
 
     // A completed customer freight of the list with an invoice and an attachment the file server serves.
     const SessionMap session = ui.app()->session();
@@ -221,15 +222,15 @@ void ConfirmedHistoryJourneys::detailKeepsTheCustomerRole()
     m_service->clearLog();
     TransportDetailPage *detail = openFreight(ui, history, agenda);
     QVERIFY(detail);
-    QCOMPARE(detail->loadState(), TransportDetailPage::LoadState::Loaded);
+    QCOMPARE(detail->loadState(), Loading::Loaded);
 
     // The list goes back to supplier under the open detail; the detail reads again as customer.
     page->chooseRole(QStringLiteral("F"));
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
     QCOMPARE(m_service->parametersOf(historyAction).last().value(u"Tipo_Entidade"), QStringLiteral("F"));
     m_service->clearLog();
     detail->reload();
-    QTRY_COMPARE(detail->loadState(), TransportDetailPage::LoadState::Loaded);
+    QTRY_COMPARE(detail->loadState(), Loading::Loaded);
     QCOMPARE(m_service->actions(), QStringList({historyAction, QStringLiteral("Trans.Partner.Documents")}));
     const TextMap read = m_service->parametersOf(historyAction).first();
     QCOMPARE(read.value(u"Tipo_Entidade"), QStringLiteral("C"));
@@ -290,7 +291,7 @@ void ConfirmedHistoryJourneys::freightOfAnotherPeriodOpens()
     m_service->clearLog();
     TransportDetailPage *detail = openFreight(ui, history, agenda);
     QVERIFY(detail);
-    QCOMPARE(detail->loadState(), TransportDetailPage::LoadState::Loaded);
+    QCOMPARE(detail->loadState(), Loading::Loaded);
     QVERIFY(!ui.shows(QStringLiteral("transport-read-error")));
     QCOMPARE(detail->row().value(u"Agenda"), agenda);
     QTRY_COMPARE(ui.text(QStringLiteral("transport-summary-0-value")), agenda);

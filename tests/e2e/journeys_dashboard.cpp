@@ -6,10 +6,11 @@
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/partner_shell.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "dashboard/partner_dashboard.h"
 #include "dashboard/partner_freight_history.h"
 #include "journey_fixture.h"
-#include "service/failures.h"
 #include "service/partner_backend.h"
 #include "texts/partner_dashboard_texts.h"
 #include "transports/client_service.h"
@@ -210,7 +211,7 @@ TransportHistoryPage *DashboardJourneys::openList(AppWindowDriver &ui, const QSt
     TransportHistoryPage *history = screen ? screen->history() : nullptr;
     if (!history)
         return nullptr;
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(history->state(), QStringLiteral("loaded"), 15000); }();
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(history->loadState(), Loading::Loaded, 15000); }();
     return history;
 }
 
@@ -425,7 +426,7 @@ void DashboardJourneys::keysAndConfirmedRequests()
     m_service->clearLog();
     ui.key(Qt::Key_F5);
     QTRY_COMPARE(m_service->parametersOf(historyAction).size(), 1);
-    QTRY_COMPARE(list->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(list->loadState(), Loading::Loaded);
     QCOMPARE(m_service->parametersOf(requestsAction).size(), 0);
     ui.key(Qt::Key_Escape);
     QTRY_COMPARE(ui.shell()->depth(), 0);
@@ -604,12 +605,12 @@ void DashboardJourneys::detailOutsideThePeriod()
     QVERIFY(ui.click(QStringLiteral("history-start")));
     answerDateDialog(ui, freight->loading);
     QTRY_COMPARE(list->firstDay(), isoDate(freight->loading));
-    QTRY_COMPARE_WITH_TIMEOUT(list->state(), QStringLiteral("loaded"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->loadState(), Loading::Loaded, 15000);
 
     m_service->clearLog();
     TransportDetailPage *detail = openDetail(ui, list, agenda);
     QVERIFY(detail);
-    QTRY_COMPARE_WITH_TIMEOUT(detail->loadState(), TransportDetailPage::LoadState::Loaded, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(detail->loadState(), Loading::Loaded, 15000);
     QVERIFY(!ui.shows(QStringLiteral("transport-read-error")));
     QCOMPARE(detail->row().value(u"Agenda"), agenda);
     const QList<TextMap> reads = m_service->parametersOf(historyAction);

@@ -5,12 +5,12 @@
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "finance/current_account_rows.h"
 #include "finance/finance_page.h"
 #include "finance/finance_start.h"
 #include "journey_fixture.h"
 #include "texts/finance_texts.h"
-#include "transports/client_service.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -34,6 +34,11 @@ private slots:
 
 private:
     static FinancePage *page(AppWindowDriver &ui);
+    // The result panel shows lines: the read is done and found some.
+    static bool showsLines(FinancePage *screen)
+    {
+        return screen->loadState() == Loading::Loaded && screen->grid()->count() > 0;
+    }
     // The text of the window's notification while it is open.
     static QString snackText(AppWindowDriver &ui);
     // Signs in as the level-7 partner, opens a finance page and waits for its lines.
@@ -68,7 +73,7 @@ FinancePage *FinanceJourneys::openWithRows(AppWindowDriver &ui, int number)
     // A narrow window keeps the menu in its drawer.
     if (!ui.click(QStringLiteral("partner-menu-%1").arg(number)))
         ui.shell()->choose(number);
-    if (!QTest::qWaitFor([&] { return page(ui) && page(ui)->panel() == u"rows"; }, 15000))
+    if (!QTest::qWaitFor([&] { return page(ui) && showsLines(page(ui)); }, 15000))
         return nullptr;
     return page(ui);
 }
@@ -113,7 +118,7 @@ void FinanceJourneys::statementForDefaultPeriodAndEachAddress()
         codes.append(screen->selectedAddress());
         QTRY_VERIFY(ui.shows(QStringLiteral("finance-address-") + codes.last()));
         QVERIFY(ui.click(QStringLiteral("finance-search")));
-        QTRY_COMPARE(screen->panel(), QStringLiteral("rows"));
+        QTRY_VERIFY(showsLines(screen));
         checkLines();
         if (QTest::currentTestFailed())
             return;
@@ -186,7 +191,7 @@ void FinanceJourneys::copyOpensPrintLink()
     ui.click(buttons.at(1));
     QTRY_COMPARE(screen->printingRow(), -1);
     QTRY_COMPARE(snackText(ui), FinanceTexts().text(u"error"));
-    QCOMPARE(screen->panel(), QStringLiteral("rows"));
+    QVERIFY(showsLines(screen));
 }
 
 void FinanceJourneys::reversedDatesSendNothing()
@@ -234,9 +239,9 @@ void FinanceJourneys::newerSearchOvertakesOlder()
     screen->setDate(QStringLiteral("start"), isoDate(QDate::currentDate().addYears(-1)));
     screen->load();
     QTRY_COMPARE(m_service->actions().count(partnerAction(QStringLiteral("Statement"))), 3);
-    QTRY_COMPARE(screen->panel(), QStringLiteral("rows"));
+    QTRY_VERIFY(showsLines(screen));
     QTest::qWait(2000); // the older reply arrives meanwhile
-    QCOMPARE(screen->panel(), QStringLiteral("rows"));
+    QVERIFY(showsLines(screen));
     QVERIFY(screen->error().isEmpty());
     QCOMPARE(screen->grid()->rows().first().value(u"Data_Movimento").left(10),
              isoDate(QDate::currentDate().addYears(-1)));
@@ -280,7 +285,7 @@ void FinanceJourneys::addressFailureOffersRetry()
     QCOMPARE(ui.text(QStringLiteral("finance-address-retry")), QStringLiteral("Morada · Tentar novamente"));
     FinancePage *screen = page(ui);
     QCOMPARE(screen->addressChoices().size(), 1);
-    QTRY_COMPARE(screen->panel(), QStringLiteral("rows")); // the search does not depend on the addresses
+    QTRY_VERIFY(showsLines(screen)); // the search does not depend on the addresses
     QVERIFY(ui.click(QStringLiteral("finance-address-retry")));
     QTRY_VERIFY(!ui.shows(QStringLiteral("finance-address-retry")));
     QVERIFY(screen->addressChoices().size() > 1);

@@ -2,10 +2,10 @@
 // scheduled transports (page 4, a month calendar), against the local service.
 
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "journey_fixture.h"
 #include "requests/partner_list.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 #include "transports/transport_history_page.h"
 
 #include <QQuickItem>
@@ -47,7 +47,7 @@ TransportHistoryPage *FreightJourneys::openList(AppWindowDriver &ui, int page)
     auto *list = item ? item->findChild<PartnerList *>() : nullptr;
     if (!list)
         return nullptr;
-    [&] { QTRY_COMPARE_WITH_TIMEOUT(list->history()->state(), QStringLiteral("loaded"), 15000); }();
+    [&] { QTRY_COMPARE_WITH_TIMEOUT(list->history()->loadState(), Loading::Loaded, 15000); }();
     return list->history();
 }
 
@@ -141,14 +141,14 @@ void FreightJourneys::dateButtonsReadThePeriodAgain()
     };
     const QDate next = first.addDays(1);
     answer(QStringLiteral("history-start"), next);
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
     QTRY_COMPARE(m_service->parametersOf(agendaAction).size(), 1);
     QCOMPARE(m_service->parametersOf(agendaAction).first().value(u"Data_Inicio"), isoDate(next));
     QCOMPARE(history->firstDay(), isoDate(next));
 
     // A last day before the first day becomes the first day.
     answer(QStringLiteral("history-end"), next.addMonths(-1));
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
     QTRY_COMPARE(m_service->parametersOf(agendaAction).size(), 2);
     QCOMPARE(m_service->parametersOf(agendaAction).last().value(u"Data_Fim"), isoDate(next));
     QCOMPARE(history->lastDay(), isoDate(next));
@@ -176,7 +176,7 @@ void FreightJourneys::monthView()
     QTRY_COMPARE(m_service->parametersOf(agendaAction).size(), 2);
     const QDate nextMonth = monthStart.addMonths(1);
     QCOMPARE(m_service->parametersOf(agendaAction).last().value(u"Data_Inicio"), isoDate(nextMonth));
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
     const Rows rows = history->loadedRows();
     QVERIFY(!rows.isEmpty());
 
@@ -244,12 +244,12 @@ void FreightJourneys::overtakenReplyNeverShows()
     // The period of the first row alone is read slowly; a one-day period later overtakes it.
     m_service->delayAction(agendaAction, 2500);
     history->pick(false, history->firstDay()); // slow: one day
-    QCOMPARE(history->state(), QStringLiteral("pending"));
+    QCOMPARE(history->loadState(), Loading::Pending);
     QVERIFY(ui.shows(QStringLiteral("history-progress")));
     QVERIFY(!ui.shows(QStringLiteral("history-filters")));
     const QString lastDay = isoDate(QDate::currentDate().addDays(90));
     history->pick(false, lastDay);
-    QTRY_COMPARE(history->state(), QStringLiteral("loaded"));
+    QTRY_COMPARE(history->loadState(), Loading::Loaded);
     QTest::qWait(3000);
     QCOMPARE(history->lastDay(), lastDay);
     QCOMPARE(history->loadedRows().size(), whole.size());
@@ -283,7 +283,7 @@ void FreightJourneys::rowOpensDetailWithoutCall()
     QVERIFY(!ui.shows(QStringLiteral("transport-invoice-shortcut")));
     QVERIFY(ui.click(QStringLiteral("transport-back")));
     QTRY_COMPARE(ui.shell()->depth(), 0);
-    QCOMPARE(history->state(), QStringLiteral("loaded"));
+    QCOMPARE(history->loadState(), Loading::Loaded);
     QVERIFY(m_service->actions().isEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include "profile/entity_profile_page.h"
 #include "texts/entity_profile_texts.h"
 
+#include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +128,8 @@ void ProfileJourneys::sendChangesTurnsPending()
     AppWindowDriver ui;
     EntityProfilePage *page = openProfile(ui, LocalService::level7User());
     QVERIFY(page);
+    // The panels keep the list-model contract through the send and the refresh below.
+    QAbstractItemModelTester tester(page->panels(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(ui.shows(QStringLiteral("profile-view")));
     QCOMPARE(ui.text(QStringLiteral("profile-name")), QStringLiteral("Transportes Ribeiro & Filhos, Lda."));
     QVERIFY(!ui.shows(QStringLiteral("profile-pending")));

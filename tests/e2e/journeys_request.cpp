@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "journey_fixture.h"
 #include "requests/partner_request_form.h"
 #include "requests/request_defaults.h"
@@ -12,7 +13,6 @@
 #include "service/partner_backend.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
-#include "transports/client_service.h"
 
 #include <QQuickItem>
 #include <QTest>

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/partner_shell.h"
+#include "core/readers.h"
 #include "journey_fixture.h"
 #include "requests/partner_request_form.h"
 #include "requests/request_defaults.h"
@@ -97,7 +98,7 @@ int RequestsJourneys::shown(AppWindowDriver &ui) const
     if (!page)
         return -1;
     auto *screen = page->property("screen").value<CustomerRequestsPage *>();
-    return screen && screen->loadState() == u"ready" ? screen->shownCount() : -1;
+    return screen && screen->loadState() == Loading::Loaded ? screen->shownCount() : -1;
 }
 
 void RequestsJourneys::openAndSearch(AppWindowDriver &ui, int page, const QString &text)

@@ -7,6 +7,7 @@
 #include "finance/finance_page.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +32,7 @@ private slots:
     void countLine();
     void longStatementMakesItemsOnlyInView();
     void printingMarksThePressedLine();
+    void modelContract();
 
 private:
     // The grid's view in a window of that size over the model.
@@ -279,6 +281,25 @@ void FinanceGridTest::longStatementMakesItemsOnlyInView()
         return item->objectName() == u"finance-line-19999" && item->isVisible();
     });
     QVERIFY(lastShown);
+}
+
+// The lines keep the list-model contract as they are read, marked while a copy prints, shown in another
+// language and kind, read again and emptied.
+void FinanceGridTest::modelContract()
+{
+    FinanceGrid grid;
+    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    const Row line {{QStringLiteral("Documento"), QStringLiteral("55")}};
+    grid.setRows({line, line, line});
+    QCOMPARE(grid.rowCount(), 3);
+    grid.setPrintingRow(1);
+    grid.setLanguage(QStringLiteral("en-GB"));
+    grid.setDebt(true);
+    grid.setPrintingRow(-1);
+    grid.setRows({line});
+    QCOMPARE(grid.rowCount(), 1);
+    grid.setRows({});
+    QCOMPARE(grid.rowCount(), 0);
 }
 
 void FinanceGridTest::printingMarksThePressedLine()

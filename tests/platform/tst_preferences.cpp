@@ -1,6 +1,6 @@
+#include "core/failures.h"
 #include "platform/preferences.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "task_wait.h"
 #include "tst_platform.h"
 

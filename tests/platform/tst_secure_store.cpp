@@ -1,6 +1,6 @@
+#include "core/failures.h"
 #include "platform/secure_store.h"
 #include "private_bus.h"
-#include "service/failures.h"
 #include "task_wait.h"
 #include "tst_platform.h"
 

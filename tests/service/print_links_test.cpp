@@ -1,7 +1,7 @@
 // Print links: checking the pieces of a print reply and building the report server's address.
 
+#include "core/failures.h"
 #include "outcome.h"
-#include "service/failures.h"
 #include "service/print_links.h"
 #include "test_registry.h"
 

@@ -1,4 +1,5 @@
-#include "service/failures.h"
+#include "core/failures.h"
+#include "core/readers.h"
 #include "test_registry.h"
 #include "transports/client_service.h"
 

@@ -1,12 +1,13 @@
 // The requests screen without its view: which rows each mode and filter keeps, the newest load, the
 // cancellation's question, busy flag and notifications, and the partner page's cargo description.
 
+#include "core/failures.h"
 #include "requests/partner_search_pages.h"
-#include "service/failures.h"
 #include "test_registry.h"
 #include "transports/customer_requests.h"
 #include "ui/confirmation.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -164,7 +165,7 @@ private slots:
         QFETCH(QStringList, shown);
         Recorder r;
         CustomerRequestsPage page(session("PT"), drafts, !drafts, r.operations());
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         page.setSearch(search);
         page.setNumber(number);
         page.setDocument(document);
@@ -181,7 +182,7 @@ private slots:
         Recorder r;
         r.rows.append(request({{"Pedido", " "}, {"Agenda", "0"}})); // a draft that does not name its request
         CustomerRequestsPage page(session("GB"), true, false, r.operations());
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         const CustomerRequestRows &rows = *page.rows();
         QCOMPARE(rows.rowCount(), 3);
         auto data = [&](int row, int role) { return rows.data(rows.index(row), role); };
@@ -196,7 +197,7 @@ private slots:
         page.continueDraft(0);
         QCOMPARE(r.continued, QStringList {"31"});
         QTRY_COMPARE(r.loads, loadsBefore + 1);
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         page.continueDraft(2);
         page.open(2);
         QCOMPARE(r.continued, QStringList {"31"});
@@ -204,7 +205,7 @@ private slots:
         QCOMPARE(r.continued, (QStringList {"31", "26"}));
 
         CustomerRequestsPage confirmed(session("GB"), false, true, r.operations());
-        QTRY_COMPARE(confirmed.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(confirmed.loadState(), Loading::Loaded);
         QCOMPARE(
             confirmed.rows()->data(confirmed.rows()->index(0), CustomerRequestRows::StatusRole).toString(),
             QStringLiteral("Requested"));
@@ -212,35 +213,56 @@ private slots:
         QCOMPARE(r.viewed, QStringList {"30"});
     }
 
+    // The rows keep the list-model contract through a load, a filter, a failed read and a reload.
+    void rowModelContract()
+    {
+        Recorder r;
+        CustomerRequestsPage page(session("PT"), false, true, r.operations());
+        QAbstractItemModelTester tester(page.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
+        QCOMPARE(page.shownCount(), 4);
+        page.setNumber("12");
+        QCOMPARE(shownNumbers(page), (QStringList {"29", "25"}));
+        r.loadFails = true;
+        page.reload();
+        QTRY_COMPARE(page.loadState(), Loading::Failed);
+        QCOMPARE(page.shownCount(), 0);
+        r.loadFails = false;
+        r.rows.removeLast();
+        page.reload();
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
+        QCOMPARE(shownNumbers(page), QStringList {"29"});
+    }
+
     void newestLoadWinsAndFailureShows()
     {
         Recorder r;
         r.delays = {60, 1};
         CustomerRequestsPage page(session("PT"), true, false, r.operations());
-        QCOMPARE(page.loadState(), QStringLiteral("pending"));
+        QCOMPARE(page.loadState(), Loading::Pending);
         // A second load started before the first: the first lands last and is dropped.
         r.rows = {request({{"Pedido", "99"}})};
         page.reload();
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QCOMPARE(shownNumbers(page), QStringList {"99"});
         QTest::qWait(100);
         QCOMPARE(shownNumbers(page), QStringList {"99"});
 
         r.loadFails = true;
         page.reload();
-        QCOMPARE(page.loadState(), QStringLiteral("pending"));
+        QCOMPARE(page.loadState(), Loading::Pending);
         QCOMPARE(page.shownCount(), 0);
-        QTRY_COMPARE(page.loadState(), QStringLiteral("failed"));
+        QTRY_COMPARE(page.loadState(), Loading::Failed);
         r.loadFails = false;
         page.reload();
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
     }
 
     void languageChangeReloads()
     {
         Recorder r;
         CustomerRequestsPage page(session("PT"), true, false, r.operations());
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QCOMPARE(page.title(), QStringLiteral("Pesquisa de rascunhos"));
         page.setSession(session("PT").with(QStringLiteral("Name"), QStringLiteral("x")));
         QCOMPARE(r.loads, 1);
@@ -273,7 +295,7 @@ private slots:
         Recorder r;
         r.cancelFails = fails;
         CustomerRequestsPage page(session("GB"), true, false, r.operations());
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
 
         page.cancel(0);
         Confirmation *question = page.confirmation();
@@ -292,14 +314,14 @@ private slots:
         QTRY_COMPARE(r.loads, loads);
         QCOMPARE(r.cancelled, cancelled);
         QCOMPARE(r.notified, notified.isEmpty() ? QStringList {} : QStringList {notified});
-        QTRY_COMPARE(page.loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
     }
 
     void screenGoneDuringCancellation()
     {
         Recorder r;
         auto page = std::make_unique<CustomerRequestsPage>(session("PT"), true, false, r.operations());
-        QTRY_COMPARE(page->loadState(), QStringLiteral("ready"));
+        QTRY_COMPARE(page->loadState(), Loading::Loaded);
         page->cancel(0);
         page->confirmation()->answer(true);
         QTRY_VERIFY(page->busy());

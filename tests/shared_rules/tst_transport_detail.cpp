@@ -1,8 +1,9 @@
+#include "core/failures.h"
 #include "platform/url_launcher.h"
-#include "service/failures.h"
 #include "test_registry.h"
 #include "transports/transport_detail_page.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -203,7 +204,7 @@ private slots:
         TransportDetailPage::Setup setup = setupWith(delayedLoader({{0ms, QStringLiteral("4711")}}));
         setup.invoiceOpener = {};
         TransportDetailPage page(nullptr, std::move(setup));
-        QTRY_COMPARE(page.loadState(), TransportDetailPage::LoadState::Loaded);
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QSignalSpy opened(&page, &TransportDetailPage::opened);
         QSignalSpy sheet(&page, &TransportDetailPage::filesRequested);
         page.openFile(QStringLiteral("https://files.calvora.test/File/9f3a-c2_17.pdf"));
@@ -221,14 +222,28 @@ private slots:
         TransportDetailPage page(
             nullptr,
             setupWith(delayedLoader({{300ms, QStringLiteral("old")}, {20ms, QStringLiteral("new")}})));
-        QCOMPARE(page.loadState(), TransportDetailPage::LoadState::Pending);
+        QCOMPARE(page.loadState(), Loading::Pending);
         page.reload();
-        QTRY_COMPARE(page.loadState(), TransportDetailPage::LoadState::Loaded);
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QCOMPARE(page.row().value(u"Agenda"), QStringLiteral("new"));
-        QSignalSpy loads(&page, &TransportDetailPage::loadChanged);
+        QSignalSpy loads(&page, &TransportDetailPage::loadStateChanged);
         QTest::qWait(450); // the old answer arrives meanwhile
         QCOMPARE(loads.size(), 0);
         QCOMPARE(page.row().value(u"Agenda"), QStringLiteral("new"));
+    }
+
+    // The attachment list keeps the list-model contract as it is filled, refilled and emptied.
+    void fileListContract()
+    {
+        TransportFileList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const Row file {{QStringLiteral("Nome_Ficheiro"), QStringLiteral("Outro.pdf")}};
+        list.setFiles({file, file});
+        QCOMPARE(list.rowCount(), 2);
+        list.setFiles({file});
+        QCOMPARE(list.rowCount(), 1);
+        list.setFiles({});
+        QCOMPARE(list.rowCount(), 0);
     }
 
     void failedLoad()
@@ -237,7 +252,7 @@ private slots:
                                      co_await QCoro::sleepFor(5ms);
                                      throw FormatFailure(QStringLiteral("Freight not found"));
                                  }));
-        QTRY_COMPARE(page.loadState(), TransportDetailPage::LoadState::Failed);
+        QTRY_COMPARE(page.loadState(), Loading::Failed);
         QCOMPARE(page.summary().at(0).toMap().value(QStringLiteral("value")).toString(), QStringLiteral("—"));
         QVERIFY(!page.invoiceAllowed());
     }
@@ -255,7 +270,7 @@ private slots:
         TransportDetailPage page(nullptr, setupWith([row]() -> QCoro::Task<Loaded> {
                                      co_return Loaded {row, {}};
                                  }));
-        QTRY_COMPARE(page.loadState(), TransportDetailPage::LoadState::Loaded);
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QCOMPARE(page.title(), QStringLiteral("Frete #4711"));
 
         QStringList summary, measures;

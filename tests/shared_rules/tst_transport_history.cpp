@@ -1,8 +1,9 @@
+#include "core/failures.h"
 #include "requests/assigned_row.h"
-#include "service/failures.h"
 #include "test_registry.h"
 #include "transports/transport_history_page.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
@@ -194,11 +195,11 @@ private slots:
         };
         TransportHistoryPage page;
         page.configure({{}, false, QDate(2024, 3, 1), QDate(2024, 2, 1), loader, {}, "a", ""});
-        QCOMPARE(page.state(), "pending");
+        QCOMPARE(page.loadState(), Loading::Pending);
         page.setSearchText("  2 ");
         page.pick(false, "2024-01-15"); // before the first day: the last day becomes the first
         QCOMPARE(page.lastDay(), "2024-03-01");
-        QTRY_COMPARE(page.state(), "loaded");
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QTest::qWait(300);
         QCOMPARE(page.loadedRows().first().value(u"Agenda"), "2");
         QCOMPARE(page.rows()->rowCount(), 1);
@@ -206,16 +207,33 @@ private slots:
 
         // The same reload key keeps the rows; another reads again with the filters kept.
         page.configure({{}, false, {}, {}, loader, {}, "a", ""});
-        QCOMPARE(page.state(), "loaded");
+        QCOMPARE(page.loadState(), Loading::Loaded);
         fail = true;
         page.configure({{}, false, {}, {}, loader, {}, "b", ""});
-        QTRY_COMPARE(page.state(), "failed");
+        QTRY_COMPARE(page.loadState(), Loading::Failed);
         fail = false;
         page.reload();
-        QTRY_COMPARE(page.state(), "loaded");
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
         QCOMPARE(page.searchText(), "  2 ");
         QCOMPARE(page.rows()->rowCount(), 0); // "4" does not contain "2"
         QCOMPARE(calls, 4);
+    }
+
+    // The shown rows keep the list-model contract through a load, a search, a reload and the search
+    // cleared.
+    void rowModelContract()
+    {
+        TransportHistoryPage page;
+        QAbstractItemModelTester tester(page.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.configure({{}, false, QDate(2024, 2, 1), QDate(2024, 2, 29), {}, {}, {}, ""});
+        page.takeRows(sampleRows());
+        QCOMPARE(page.rows()->rowCount(), 4);
+        page.setSearchText("or"); // Porto, ÉVORA
+        QCOMPARE(page.rows()->rowCount(), 2);
+        page.takeRows(sampleRows().mid(0, 2));
+        QCOMPARE(page.rows()->rowCount(), 1);
+        page.setSearchText("");
+        QCOMPARE(page.rows()->rowCount(), 2);
     }
 
     void monthDays()

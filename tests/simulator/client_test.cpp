@@ -1,11 +1,11 @@
 #include "client_test.h"
 
 #include "app/api_endpoint.h"
+#include "core/failures.h"
 #include "finance/current_account_rows.h"
 #include "finance/finance_service.h"
 #include "platform/deployment_settings.h"
 #include "profile/entity_profile_service.h"
-#include "service/failures.h"
 #include "service/http_transport.h"
 #include "service/partner_backend.h"
 #include "service/soap_client.h"

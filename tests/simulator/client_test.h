@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calvora_simulator.h"
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <QObject>
 

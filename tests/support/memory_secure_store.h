@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/failures.h"
 #include "platform/secure_store.h"
-#include "service/failures.h"
 
 #include <QMap>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/failures.h"
+#include "core/failures.h"
 #include "task_wait.h"
 
 #include <QString>
@@ -23,7 +23,7 @@ template<typename T> QString outcome(QCoro::Task<T> &&task)
 
 } // namespace Support
 
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "service/soap_client.h"
+#include "core/language_code.h"
 
-QString CustomerSoap::languageCode(QStringView text)
+QString languageCode(QStringView text)
 {
     QString t = text.toString().replace(u'_', u'-').toUpper();
     if (t.startsWith(u"EN"))

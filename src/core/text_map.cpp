@@ -1,4 +1,4 @@
-#include "service/text_map.h"
+#include "core/text_map.h"
 
 #include <array>
 #include <atomic>

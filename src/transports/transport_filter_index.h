@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/text_map.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the rows of a list are searched and filtered by, taken from them once per load: the text search
+// over every value, the transport number and document, the status code and the loading day. The
+// transport lists and the request lists search the same way through it.
+class TransportFilterIndex
+{
+public:
+    struct Query
+    {
+        QString search; // trimmed, lower case
+        QString number; // trimmed
+        QString document; // trimmed
+        QString status; // "" for all
+        QString day; // an isoDate, "" for none
+    };
+
+    void build(const Rows &rows);
+    // The positions of the rows that pass, in their order; within: only these rows can pass.
+    QList<qsizetype> filter(const Query &query, const QList<qsizetype> *within = nullptr) const;
+    // A text in lower case as rows are searched: character for character.
+    static QString folded(QString text);
+    qsizetype size() const { return m_agenda.size(); }
+    // Each row's status code, in the rows' order.
+    const QList<QString> &statuses() const { return m_status; }
+    // The loading days of the rows, each once, in order.
+    QStringList days() const;
+
+private:
+    // Every row's values joined with a blank, in lower case, one row after the other, each ended by a NUL
+    // (which no reply text holds), so that one scan of the text searches every row.
+    QString m_text;
+    QList<qsizetype> m_ends; // where each row's text ends in m_text
+    QList<QString> m_agenda, m_guide, m_status;
+    QList<qint32> m_day; // the loading day as yyyymmdd, -1 when "Data_Origem" holds no day
+};
