@@ -7,10 +7,11 @@
 std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &object, QString *error)
 {
     static const QStringList known
-        = {QStringLiteral("action"),  QStringLiteral("delayMs"),     QStringLiteral("status"),
-           QStringLiteral("fault"),   QStringLiteral("error"),       QStringLiteral("malformed"),
-           QStringLiteral("charset"), QStringLiteral("omitCharset"), QStringLiteral("times"),
-           QStringLiteral("skip")};
+        = {QStringLiteral("action"),   QStringLiteral("delayMs"),     QStringLiteral("status"),
+           QStringLiteral("fault"),    QStringLiteral("error"),       QStringLiteral("malformed"),
+           QStringLiteral("charset"),  QStringLiteral("omitCharset"), QStringLiteral("times"),
+           QStringLiteral("skip"),     QStringLiteral("garbage"),     QStringLiteral("drop"),
+           QStringLiteral("trickleMs")};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown key \"%1\"").arg(it.key());
@@ -26,10 +27,17 @@ std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &obje
     rule.malformed = object.value(u"malformed").toBool(false);
     rule.charset = object.value(u"charset").toString().toLatin1();
     rule.omitCharset = object.value(u"omitCharset").toBool(false);
+    rule.garbage = object.value(u"garbage").toBool(false);
+    rule.drop = object.value(u"drop").toBool(false);
+    rule.trickleMs = object.value(u"trickleMs").toInt(0);
     rule.times = object.value(u"times").toInt(-1);
     rule.skip = object.value(u"skip").toInt(0);
     if (rule.delayMs < 0 || rule.delayMs > 600000) {
         *error = QStringLiteral("delayMs must be between 0 and 600000");
+        return std::nullopt;
+    }
+    if (rule.trickleMs < 0 || rule.trickleMs > 1000) {
+        *error = QStringLiteral("trickleMs must be between 0 and 1000");
         return std::nullopt;
     }
     if (rule.skip < 0) {

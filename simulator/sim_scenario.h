@@ -17,11 +17,15 @@ struct SimMisbehaviour
     bool malformed = false; // cut the reply short so that it is not well-formed XML
     QByteArray charset; // encode the reply in this charset and name it in the Content-Type
     bool omitCharset = false; // send the Content-Type without a charset (the body stays UTF-8)
+    bool garbage = false; // answer bytes that are not XML at all, with the XML Content-Type
+    bool drop = false; // close the connection without answering
+    int trickleMs = 0; // send the reply a few bytes at a time, waiting this long between pieces
     int times = -1; // how many replies the rule applies to (-1: until cleared)
     int skip = 0; // how many replies are answered normally before the rule applies
 
     // Reads a rule from JSON: {"delayMs", "status", "fault", "error", "malformed", "charset",
-    // "omitCharset", "times", "skip"}. Unknown keys are refused so that a typing error in a scenario shows.
+    // "omitCharset", "garbage", "drop", "trickleMs", "times", "skip"}. Unknown keys are refused so that a
+    // typing error in a scenario shows.
     static std::optional<SimMisbehaviour> fromJson(const QJsonObject &object, QString *error);
 };
 

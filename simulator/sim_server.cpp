@@ -86,7 +86,7 @@ bool SimServer::open(const CalvoraSimulator::Options &options, QString *error)
     return true;
 }
 
-void SimServer::send(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body)
+QByteArray SimServer::response(int status, const QByteArray &contentType, const QByteArray &body)
 {
     QByteArray out;
     out.reserve(160);
@@ -99,9 +99,29 @@ void SimServer::send(QTcpSocket *socket, int status, const QByteArray &contentTy
         out.append("Content-Type: ").append(contentType).append("\r\n");
     out.append("Content-Length: ").append(QByteArray::number(body.size())).append("\r\n");
     out.append("Cache-Control: private\r\n\r\n");
-    socket->write(out);
-    socket->write(body);
+    out.append(body);
+    return out;
 }
+
+void SimServer::send(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body)
+{
+    socket->write(response(status, contentType, body));
+}
+
+namespace {
+
+// Writes the bytes a few at a time, one piece every `pauseMs`, for as long as the client listens.
+void trickle(QPointer<QTcpSocket> socket, QByteArray bytes, qsizetype offset, int pauseMs)
+{
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || offset >= bytes.size())
+        return;
+    constexpr qsizetype piece = 16;
+    socket->write(bytes.constData() + offset, std::min(piece, bytes.size() - offset));
+    QTimer::singleShot(pauseMs, socket,
+                       [socket, bytes, offset, pauseMs] { trickle(socket, bytes, offset + piece, pauseMs); });
+}
+
+} // namespace
 
 void SimServer::missingHandler(const QHttpServerRequest &, QTcpSocket *socket)
 {
@@ -173,18 +193,30 @@ bool SimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         }
         if (rule->omitCharset)
             contentType = "text/xml";
+        if (rule->garbage) {
+            static const char noise[] = "\x00\xff\xfe garbage \x01\x02 not a reply at all \x7f";
+            reply.body = QByteArray(noise, sizeof noise - 1).repeated(4);
+        }
     }
 
-    emit served(path, soap.action, reply.status, reply.body.size());
-    if (rule && rule->delayMs > 0) {
-        QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(rule->delayMs, this, [guarded, reply, contentType] {
-            if (guarded && guarded->state() == QAbstractSocket::ConnectedState)
-                send(guarded, reply.status, contentType, reply.body);
-        });
-    } else {
-        send(socket, reply.status, contentType, reply.body);
-    }
+    emit served(path, soap.action, reply.status, rule && rule->drop ? 0 : reply.body.size());
+    const bool drop = rule && rule->drop;
+    const int trickleMs = rule ? rule->trickleMs : 0;
+    auto answer = [reply, contentType, drop, trickleMs](QPointer<QTcpSocket> guarded) {
+        if (!guarded || guarded->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (drop)
+            guarded->abort(); // the connection ends with no answer at all
+        else if (trickleMs > 0)
+            trickle(guarded, response(reply.status, contentType, reply.body), 0, trickleMs);
+        else
+            send(guarded, reply.status, contentType, reply.body);
+    };
+    if (rule && rule->delayMs > 0)
+        QTimer::singleShot(rule->delayMs, this,
+                           [answer, guarded = QPointer<QTcpSocket>(socket)] { answer(guarded); });
+    else
+        answer(socket);
     return true;
 }
 

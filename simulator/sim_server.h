@@ -58,6 +58,7 @@ private:
 
     void handleAdmin(const QHttpServerRequest &request, QTcpSocket *socket);
     Reply dispatch(const SimWire::Request &request, bool testService);
+    static QByteArray response(int status, const QByteArray &contentType, const QByteArray &body);
     static void send(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);
 
     // Sessions and accounts.

@@ -86,6 +86,8 @@ template<typename T> QString failureOf(QCoro::Task<T> task)
         return QStringLiteral("StateFailure: ") + f.message();
     } catch (const TimeoutFailure &) {
         return QStringLiteral("TimeoutFailure");
+    } catch (const TransportFailure &f) {
+        return QStringLiteral("TransportFailure: ") + f.message();
     } catch (const Failure &f) {
         return QStringLiteral("Failure: ") + f.message();
     } catch (const std::exception &e) {
@@ -890,6 +892,37 @@ void ClientTest::slowReplyTimesOut()
     // The abandoned exchange leaves the service well: the late reply goes nowhere, the next call works.
     QTest::qWait(1400);
     QVERIFY(!run(backend.requests()).isEmpty());
+}
+
+void ClientTest::brokenReplies()
+{
+    PartnerBackend backend(partner());
+    const Rows plain = run(backend.combos(QStringLiteral("pais")));
+
+    // Sent sixteen bytes at a time, the reply still reads whole.
+    SimMisbehaviour rule;
+    rule.times = 1;
+    rule.trickleMs = 1;
+    m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Combos"), rule);
+    QCOMPARE(run(backend.combos(QStringLiteral("pais"))), plain);
+
+    // Bytes that are no reply at all fail the call as an unreadable reply does; a connection closed
+    // without an answer fails it as the network does.
+    rule = {};
+    rule.times = 1;
+    rule.garbage = true;
+    m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Combos"), rule);
+    QCOMPARE(failureOf(backend.combos(QStringLiteral("pais"))),
+             QStringLiteral("FormatFailure: Text outside the document element"));
+    // The network layer tries once more on a kept connection that closed, so every answer is refused.
+    rule = {};
+    rule.drop = true;
+    m_sim.setMisbehaviour(QStringLiteral("Trans.Partner.Combos"), rule);
+    QCOMPARE(failureOf(backend.combos(QStringLiteral("pais"))),
+             QStringLiteral("TransportFailure: Connection closed"));
+    m_sim.clearMisbehaviour();
+
+    QCOMPARE(run(backend.combos(QStringLiteral("pais"))), plain);
 }
 
 void ClientTest::storedWorldFollowsTheCalendar()

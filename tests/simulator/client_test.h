@@ -33,6 +33,7 @@ private slots:
     void storedAddressFieldIsRead();
     void scriptedFaults();
     void slowReplyTimesOut();
+    void brokenReplies();
     void storedWorldFollowsTheCalendar();
 
 private:

@@ -1,0 +1,690 @@
+// The endurance run: the real window, driven by a random but reproducible walk over what a partner does,
+// against the local service in a process of its own, which is told at random moments to misbehave. At the
+// end it prints what it did and what it saw, and fails when a bound is passed (see scripts/soak).
+
+#include "app/app.h"
+#include "app/app_window.h"
+#include "app/login.h"
+#include "app/partner_shell.h"
+#include "app_window_driver.h"
+#include "calvora_simulator.h"
+#include "memory_secure_store.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "platform/url_launcher.h"
+#include "requests/partner_request_form.h"
+#include "soak_probes.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+
+Q_IMPORT_QML_PLUGIN(BalimorPlugin)
+
+namespace {
+
+// Opening an attachment or a printable copy must not start the desktop's viewer during the walk.
+class CountingUrlLauncher : public UrlLauncher
+{
+public:
+    bool open(const QUrl &) override
+    {
+        ++opened;
+        return true;
+    }
+    int opened = 0;
+};
+
+// What the walk asked the service to keep, by the marker it wrote into the request's origin name.
+struct Ledger
+{
+    enum class Outcome { Saved, Sent, Failed };
+    QHash<QString, Outcome> requests; // marker → what the screen said
+    QSet<QString> cancelled; // request numbers whose cancel the screen confirmed
+};
+
+class Walk
+{
+public:
+    Walk(AppWindowDriver &ui, ServiceProcess &service, quint32 seed)
+        : m_ui(ui)
+        , m_service(service)
+        , m_rng(seed)
+        , m_seed(seed)
+    {
+    }
+
+    // One random step; returns its name.
+    QString step()
+    {
+        struct Action
+        {
+            const char *name;
+            int weight;
+            std::function<void()> run;
+        };
+        const std::vector<Action> actions = {
+            {"page", 26, [this] { openPage(randomPage()); }},
+            {"reload", 8, [this] { reload(); }},
+            {"search", 9, [this] { search(); }},
+            {"detail", 8, [this] { openDetail(); }},
+            {"dates", 5, [this] { chooseDates(); }},
+            {"draft", 6, [this] { request(false); }},
+            {"send", 3, [this] { request(true); }},
+            {"cancel", 3, [this] { cancelDraft(); }},
+            {"finance", 5, [this] { finance(); }},
+            {"profile", 3, [this] { profile(); }},
+            {"help", 3, [this] { help(); }},
+            {"language", 3, [this] { language(); }},
+            {"sign-out", 2, [this] { signOutAndIn(); }},
+            {"test-session", 1, [this] { testSession(); }},
+            {"fault", 10, [this] { injectFault(); }},
+        };
+        int total = 0;
+        for (const Action &a : actions)
+            total += a.weight;
+        int pick = std::uniform_int_distribution<int>(0, total - 1)(m_rng);
+        for (const Action &a : actions) {
+            if (pick < a.weight) {
+                a.run();
+                return QString::fromLatin1(a.name);
+            }
+            pick -= a.weight;
+        }
+        return {};
+    }
+
+    // Every page once, so that what the program builds on first use is built before memory is measured.
+    void tour()
+    {
+        for (int page : {0, 4, 1, 2, 3, 10, 5, 7, 8})
+            openPage(page);
+        help();
+        profile();
+        openPage(0);
+    }
+
+    void ensureSignedIn()
+    {
+        closePushed();
+        if (m_ui.shell())
+            return;
+        if (!QTest::qWaitFor([&] { return m_ui.login() && !m_ui.login()->busy(); }, 20000))
+            return;
+        const auto accounts = CalvoraSimulator::demoAccounts();
+        // Mostly the level-7 partner (every page), now and then the level-5 one (no billing section).
+        const auto &account = accounts.at(chance(80) ? 0 : 1);
+        m_ui.type(QStringLiteral("login-user"), account.email);
+        m_ui.key(Qt::Key_Return);
+        m_ui.type(QStringLiteral("login-password"), account.password);
+        m_ui.key(Qt::Key_Return);
+        (void)QTest::qWaitFor([&] { return m_ui.shell() || (m_ui.login() && !m_ui.login()->busy()); }, 30000);
+        settle();
+    }
+
+    int faults() const { return m_faults; }
+    const Ledger &ledger() const { return m_ledger; }
+    QString marker(int n) const { return QStringLiteral("Soak %1-%2").arg(m_seed).arg(n); }
+
+private:
+    bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(m_rng) < percent; }
+    int below(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
+
+    // Types into whatever has the keyboard focus, as a keyboard does.
+    void typeText(const QString &text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(m_ui.window(), &press);
+            QCoreApplication::sendEvent(m_ui.window(), &release);
+        }
+    }
+
+    int randomPage()
+    {
+        static const int pages[] = {0, 4, 1, 2, 3, 10, 5, 7, 8};
+        return pages[below(int(std::size(pages)))];
+    }
+
+    // Lets the screen answer: a short pause with events running, as a user looks before the next step.
+    void settle(int least = 150, int most = 700) { QTest::qWait(least + below(most - least)); }
+
+    void closePushed()
+    {
+        for (int i = 0; i < 4 && m_ui.shell() && m_ui.shell()->depth() > 0; ++i) {
+            m_ui.key(Qt::Key_Escape);
+            QTest::qWait(120);
+        }
+    }
+
+    QList<QQuickItem *> visibleItemsStartingWith(const QString &prefix) const
+    {
+        QList<QQuickItem *> out;
+        for (QQuickItem *item : AppWindow::objectsOf<QQuickItem>(m_ui.window())) {
+            if (item->objectName().startsWith(prefix) && item->isVisible() && item->isEnabled()
+                && m_ui.item(item->objectName()) == item)
+                out.append(item);
+        }
+        return out;
+    }
+
+    bool openPage(int page)
+    {
+        ensureSignedIn();
+        PartnerShell *shell = m_ui.shell();
+        if (!shell)
+            return false;
+        if ((page == 7 || page == 8) && !shell->financeAllowed())
+            page = 0;
+        if (!m_ui.click(QStringLiteral("partner-menu-%1").arg(page)))
+            shell->choose(page);
+        settle(300, 1200);
+        return m_ui.shell() && m_ui.shell()->page() == page;
+    }
+
+    void reload()
+    {
+        ensureSignedIn();
+        m_ui.key(Qt::Key_F5);
+        settle(300, 1500);
+    }
+
+    void search()
+    {
+        ensureSignedIn();
+        static const QStringList words
+            = {QStringLiteral("Porto"), QStringLiteral("70"), QStringLiteral("lis"),
+               QStringLiteral("#7"),    QStringLiteral("ç"),  QStringLiteral("zz")};
+        QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
+        typeText(words.at(below(int(words.size()))));
+        settle();
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
+        settle(50, 200);
+    }
+
+    void openDetail()
+    {
+        if (!openPage(chance(50) ? 5 : 1))
+            return;
+        (void)QTest::qWaitFor(
+            [&] { return !visibleItemsStartingWith(QStringLiteral("history-view-")).isEmpty(); }, 4000);
+        const QList<QQuickItem *> views = visibleItemsStartingWith(QStringLiteral("history-view-"));
+        if (views.isEmpty() || !m_ui.click(views.at(below(int(views.size())))))
+            return;
+        (void)QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("transport-detail")); }, 5000);
+        settle(400, 1500);
+        if (chance(60) && m_ui.click(QStringLiteral("transport-files-shortcut"))) {
+            settle(300, 900);
+            const QList<QQuickItem *> files = visibleItemsStartingWith(QStringLiteral("transport-file-"));
+            if (!files.isEmpty())
+                m_ui.click(files.at(below(int(files.size()))));
+            settle();
+            m_ui.key(Qt::Key_Escape);
+        }
+        settle();
+        closePushed();
+    }
+
+    void chooseDates()
+    {
+        if (!openPage(5))
+            return;
+        if (!m_ui.click(QStringLiteral("history-start")))
+            return;
+        const QList<QObject *> dialogs
+            = AppWindow::objectsOf<QObject>(m_ui.window(), QStringLiteral("date-dialog"));
+        QObject *dialog = dialogs.isEmpty() ? nullptr : dialogs.constLast();
+        if (!dialog || !QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000))
+            return;
+        const QDate day = QDate::currentDate().addDays(-below(400));
+        QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, day.toString(Qt::ISODate)));
+        QMetaObject::invokeMethod(dialog, "close");
+        settle(400, 1500);
+    }
+
+    static int entries(QQuickItem *choice) { return choice ? choice->property("count").toInt() : 0; }
+
+    // Picks an entry of a choice through its own signal, as the open list does.
+    bool pick(const QString &name, bool waitForEntries = true)
+    {
+        QQuickItem *choice = m_ui.item(name);
+        if (!choice)
+            return false;
+        if (waitForEntries && !QTest::qWaitFor([&] { return entries(m_ui.item(name)) > 1; }, 6000))
+            return false;
+        choice = m_ui.item(name);
+        const int count = entries(choice);
+        if (count < 1)
+            return false;
+        QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, count > 1 ? 1 + below(count - 1) : 0));
+        QTest::qWait(60);
+        return true;
+    }
+
+    void request(bool send)
+    {
+        if (!openPage(2))
+            return;
+        PartnerRequestForm *form = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                QQuickItem *page = m_ui.item(QStringLiteral("partner-new"));
+                form = page ? page->property("form").value<PartnerRequestForm *>() : nullptr;
+                return form && !form->loading();
+            },
+            15000);
+        if (!form || form->loading() || form->optionsMissing())
+            return;
+        for (const QString &side : {QStringLiteral("origin"), QStringLiteral("destination")}) {
+            if (!pick(QStringLiteral("request-%1Country").arg(side), false)
+                || !pick(QStringLiteral("request-%1State").arg(side))
+                || !pick(QStringLiteral("request-%1City").arg(side)))
+                return;
+        }
+        pick(QStringLiteral("request-cargo"), false);
+        const QString marker = this->marker(++m_requestCount);
+        m_ui.type(QStringLiteral("request-quantity"), QStringLiteral("2"));
+        m_ui.type(QStringLiteral("request-freights"), QStringLiteral("1"));
+        m_ui.type(QStringLiteral("request-offer"), QStringLiteral("410,25"));
+        m_ui.type(QStringLiteral("request-originName"), marker);
+        m_ui.type(QStringLiteral("request-originPhone"), QStringLiteral("220000000"));
+        m_ui.type(QStringLiteral("request-destinationName"), QStringLiteral("Destino"));
+        m_ui.type(QStringLiteral("request-destinationPhone"), QStringLiteral("210000000"));
+        QPointer<PartnerRequestForm> guarded(form);
+        if (send) {
+            if (!m_ui.click(QStringLiteral("request-send"))
+                || !QTest::qWaitFor([&] { return m_ui.popupOpen(QStringLiteral("request-confirm-dialog")); },
+                                    3000))
+                return;
+            m_ui.click(QStringLiteral("request-confirm-yes"));
+        } else if (!m_ui.click(QStringLiteral("request-draft"))) {
+            return;
+        }
+        // The form is gone once a save succeeded (the shell opens the list); a failure keeps it with its
+        // message.
+        (void)QTest::qWaitFor([&] { return !guarded || guarded->saved() || guarded->failed(); }, 60000);
+        const bool done = !guarded || guarded->saved();
+        m_ledger.requests.insert(
+            marker, done ? (send ? Ledger::Outcome::Sent : Ledger::Outcome::Saved) : Ledger::Outcome::Failed);
+        settle();
+    }
+
+    void cancelDraft()
+    {
+        if (!openPage(3))
+            return;
+        (void)QTest::qWaitFor(
+            [&] { return !visibleItemsStartingWith(QStringLiteral("requests-cancel-")).isEmpty(); }, 4000);
+        const QList<QQuickItem *> buttons = visibleItemsStartingWith(QStringLiteral("requests-cancel-"));
+        if (buttons.isEmpty())
+            return;
+        QQuickItem *button = buttons.at(below(int(buttons.size())));
+        const QString number = button->objectName().mid(QStringLiteral("requests-cancel-").size());
+        if (number.contains(u'-') || !m_ui.click(button))
+            return;
+        if (!QTest::qWaitFor([&] { return m_ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")); },
+                             3000))
+            return;
+        if (chance(25)) {
+            m_ui.click(QStringLiteral("requests-cancel-confirm-no"));
+            return;
+        }
+        m_ui.click(QStringLiteral("requests-cancel-confirm-yes"));
+        // The row leaves the list when the service took the cancel.
+        if (QTest::qWaitFor([&] { return !m_ui.shows(QStringLiteral("requests-cancel-") + number); }, 20000))
+            m_ledger.cancelled.insert(number);
+        settle();
+    }
+
+    void finance()
+    {
+        if (!openPage(chance(50) ? 7 : 8) || m_ui.shell()->page() < 7)
+            return;
+        (void)QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("finance-search")); }, 5000);
+        if (m_ui.click(QStringLiteral("finance-search"))) {
+            settle(400, 1500);
+            const QList<QQuickItem *> copies = visibleItemsStartingWith(QStringLiteral("finance-copy-"));
+            for (QQuickItem *copy : copies) {
+                if (copy->objectName() != u"finance-copy-progress") {
+                    m_ui.click(copy);
+                    break;
+                }
+            }
+        }
+        settle(300, 1200);
+    }
+
+    void profile()
+    {
+        ensureSignedIn();
+        if (!m_ui.click(QStringLiteral("partner-settings")))
+            return;
+        if (QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("settings-profile-open")); }, 3000)
+            && m_ui.click(QStringLiteral("settings-profile-open"))) {
+            (void)QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("profile-send")); }, 8000);
+            m_ui.click(QStringLiteral("profile-send")); // untouched: says there is nothing to send
+            settle(400, 1200);
+        }
+        closePushed();
+    }
+
+    void help()
+    {
+        ensureSignedIn();
+        if (!m_ui.click(QStringLiteral("partner-menu-9")))
+            QTest::keyClick(m_ui.window(), Qt::Key_F1);
+        settle(100, 300);
+        for (int i = below(5); i >= 0; --i) {
+            m_ui.click(QStringLiteral("help-next"));
+            QTest::qWait(60);
+        }
+        m_ui.click(QStringLiteral("help-previous"));
+        closePushed();
+    }
+
+    void language()
+    {
+        ensureSignedIn();
+        if (!m_ui.click(QStringLiteral("partner-settings")))
+            return;
+        if (!QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("settings-language")); }, 3000))
+            return;
+        // Portuguese, English and Finnish most of the time: the texts that differ the most in length.
+        pick(QStringLiteral("settings-language"), false);
+        m_ui.click(QStringLiteral("settings-save"));
+        settle(300, 1000);
+        closePushed();
+    }
+
+    void signOutAndIn()
+    {
+        ensureSignedIn();
+        if (m_ui.click(QStringLiteral("partner-menu-logout")))
+            (void)QTest::qWaitFor([&] { return m_ui.login() != nullptr; }, 10000);
+        settle();
+        ensureSignedIn();
+    }
+
+    void testSession()
+    {
+        ensureSignedIn();
+        if (!m_ui.click(QStringLiteral("partner-menu-logout"))
+            || !QTest::qWaitFor([&] { return m_ui.login() && !m_ui.login()->busy(); }, 10000))
+            return;
+        if (m_ui.click(QStringLiteral("test-login"))
+            && QTest::qWaitFor([&] { return m_ui.shell() || !m_ui.login()->busy(); }, 30000)
+            && m_ui.shell()) {
+            openPage(randomPage());
+            openPage(randomPage());
+            m_ui.click(QStringLiteral("partner-menu-logout"));
+            (void)QTest::qWaitFor([&] { return m_ui.login() != nullptr; }, 10000);
+        }
+        ensureSignedIn();
+    }
+
+    void injectFault()
+    {
+        static const QStringList actionNames = {QStringLiteral("*"),
+                                                QStringLiteral("Trans.Partner.History"),
+                                                QStringLiteral("Trans.Partner.Agenda"),
+                                                QStringLiteral("Trans.Partner.Requests"),
+                                                QStringLiteral("Trans.Partner.Save"),
+                                                QStringLiteral("Trans.Partner.Cancel"),
+                                                QStringLiteral("Trans.Partner.Combos"),
+                                                QStringLiteral("Trans.Partner.Documents"),
+                                                QStringLiteral("Trans.Finance.Statement"),
+                                                QStringLiteral("Trans.Finance.Debt"),
+                                                QStringLiteral("Trans.Profile.Read"),
+                                                QStringLiteral("Entity.User.Login")};
+        QJsonObject rule {{QStringLiteral("action"), actionNames.at(below(int(actionNames.size())))},
+                          {QStringLiteral("times"), 1 + below(3)}};
+        switch (below(9)) {
+        case 0:
+            rule.insert(QStringLiteral("delayMs"), 2000 + below(8000)); // a stall
+            break;
+        case 1:
+            rule.insert(QStringLiteral("status"), chance(50) ? 500 : 503);
+            break;
+        case 2:
+            rule.insert(QStringLiteral("garbage"), true);
+            break;
+        case 3:
+            rule.insert(QStringLiteral("malformed"), true); // a cut body
+            break;
+        case 4:
+            rule.insert(QStringLiteral("drop"), true);
+            break;
+        case 5:
+            rule.insert(QStringLiteral("trickleMs"), 5 + below(30));
+            break;
+        case 6:
+            // The partner session ends under the client.
+            rule.insert(QStringLiteral("fault"), QStringLiteral("Sessao_Parceiro_Invalida"));
+            break;
+        case 7:
+            rule.insert(QStringLiteral("error"), QStringLiteral("9"));
+            break;
+        default:
+            rule.insert(QStringLiteral("status"), 502);
+            break;
+        }
+        if (m_service.setRules(QJsonArray {rule}))
+            ++m_faults;
+        // The fault stays until used or replaced; now and then the service recovers at once.
+        if (chance(20))
+            m_service.setRules({});
+    }
+
+    AppWindowDriver &m_ui;
+    ServiceProcess &m_service;
+    std::mt19937 m_rng;
+    quint32 m_seed;
+    int m_faults = 0;
+    int m_requestCount = 0;
+    Ledger m_ledger;
+};
+
+// Compares what the service kept with what the screens said, from the service's own database.
+QStringList checkLedger(const QString &database, const Walk &walk, const Ledger &ledger, int *checked)
+{
+    QStringList problems;
+    *checked = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("soak-ledger"));
+        db.setDatabaseName(database);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            return {QStringLiteral("the service's database does not open: ") + database};
+        QHash<QString, QList<std::pair<QString, bool>>> rows; // marker → (number, sent)
+        QHash<QString, bool> removed;
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT pedido, nome_origem, marcado, removed FROM requests"));
+        query.exec();
+        while (query.next()) {
+            const QString number = query.value(0).toString();
+            rows[query.value(1).toString()].append({number, query.value(2).toInt() == 1});
+            removed.insert(number, query.value(3).toInt() == 1);
+        }
+        for (auto it = ledger.requests.begin(); it != ledger.requests.end(); ++it) {
+            ++*checked;
+            const auto &found = rows.value(it.key());
+            if (found.size() > 1)
+                problems << QStringLiteral("%1 is kept %2 times").arg(it.key()).arg(found.size());
+            else if (it.value() != Ledger::Outcome::Failed && found.isEmpty())
+                problems
+                    << QStringLiteral("%1 was shown as saved but the service does not have it").arg(it.key());
+            else if (it.value() == Ledger::Outcome::Sent && !found.constFirst().second)
+                problems << QStringLiteral("%1 was shown as sent but is not sent").arg(it.key());
+        }
+        for (const QString &number : ledger.cancelled) {
+            ++*checked;
+            if (!removed.value(number))
+                problems
+                    << QStringLiteral("request %1 was shown as cancelled but is still there").arg(number);
+        }
+        // Requests of the walk that no screen step recorded would mean a save the walk never asked for.
+        for (auto it = rows.begin(); it != rows.end(); ++it) {
+            if (it.key().startsWith(walk.marker(0).chopped(1)) && !ledger.requests.contains(it.key()))
+                problems << QStringLiteral("%1 is kept but was never saved").arg(it.key());
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("soak-ledger"));
+    return problems;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Balimor's endurance run."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("minutes"), QStringLiteral("How long the walk lasts."),
+                      QStringLiteral("m"), QStringLiteral("2")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("The walk's seed (random when absent)."),
+                      QStringLiteral("n")});
+    parser.addOption(
+        {QStringLiteral("service"), QStringLiteral("The calvora-sim program."), QStringLiteral("path")});
+    parser.addOption({QStringLiteral("large"), QStringLiteral("The local service's large world.")});
+    parser.addOption({QStringLiteral("stall-limit"),
+                      QStringLiteral("The longest stall of the window allowed, in milliseconds."),
+                      QStringLiteral("ms"), QStringLiteral("250")});
+    parser.addOption({QStringLiteral("warm-up"),
+                      QStringLiteral("Share of the run before memory is first read."),
+                      QStringLiteral("share"), QStringLiteral("0.3")});
+    parser.process(app);
+
+    const double minutes = parser.value(QStringLiteral("minutes")).toDouble();
+    const quint32 seed = parser.isSet(QStringLiteral("seed")) ? parser.value(QStringLiteral("seed")).toUInt()
+                                                              : std::random_device {}();
+    std::printf("soak: seed %u, %.1f minutes\n", seed, minutes);
+    std::fflush(stdout);
+
+    QTemporaryDir dir;
+    ServiceProcess service;
+    const QString database = dir.filePath(QStringLiteral("service.sqlite"));
+    if (!service.start(parser.value(QStringLiteral("service")), database,
+                       parser.isSet(QStringLiteral("large")))) {
+        std::fprintf(stderr, "soak: the local service did not start\n");
+        return 1;
+    }
+    qputenv("BALIMOR_PRODUCTION_ADDRESS", service.productionAddress().toUtf8());
+    qputenv("BALIMOR_PRODUCTION_HOST", service.productionAddress().toUtf8());
+    qputenv("BALIMOR_TEST_ADDRESS", service.testAddress().toUtf8());
+
+    const QString prefsFile = dir.filePath(QStringLiteral("Balimor.ini"));
+    SettingsPreferences prefs(prefsFile);
+    Preferences::setInstance(&prefs);
+    MemorySecureStore store;
+    SecureStore::setInstance(&store);
+    CountingUrlLauncher launcher;
+    UrlLauncher::setInstance(&launcher);
+    QmlWarnings::install();
+    StallMonitor stalls;
+    QObject::connect(&service, &ServiceProcess::largeReplyServed, &stalls, &StallMonitor::excuseFor);
+
+    int actions = 0;
+    int hangs = 0;
+    qint64 rssWarm = 0;
+    QString longestAction;
+    qint64 longestActionMs = 0;
+    {
+        AppWindowDriver ui(QSize(1280, 800));
+        if (!ui.window()) {
+            std::fprintf(stderr, "soak: the window did not open\n");
+            return 1;
+        }
+        Walk walk(ui, service, seed);
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 duration = qint64(minutes * 60000);
+        const qint64 warmUp = qint64(duration * parser.value(QStringLiteral("warm-up")).toDouble());
+        walk.ensureSignedIn();
+        walk.tour();
+        stalls.start();
+        while (clock.elapsed() < duration) {
+            QElapsedTimer step;
+            step.start();
+            const QString name = walk.step();
+            ++actions;
+            if (step.elapsed() > longestActionMs) {
+                longestActionMs = step.elapsed();
+                longestAction = name;
+            }
+            // Every wait of a step is bounded; a step far past them all means the walk could not go on.
+            if (step.elapsed() > 120000)
+                ++hangs;
+            if (!rssWarm && clock.elapsed() >= warmUp) {
+                QTest::qWait(500);
+                rssWarm = residentBytes();
+            }
+        }
+        stalls.stop();
+        service.setRules({});
+        const qint64 rssEnd = residentBytes();
+
+        int checked = 0;
+        const QStringList lost = checkLedger(database, walk, walk.ledger(), &checked);
+        QSettings stored(prefsFile, QSettings::IniFormat);
+        const bool prefsRead = stored.status() == QSettings::NoError && !stored.allKeys().isEmpty();
+
+        const double growth = rssWarm ? 100.0 * double(rssEnd - rssWarm) / double(rssWarm) : 0;
+        std::printf("soak: actions %d, faults injected %d, attachments and copies opened %d\n", actions,
+                    walk.faults(), launcher.opened);
+        std::printf("soak: longest step %lld ms (%s), steps past their bound %d\n", longestActionMs,
+                    qPrintable(longestAction), hangs);
+        std::printf("soak: longest window stall %lld ms, %lld ms while a large reply was read\n",
+                    stalls.longest(), stalls.longestExcused());
+        std::printf("soak: QML warnings and errors %d, other warnings %d\n", QmlWarnings::qml(),
+                    QmlWarnings::other());
+        std::printf("soak: resident memory %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
+                    rssWarm / 1048576.0, rssEnd / 1048576.0, growth);
+        std::printf(
+            "soak: requests and cancels checked against the service %d, problems %lld; preferences %s\n",
+            checked, qlonglong(lost.size()), prefsRead ? "read" : "DO NOT READ");
+        for (const QString &problem : lost)
+            std::printf("soak: lost: %s\n", qPrintable(problem));
+
+        QStringList failures;
+        if (hangs > 0)
+            failures << QStringLiteral("a step hung");
+        const qint64 stallLimit = parser.value(QStringLiteral("stall-limit")).toLongLong();
+        if (stalls.longest() > stallLimit)
+            failures << QStringLiteral("the window stalled past %1 ms").arg(stallLimit);
+        if (QmlWarnings::qml() > 0)
+            failures << QStringLiteral("QML warnings");
+        if (growth > 10)
+            failures << QStringLiteral("memory grew past 10 %");
+        if (!lost.isEmpty())
+            failures << QStringLiteral("the service's record differs from what the screens said");
+        if (!prefsRead)
+            failures << QStringLiteral("the preferences file does not read");
+        std::printf("soak: %s (seed %u)\n",
+                    failures.isEmpty() ? "PASSED"
+                                       : qPrintable(QStringLiteral("FAILED: ") + failures.join(u", ")),
+                    seed);
+        std::fflush(stdout);
+        UrlLauncher::setInstance(nullptr);
+        SecureStore::setInstance(nullptr);
+        Preferences::setInstance(nullptr);
+        return failures.isEmpty() ? 0 : 1;
+    }
+}

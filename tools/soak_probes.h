@@ -1,0 +1,70 @@
+#pragma once
+
+// What the endurance run measures and whom it talks to: the local service in a process of its own, the
+// window's stalls, the console's QML warnings and the process's resident memory.
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QObject>
+#include <QProcess>
+#include <QTimer>
+
+// calvora-sim started on a free loopback port with a database file, its misbehaviour set over HTTP. It
+// reports each reply large enough that reading it may hold the window up.
+class ServiceProcess : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~ServiceProcess() override;
+    bool start(const QString &program, const QString &database, bool large);
+    QString productionAddress() const;
+    QString testAddress() const;
+    // Replaces the service's misbehaviour with these rules (none: it behaves).
+    bool setRules(const QJsonArray &rules);
+
+signals:
+    void largeReplyServed(qint64 bytes);
+
+private:
+    void readLines();
+
+    QProcess m_process;
+    int m_port = 0;
+    QByteArray m_pending;
+};
+
+// The longest gap between two turns of the event loop, seen by a 1 ms timer. A gap that begins while a
+// large reply is being read is kept apart: that read is measured on its own.
+class StallMonitor : public QObject
+{
+    Q_OBJECT
+
+public:
+    void start();
+    void stop();
+    qint64 longest() const { return m_longest; }
+    qint64 longestExcused() const { return m_longestExcused; }
+    // A reply of this size has just been sent: gaps in the time its reading may take are excused.
+    void excuseFor(qint64 bytes);
+
+private:
+    void tick();
+
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_excusedUntil = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestExcused = 0;
+};
+
+// Counts the console's warnings, QML's apart, and still prints them.
+namespace QmlWarnings {
+void install();
+int qml();
+int other();
+} // namespace QmlWarnings
+
+// The process's resident set size, in bytes.
+qint64 residentBytes();
