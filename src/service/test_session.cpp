@@ -1,6 +1,5 @@
 #include "service/test_session.h"
 
-#include "platform/deployment_settings.h"
 #include "service/api_endpoint.h"
 #include "service/failures.h"
 #include "service/xml_reading_p.h"
@@ -11,7 +10,7 @@ std::function<CustomerSoap()> soapFactory = [] { return CustomerSoap(); };
 
 QCoro::Task<SessionMap> open(QString languageTag)
 {
-    if (!TestMode::isSet() || ApiEndpoint::current().toString() != DeploymentSettings::testAddress())
+    if (!TestMode::isSet() || ApiEndpoint::current() != ApiEndpoint::testAddress())
         throw FormatFailure(QStringLiteral("Test API not selected"));
 
     TextMap sent;

@@ -74,7 +74,8 @@ public:
         QString day; // an isoDate, "" for none
     };
 
-    void build(const Rows &rows);
+    // statusOf gives the status code a row is filtered by (its "Estado" when empty).
+    void build(const Rows &rows, const std::function<QString(const Row &)> &statusOf = {});
     // The positions of the rows that pass, in their order; within: only these rows can pass.
     QList<qsizetype> filter(const Query &query, const QList<qsizetype> *within = nullptr) const;
     // A text in lower case as rows are searched: character for character.
@@ -140,6 +141,9 @@ public:
         Opener opener;
         QString reloadKey;
         QString initialStatus;
+        // The status code a row is filtered and offered under, when its owner classifies rows its own
+        // way; the row's "Estado" when not set. A row whose code is empty shows under "all" only.
+        std::function<QString(const Row &)> statusOf;
     };
 
     // The dates of the calendar the dialogs and the calendar offer.
