@@ -81,6 +81,11 @@ public:
     // profile, from 0) as the firm's own systems might, unchecked: a stored text longer than a proposal may
     // carry, for instance. Returns false for another field name or an unknown address.
     bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
+    // Stores a transport's state as the firm's own systems might, unchecked: its code ("Estado"), its
+    // description ("Estado_Descricao") and its "Anulado" text, whatever they say together. Returns false
+    // for an unknown transport.
+    bool storeTransportState(qint64 agenda, const QString &estado, const QString &description,
+                             const QString &annulled);
 
 signals:
     // One SOAP request answered: its path, action, HTTP status and reply size. Never a parameter, a

@@ -366,6 +366,19 @@ bool SimServer::storeProfileAddressField(int entity, int position, const QString
     return q.exec() && q.numRowsAffected() == 1;
 }
 
+bool SimServer::storeTransportState(qint64 agenda, const QString &estado, const QString &description,
+                                    const QString &annulled)
+{
+    QSqlQuery q(m_store.db());
+    q.prepare(QStringLiteral(
+        "UPDATE transports SET estado = ?, estado_descricao = ?, anulado = ? WHERE agenda = ?"));
+    q.bindValue(0, estado);
+    q.bindValue(1, description);
+    q.bindValue(2, annulled);
+    q.bindValue(3, agenda);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
 bool SimServer::settleProfileRequest(int entity, bool approve)
 {
     QSqlDatabase &db = m_store.db();
@@ -535,6 +548,12 @@ void CalvoraSimulator::clearReceived()
 bool CalvoraSimulator::settleProfileRequest(int entity, bool approve)
 {
     return m_server && m_server->settleProfileRequest(entity, approve);
+}
+
+bool CalvoraSimulator::storeTransportState(qint64 agenda, const QString &estado, const QString &description,
+                                           const QString &annulled)
+{
+    return m_server && m_server->storeTransportState(agenda, estado, description, annulled);
 }
 
 bool CalvoraSimulator::storeProfileAddressField(int entity, int position, const QString &field,

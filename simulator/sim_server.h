@@ -27,6 +27,8 @@ public:
     QList<CalvoraSimulator::ReceivedRequest> received;
     bool settleProfileRequest(int entity, bool approve);
     bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
+    bool storeTransportState(qint64 agenda, const QString &estado, const QString &description,
+                             const QString &annulled);
 
 signals:
     // One SOAP request answered: its path, action, HTTP status and reply size (nothing else of it).

@@ -114,6 +114,7 @@ void App::setSession(std::optional<SessionMap> session)
 
 void App::onSignedIn(const SessionMap &session)
 {
+    m_handedSignIn.reset();
     m_testAttempts = 0;
     setSession(session);
 }
@@ -131,10 +132,11 @@ void App::changeLanguage(const QString &tag)
 
 void App::startTest()
 {
+    m_handedSignIn.reset();
     TestMode::set(true);
     // The endpoint change and the new counter make one new login screen, not two.
     m_holdIdentity = true;
-    ApiEndpoint::setCurrent(QUrl(DeploymentSettings::testAddress()));
+    ApiEndpoint::setCurrent(ApiEndpoint::testAddress());
     m_holdIdentity = false;
     if (m_session)
         setSession(std::nullopt);
@@ -162,6 +164,35 @@ QCoro::Task<> App::restoreEndpoint()
     } catch (const std::exception &) {
         // an unusable stored address keeps the current one; the login screen reports the sign-in
     }
+}
+
+void App::leaveTest(const QString &userName, const QString &password)
+{
+    TestMode::set(false);
+    m_handedSignIn = std::pair(userName, password);
+    leavingTest();
+}
+
+QCoro::Task<> App::leavingTest()
+{
+    QPointer<App> self = this;
+    // The address and the counter change together: one new login screen, made once both are back.
+    m_holdIdentity = true;
+    try {
+        co_await Config::load(); // puts the stored address back as the current one
+    } catch (const std::exception &) {
+        // an unusable stored address: the new screen's sign-in reports it
+    }
+    if (!self)
+        co_return;
+    m_holdIdentity = false;
+    m_testAttempts = 0;
+    emit loginIdentityChanged();
+}
+
+std::optional<std::pair<QString, QString>> App::takeHandedSignIn()
+{
+    return std::exchange(m_handedSignIn, std::nullopt);
 }
 
 void App::endpointChanged()

@@ -9,6 +9,9 @@
 #include <QQmlEngine>
 #include <QUrl>
 
+#include <optional>
+#include <utility>
+
 // The root state of the client: the signed-in session (absent while signed out), the interface language
 // before sign-in, the switch into a test session, sign-out, and the reaction to a change of the API
 // address. One instance lives for the whole run; its view shows the login screen or the partner shell.
@@ -52,6 +55,13 @@ public:
     Q_INVOKABLE void startTest();
     // Ends the session and puts the stored address back.
     Q_INVOKABLE void logout();
+    // An ordinary sign-in typed on the login screen of a test start (one whose test sign-in failed): the
+    // test is over. The test-mode flag goes off, the stored address comes back and the test attempt
+    // counter goes to 0, together, which gives one fresh login screen; that screen signs in with these
+    // credentials, as an ordinary sign-in that shows its own outcome and keeps its password.
+    void leaveTest(const QString &userName, const QString &password);
+    // The credentials handed to the next login screen by leaveTest, once.
+    std::optional<std::pair<QString, QString>> takeHandedSignIn();
     // Shows a short notification at the bottom of the window. It belongs to the window, not to a screen,
     // so a text shown just before a page switch or a pop stays visible after it; a new one replaces the
     // one shown.
@@ -69,6 +79,7 @@ signals:
 private:
     QCoro::Task<> loadSettings();
     QCoro::Task<> restoreEndpoint();
+    QCoro::Task<> leavingTest();
     void endpointChanged();
     void setSession(std::optional<SessionMap> session);
     void updateLocale();
@@ -78,6 +89,7 @@ private:
     QString m_languageTag = QStringLiteral("pt-PT");
     bool m_languageChosen = false;
     bool m_holdIdentity = false;
+    std::optional<std::pair<QString, QString>> m_handedSignIn;
     QString m_localeTag;
     QMetaObject::Connection m_endpointConnection;
 };

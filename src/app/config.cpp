@@ -34,7 +34,7 @@ QCoro::Task<Config> Config::load()
     // Earlier versions could keep the test service as the stored address; it belongs to test sessions
     // only, so such a store goes back to the production service.
     if (const std::optional<QString> stored = co_await storedServer(store)) {
-        if (ApiEndpoint::parse(*stored) == QUrl(DeploymentSettings::testAddress())) {
+        if (ApiEndpoint::parse(*stored) == ApiEndpoint::testAddress()) {
             const QString production = DeploymentSettings::productionAddress();
             co_await store.writeText(apiKey, production);
             co_await store.writeText(serverKey, production);

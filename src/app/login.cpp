@@ -20,6 +20,12 @@
 
 namespace {
 
+// Set while the saved password is an older one that the store would neither replace nor remove.
+QString passwordRefusedKey()
+{
+    return QStringLiteral("passwordRefused");
+}
+
 // A sign-in refused because the account is not a partner: the service refused the partner session, or
 // its check answered that the account is not a partner.
 bool refusedAsNonPartner(const std::exception &failure)
@@ -208,6 +214,16 @@ QCoro::Task<> Login::loadLogin()
     if (!self || !shown())
         co_return;
 
+    // The screen before this one ended a test start with an ordinary sign-in: this one makes it.
+    if (const auto handed = m_app->takeHandedSignIn()) {
+        setUserName(handed->first);
+        setPassword(handed->second);
+        m_version = version;
+        emit makerLineChanged();
+        go();
+        co_return;
+    }
+
     if (m_app->testStarted()) {
         const QString credentials = DeploymentSettings::testCredentials();
         setUserName(credentials);
@@ -221,11 +237,16 @@ QCoro::Task<> Login::loadLogin()
     bool available = false;
     if (config && config->biometric) {
         try {
-            Biometrics &check = Biometrics::instance();
-            bool usable = co_await check.canCheck();
+            // Not while the saved password is an older one that the store would not remove.
+            const bool refused
+                = (co_await Preferences::instance().readBool(passwordRefusedKey())).value_or(false);
             if (!self)
                 co_return;
-            if (!usable)
+            Biometrics &check = Biometrics::instance();
+            bool usable = !refused && co_await check.canCheck();
+            if (!self)
+                co_return;
+            if (!usable && !refused)
                 usable = co_await check.deviceSupported();
             if (!self)
                 co_return;
@@ -272,10 +293,17 @@ QCoro::Task<> Login::signIn()
     const bool testStarted = app && app->testStarted();
     try {
         const QString credentials = DeploymentSettings::testCredentials();
-        const bool test = user.toLower() == credentials && password == credentials;
+        // The user name is compared without regard to letter case, the password exactly.
+        const bool test = user.compare(credentials, Qt::CaseInsensitive) == 0 && password == credentials;
         if (test && !testStarted) {
             if (app)
                 app->startTest(); // this screen is replaced; the new one signs in
+            co_return;
+        }
+        if (!test && testStarted) {
+            // A failed test start is over: a fresh screen with the stored address makes this sign-in.
+            if (app)
+                app->leaveTest(user, password);
             co_return;
         }
         if (!test)
@@ -309,19 +337,31 @@ QCoro::Task<> Login::signIn()
 // Without any credential store on this desktop the password is simply not kept, and biometric sign-in
 // stays unavailable (there is nothing to tell). A store that is there but cannot take it (its prompt to
 // create or unlock a keyring dismissed, or unable to show one, or refusing the write) does not stop the
-// sign-in either, since the credentials were right: the password is kept nowhere, and biometric sign-in is
-// switched off so that an older password saved before can never be sent in its place. False in that case: the
-// partner is told.
+// sign-in either, since the credentials were right. Then no password may stay behind for a biometric
+// sign-in to send in place of this one: the older saved password is removed and biometric sign-in is
+// switched off; should the store refuse the removal too, the preferences remember that the saved password
+// is not this account's, and biometric sign-in is not offered until a password is saved again. False in
+// that case: the partner is told.
 QCoro::Task<bool> Login::keepPassword(QString password)
 {
+    Preferences &store = Preferences::instance();
     try {
         co_await SecureStore::instance().writeText(SecureStore::passwordKey, password);
+        if ((co_await store.readBool(passwordRefusedKey())).value_or(false))
+            co_await store.remove(passwordRefusedKey());
         co_return true;
     } catch (const Failure &) {
     }
-    Preferences &store = Preferences::instance();
     co_await store.writeBool(QStringLiteral("biometric"), false);
     co_await store.writeBool(QStringLiteral("biometricAutomatic"), false);
+    bool removed = true;
+    try {
+        co_await SecureStore::instance().remove(SecureStore::passwordKey);
+    } catch (const Failure &) {
+        removed = false;
+    }
+    if (!removed)
+        co_await store.writeBool(passwordRefusedKey(), true);
     co_return false;
 }
 

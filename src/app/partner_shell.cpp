@@ -29,6 +29,10 @@ void PartnerShell::setApp(App *app)
     m_app = app;
     if (m_app) {
         connect(m_app, &App::sessionChanged, this, [this] {
+            // Signed out: the login screen is about to replace the shell, and its pages must not read
+            // again with an empty session.
+            if (!m_app->signedIn())
+                return;
             emit sessionChanged();
             emit menuChanged();
             emit titleChanged();

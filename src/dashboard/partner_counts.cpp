@@ -6,26 +6,51 @@
 
 #include <QSet>
 
-PartnerFreightCounts::PartnerFreightCounts(const Rows &freight)
+PartnerFreightState partnerFreightState(const Row &row)
 {
     // The labels are compared in English, whatever the user's language.
-    const StatusTexts english(QStringLiteral("GB"));
+    static const StatusTexts english(QStringLiteral("GB"));
+    const QString label = english.label(row);
+    if (flag(row.value(u"Anulado")) || label == u"Cancelled")
+        return PartnerFreightState::Cancelled;
+    if (row.value(u"Estado") == u"F" || label == u"Completed")
+        return PartnerFreightState::Completed;
+    if (label == u"Confirmed" || label == u"In planning" || label == u"Pending" || label == u"In progress")
+        return PartnerFreightState::Pending;
+    return PartnerFreightState::Unknown;
+}
+
+QString partnerFreightStatus(const Row &row)
+{
+    if (partnerFreightState(row) == PartnerFreightState::Completed)
+        return QStringLiteral("F");
+    // A cancelled freight that still carries the code "F" is not among the completed ones.
+    const QString code = row.value(u"Estado");
+    return code == u"F" ? QString() : code;
+}
+
+PartnerFreightCounts::PartnerFreightCounts(const Rows &freight)
+{
     QSet<QString> seen;
     for (const Row &row : freight) {
         const QString number = row.value(u"Agenda");
         if (number.isEmpty() || seen.contains(number))
             continue;
         seen.insert(number);
-        const QString label = english.label(row);
-        if (flag(row.value(u"Anulado")) || label == u"Cancelled")
+        switch (partnerFreightState(row)) {
+        case PartnerFreightState::Cancelled:
             ++cancelled;
-        else if (row.value(u"Estado") == u"F" || label == u"Completed")
+            break;
+        case PartnerFreightState::Completed:
             ++completed;
-        else if (label == u"Confirmed" || label == u"In planning" || label == u"Pending"
-                 || label == u"In progress")
+            break;
+        case PartnerFreightState::Pending:
             ++pending;
-        else
+            break;
+        case PartnerFreightState::Unknown:
             ++unknown;
+            break;
+        }
     }
 }
 

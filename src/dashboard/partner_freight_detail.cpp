@@ -21,7 +21,8 @@ QCoro::Task<std::pair<Row, QList<Row>>> readFreight(SessionMap session, QString 
         throw FormatFailure(freightNotFoundMessage());
     PartnerBackend backend = PartnerBackend::factory(session);
     const Rows found = co_await backend.history(std::move(firstDay), std::move(lastDay), role, agenda);
-    if (found.size() != 1)
+    // The one row must be the freight asked for: a row of another freight is not shown under this number.
+    if (found.size() != 1 || found.constFirst().value(u"Agenda") != agenda)
         throw FormatFailure(freightNotFoundMessage());
     std::pair<QString, Rows> documents = co_await backend.documents(agenda, role);
     Row row = found.constFirst();

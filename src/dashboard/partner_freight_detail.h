@@ -19,7 +19,8 @@ class PartnerShell;
 // dashboard read it.
 QCoro::Task<Rows> readPartnerFreight(SessionMap session, QString firstDay, QString lastDay, QString role);
 
-// The message the detail fails with when the service has not exactly one freight for the number.
+// The message the detail fails with when the service has not exactly one freight for the number, or its
+// one row is of another freight.
 inline QString freightNotFoundMessage()
 {
     return QStringLiteral("Freight not found");

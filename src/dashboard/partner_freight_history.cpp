@@ -1,5 +1,6 @@
 #include "dashboard/partner_freight_history.h"
 
+#include "dashboard/partner_counts.h"
 #include "dashboard/partner_freight_detail.h"
 #include "texts/partner_dashboard_texts.h"
 #include "texts/request_texts.h"
@@ -68,6 +69,8 @@ TransportHistoryPage::Setup PartnerFreightHistory::setup(const SessionMap &sessi
     };
     setup.reloadKey = m_role;
     setup.initialStatus = m_status;
+    // The "completed" figure and the list it opens agree: "F" holds exactly the freight it counted.
+    setup.statusOf = partnerFreightStatus;
     return setup;
 }
 

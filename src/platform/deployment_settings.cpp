@@ -24,7 +24,7 @@ QString testAddress() { return setting("BALIMOR_TEST_ADDRESS", "https://test.cal
 QString fileServerHost() { return setting("BALIMOR_FILE_SERVER_HOST", "files.calvora.example"); }
 QString makerWebLabel() { return setting("BALIMOR_MAKER_WEB_LABEL", "www.balimor.example"); }
 QString contactAddress() { return setting("BALIMOR_CONTACT_ADDRESS", "support@balimor.example"); }
-QString privacyPageBase() { return setting("BALIMOR_PRIVACY_PAGE_BASE", "https://www.balimor.example/privacy"); }
+QString privacyPageBase() { return setting("BALIMOR_PRIVACY_PAGE_BASE", "https://www.balimor.example/privacy/"); }
 QString testCredentials() { return setting("BALIMOR_TEST_CREDENTIALS", "kyzo"); }
 
 } // namespace DeploymentSettings

@@ -154,11 +154,32 @@ EntityContact EntityContact::fromXml(const pugi::xml_node &element)
     return contact;
 }
 
+namespace {
+
+template<typename Item> bool idUnique(const QList<Item> &items, qsizetype index)
+{
+    const QString &id = items.at(index).id;
+    return std::count_if(items.cbegin(), items.cend(), [&](const Item &item) { return item.id == id; }) == 1;
+}
+
+} // namespace
+
+bool EntityProfile::addressIdentified(qsizetype index) const
+{
+    return idUnique(addresses, index);
+}
+
+bool EntityProfile::contactIdentified(qsizetype index) const
+{
+    return idUnique(contacts, index);
+}
+
 XmlElement profileProposal(const EntityProfile &profile, const QHash<QString, QString> &inputs)
 {
     XmlElement addresses {QStringLiteral("Addresses"), std::nullopt, {}};
-    for (const EntityAddress &address : profile.addresses) {
-        if (!address.editable)
+    for (qsizetype a = 0; a < profile.addresses.size(); ++a) {
+        const EntityAddress &address = profile.addresses.at(a);
+        if (!address.editable || !profile.addressIdentified(a))
             continue;
         bool changed = false;
         XmlElement element {QStringLiteral("Address"), std::nullopt, {}};
@@ -175,8 +196,9 @@ XmlElement profileProposal(const EntityProfile &profile, const QHash<QString, QS
     }
 
     XmlElement contacts {QStringLiteral("Contacts"), std::nullopt, {}};
-    for (const EntityContact &contact : profile.contacts) {
-        if (!contact.editable)
+    for (qsizetype c = 0; c < profile.contacts.size(); ++c) {
+        const EntityContact &contact = profile.contacts.at(c);
+        if (!contact.editable || !profile.contactIdentified(c))
             continue;
         XmlElement numbers {QStringLiteral("Numbers"), std::nullopt, {}};
         for (const EntityContactNumber &number : contact.numbers) {

@@ -88,6 +88,12 @@ struct EntityProfile
     bool pending = false;
     QList<EntityAddress> addresses;
     QList<EntityContact> contacts;
+
+    // Whether the address (contact) at this position is told apart from the others of its kind by its Id.
+    // The service names an item by its Id, so a proposal could not say which of several items sharing one
+    // (or sharing none) changed: such items are read-only and never proposed.
+    bool addressIdentified(qsizetype index) const;
+    bool contactIdentified(qsizetype index) const;
 };
 
 // Keys of the profile screen's inputs.
@@ -108,11 +114,18 @@ inline QString numberExtension(const QString &contactId, const QString &type)
 {
     return QStringLiteral("n:") + contactId + u':' + type + QStringLiteral(":extension");
 }
+// The inputs of an item that its Id does not tell apart are keyed by the item's position instead: "a#",
+// "c#" or "n#" (address, contact, contact's number) and the position, then ":" and the rest of the key as
+// above. No Id can make such a key, so these inputs are never shared.
+inline QString byPosition(QChar kind, qsizetype position, const QString &rest)
+{
+    return QString(kind) + u'#' + QString::number(position) + u':' + rest;
+}
 } // namespace ProfileInput
 
 // The proposal of changes: <Profile><Addresses>…</Addresses><Contacts>…</Contacts></Profile> with the
 // editable addresses and contacts whose trimmed inputs differ from the profile. A missing input counts
-// as the empty text. Numbers of a shared type are left out.
+// as the empty text. Items their Id does not tell apart and numbers of a shared type are left out.
 XmlElement profileProposal(const EntityProfile &profile, const QHash<QString, QString> &inputs);
 
 // True when the proposal holds no address and no contact.

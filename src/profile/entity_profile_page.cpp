@@ -182,28 +182,38 @@ void EntityProfilePage::rebuild(const EntityProfile &profile)
 {
     m_inputs.clear();
     m_panelList.clear();
-    for (const EntityAddress &address : profile.addresses) {
-        Panel panel {QStringLiteral("address"), !address.editable, {}};
+    for (qsizetype a = 0; a < profile.addresses.size(); ++a) {
+        const EntityAddress &address = profile.addresses.at(a);
+        const bool identified = profile.addressIdentified(a);
+        const bool editable = address.editable && identified;
+        Panel panel {QStringLiteral("address"), !editable, {}};
         for (std::size_t i = 0; i < EntityAddress::fieldKeys.size(); ++i) {
             const QString field = QString::fromUtf16(EntityAddress::fieldKeys[i]);
-            const QString key = ProfileInput::address(address.id, field);
+            const QString key = identified ? ProfileInput::address(address.id, field)
+                                           : ProfileInput::byPosition(u'a', a, field);
             m_inputs.insert(key, address.fields.value(field));
             panel.inputs.append(Input {key, field, EntityAddress::fieldLimits[i], field == u"Morada1",
-                                       QStringLiteral("text"), address.editable});
+                                       QStringLiteral("text"), editable});
         }
         m_panelList.append(panel);
     }
-    for (const EntityContact &contact : profile.contacts) {
-        Panel panel {QStringLiteral("contact"), !contact.editable, {}};
-        const QString nameKey = ProfileInput::contactName(contact.id);
+    for (qsizetype c = 0; c < profile.contacts.size(); ++c) {
+        const EntityContact &contact = profile.contacts.at(c);
+        const bool identified = profile.contactIdentified(c);
+        const bool editable = contact.editable && identified;
+        Panel panel {QStringLiteral("contact"), !editable, {}};
+        const QString nameKey = identified ? ProfileInput::contactName(contact.id)
+                                           : ProfileInput::byPosition(u'c', c, QStringLiteral("name"));
         m_inputs.insert(nameKey, contact.name);
         panel.inputs.append(
-            Input {nameKey, QStringLiteral("name"), 50, true, QStringLiteral("text"), contact.editable});
+            Input {nameKey, QStringLiteral("name"), 50, true, QStringLiteral("text"), editable});
         for (qsizetype i = 0; i < contact.numbers.size(); ++i) {
             const EntityContactNumber &number = contact.numbers.at(i);
-            const bool itemEditable = contact.editable && !contact.typeShared(number.type);
+            const bool itemEditable = editable && !contact.typeShared(number.type);
             const QString keyType = contact.keyType(i);
-            const QString valueKey = ProfileInput::numberValue(contact.id, keyType);
+            const QString valueKey = identified
+                ? ProfileInput::numberValue(contact.id, keyType)
+                : ProfileInput::byPosition(u'n', c, keyType + QStringLiteral(":value"));
             m_inputs.insert(valueKey, number.value);
             const QString label = number.isEmail() ? QStringLiteral("email")
                 : number.type == u"Movel"          ? QStringLiteral("mobile")
@@ -212,7 +222,9 @@ void EntityProfilePage::rebuild(const EntityProfile &profile)
                                        number.isEmail() ? QStringLiteral("email") : QStringLiteral("phone"),
                                        itemEditable});
             // Every number has an extension input; an e-mail address's is not shown.
-            const QString extensionKey = ProfileInput::numberExtension(contact.id, keyType);
+            const QString extensionKey = identified
+                ? ProfileInput::numberExtension(contact.id, keyType)
+                : ProfileInput::byPosition(u'n', c, keyType + QStringLiteral(":extension"));
             m_inputs.insert(extensionKey, number.extension);
             if (!number.isEmail())
                 panel.inputs.append(Input {extensionKey, QStringLiteral("extension"), 50, false,

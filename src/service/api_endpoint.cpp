@@ -69,6 +69,11 @@ void ApiEndpoint::setCurrent(const QUrl &uri)
     emit self.currentChanged(uri);
 }
 
+QUrl ApiEndpoint::testAddress()
+{
+    return QUrl(DeploymentSettings::testAddress());
+}
+
 namespace TestMode {
 bool isSet()
 {

@@ -17,6 +17,10 @@ public:
     static QUrl current() { return instance().m_current; }
     // Notifies only when uri differs from the current address.
     static void setCurrent(const QUrl &uri);
+    // The test service's address as current() holds it once a test starts: the setting in the URL's
+    // normal form (scheme and host in lower case ...), so that it is compared with the current address as
+    // an address, whatever the spelling of the setting.
+    static QUrl testAddress();
 
 signals:
     void currentChanged(const QUrl &uri);

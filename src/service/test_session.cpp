@@ -11,7 +11,7 @@ std::function<CustomerSoap()> soapFactory = [] { return CustomerSoap(); };
 
 QCoro::Task<SessionMap> open(QString languageTag)
 {
-    if (!TestMode::isSet() || ApiEndpoint::current().toString() != DeploymentSettings::testAddress())
+    if (!TestMode::isSet() || ApiEndpoint::current() != ApiEndpoint::testAddress())
         throw FormatFailure(QStringLiteral("Test API not selected"));
 
     TextMap sent;

@@ -55,5 +55,8 @@ QString FooterTexts::path() const
 
 QString FooterTexts::privacyPage(QStringView base) const
 {
-    return base.toString() + path() + u'/';
+    // One "/" between the base and the path, whether the base ends in none or in several.
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base.toString() + u'/' + path() + u'/';
 }

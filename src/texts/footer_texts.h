@@ -24,7 +24,7 @@ public:
     QString privacy() const;
     // The language path of the privacy page ("pt-pt", "en-uk" ...).
     QString path() const;
-    // The privacy page: the base address (ending in "/"), the language path and "/".
+    // The privacy page: the base address, one "/", the language path and "/".
     QString privacyPage(QStringView base) const;
 
 private:

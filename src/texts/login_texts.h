@@ -27,7 +27,8 @@ public:
     QString failed() const;
     // The test button; "Test" when the language has no entry.
     QString test() const;
-    // The sign-in completed but the credential store could not keep the password.
+    // The sign-in completed but the credential store could not keep the password, so none is kept for
+    // biometric sign-in.
     QString passwordNotSaved() const;
 
     static std::span<const TextTable::Entry<size>> table();

@@ -42,7 +42,7 @@ QString TransportFilterIndex::folded(QString text)
     return text;
 }
 
-void TransportFilterIndex::build(const Rows &rows)
+void TransportFilterIndex::build(const Rows &rows, const std::function<QString(const Row &)> &statusOf)
 {
     *this = {};
     // One pass to size the text, one to fill it: each value once, folded on the way, without copies.
@@ -73,7 +73,7 @@ void TransportFilterIndex::build(const Rows &rows)
         *out++ = 0;
         m_agenda.append(row.value(u"Agenda"));
         m_guide.append(row.value(u"Guia_Transporte").toLower());
-        m_status.append(row.value(u"Estado"));
+        m_status.append(statusOf ? statusOf(row) : row.value(u"Estado"));
         m_day.append(day);
     }
     Q_ASSERT(out - begin == length);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // What the rows of a list are searched and filtered by, taken from them once per load: the text search
 // over every value, the transport number and document, the status code and the loading day. The
 // transport lists and the request lists search the same way through it.
@@ -21,7 +23,8 @@ public:
         QString day; // an isoDate, "" for none
     };
 
-    void build(const Rows &rows);
+    // statusOf gives the status code a row is filtered by (its "Estado" when empty).
+    void build(const Rows &rows, const std::function<QString(const Row &)> &statusOf = {});
     // The positions of the rows that pass, in their order; within: only these rows can pass.
     QList<qsizetype> filter(const Query &query, const QList<qsizetype> *within = nullptr) const;
     // A text in lower case as rows are searched: character for character.

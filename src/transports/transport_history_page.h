@@ -107,6 +107,9 @@ public:
         Opener opener;
         QString reloadKey;
         QString initialStatus;
+        // The status code a row is filtered and offered under, when its owner classifies rows its own
+        // way; the row's "Estado" when not set. A row whose code is empty shows under "all" only.
+        std::function<QString(const Row &)> statusOf;
     };
 
     // The dates of the calendar the dialogs and the calendar offer.

@@ -6,16 +6,20 @@
 #include "app/partner_shell.h"
 #include "app/settings.h"
 #include "memory_secure_store.h"
+#include "outcome.h"
+#include "platform/biometrics.h"
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "scripted_server.h"
 #include "service/api_endpoint.h"
+#include "service/test_session.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +38,16 @@ SessionMap partnerSession(const QString &level, const QString &lingua = QStringL
                        {QStringLiteral("Lingua"), lingua},
                        {QStringLiteral("Partner"), QStringLiteral("1")}};
 }
+
+// A fingerprint reader that is there and never asked to verify in these tests.
+class ReadyBiometrics : public Biometrics
+{
+public:
+    QCoro::Task<bool> canCheck() override { co_return true; }
+    QCoro::Task<bool> deviceSupported() override { co_return true; }
+    QCoro::Task<Result> authenticate(const QString &) override { co_return Result::Cancelled; }
+    void cancel() override { }
+};
 
 QStringList identities(const QVariantList &menu)
 {
@@ -73,6 +87,11 @@ private slots:
 
     void signInWhateverTheCredentialStore_data();
     void signInWhateverTheCredentialStore();
+
+    void testAddressWrittenDifferently_data();
+    void testAddressWrittenDifferently();
+    void testCredentialsInAnyCase_data();
+    void testCredentialsInAnyCase();
 
 private:
     QTemporaryDir m_dir;
@@ -413,57 +432,186 @@ void AppTests::saveStoresTheSwitches()
 void AppTests::signInWhateverTheCredentialStore_data()
 {
     QTest::addColumn<int>("write");
-    QTest::addColumn<bool>("kept");
-    QTest::addColumn<bool>("biometricAfter"); // the stored switch after the sign-in
-    QTest::newRow("stored") << int(MemorySecureStore::Write::Stored) << true << true;
-    QTest::newRow("no credential store") << int(MemorySecureStore::Write::NoStore) << false << true;
-    QTest::newRow("store fails the write") << int(MemorySecureStore::Write::Fails) << false << false;
+    QTest::addColumn<bool>("refuseRemove");
+    QTest::addColumn<QString>("storedAfter"); // the saved password after the sign-in ("" for none)
+    QTest::addColumn<bool>("told");
+    QTest::newRow("stored") << int(MemorySecureStore::Write::Stored) << false << "right password" << false;
+    // No store: nothing can be kept, nothing is there to remove (the older text stands for nothing here).
+    QTest::newRow("no credential store")
+        << int(MemorySecureStore::Write::NoStore) << false << "older password" << false;
+    QTest::newRow("store fails the write") << int(MemorySecureStore::Write::Fails) << false << "" << true;
+    QTest::newRow("store fails the write and the removal")
+        << int(MemorySecureStore::Write::Fails) << true << "older password" << true;
 }
 
 // The credentials are right, so the sign-in completes whatever the store does with the password. When a
 // store is there but cannot keep the new password, an older one it holds must never be sent by a
-// biometric sign-in: the switch goes off.
+// biometric sign-in: it is removed, the switches go off, and even with the switch turned on again the next
+// login screen offers no biometric sign-in until a password is saved again.
 void AppTests::signInWhateverTheCredentialStore()
 {
     QFETCH(int, write);
-    QFETCH(bool, kept);
-    QFETCH(bool, biometricAfter);
+    QFETCH(bool, refuseRemove);
+    QFETCH(QString, storedAfter);
+    QFETCH(bool, told);
     const QString session = QStringLiteral("4f1c2a9e-0b7d-4c1e-9a3f-2d5e6b7c8d90");
     ScriptedServer server;
-    server.enqueue(ScriptedReply::soap(
-        QStringLiteral(
-            "<MobResponse><MobResult><Session>%1</Session><Entity>12</Entity><Enterprise>x</Enterprise>"
-            "<level>7</level><Error>0</Error></MobResult></MobResponse>")
-            .arg(session)));
-    server.enqueue(ScriptedReply::soap(QStringLiteral("<R><Partner>1</Partner><Error>0</Error></R>")));
+    const auto answerSignIn = [&] {
+        server.enqueue(ScriptedReply::soap(
+            QStringLiteral(
+                "<MobResponse><MobResult><Session>%1</Session><Entity>12</Entity><Enterprise>x</Enterprise>"
+                "<level>7</level><Error>0</Error></MobResult></MobResponse>")
+                .arg(session)));
+        server.enqueue(ScriptedReply::soap(QStringLiteral("<R><Partner>1</Partner><Error>0</Error></R>")));
+    };
+    answerSignIn();
     wait(Preferences::instance().writeText(QStringLiteral("api"), server.url().toString()));
     wait(Preferences::instance().writeBool(QStringLiteral("biometricAutomatic"), true));
     MemorySecureStore store;
     store.write = MemorySecureStore::Write(write);
+    store.refuseRemove = refuseRemove;
     store.items.insert(SecureStore::passwordKey, QStringLiteral("older password"));
     SecureStore::setInstance(&store);
+    ReadyBiometrics reader;
+    Biometrics::setInstance(&reader);
+    const auto restore = qScopeGuard([] {
+        SecureStore::setInstance(nullptr);
+        Biometrics::setInstance(nullptr);
+    });
 
     App app;
     QSignalSpy notified(&app, &App::notified);
-    Login login;
-    login.setApp(&app);
-    login.setUserName(QStringLiteral(" ana@example.test "));
-    login.setPassword(QStringLiteral("right password"));
-    login.go();
-    QTRY_VERIFY(app.signedIn());
-    SecureStore::setInstance(nullptr);
+    {
+        Login login;
+        login.setApp(&app);
+        login.setUserName(QStringLiteral(" ana@example.test "));
+        login.setPassword(QStringLiteral("right password"));
+        login.go();
+        QTRY_VERIFY(app.signedIn());
+    }
     QCOMPARE(app.session().value(u"Sessao"), session);
-    QCOMPARE(store.items.value(SecureStore::passwordKey),
-             kept ? QStringLiteral("right password") : QStringLiteral("older password"));
+    QCOMPARE(store.items.value(SecureStore::passwordKey), storedAfter);
     auto &prefs = Preferences::instance();
     QCOMPARE(wait(prefs.readText(QStringLiteral("user"))), std::optional(QStringLiteral("ana@example.test")));
-    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometric"))).value_or(true), biometricAfter);
-    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometricAutomatic"))).value_or(true), biometricAfter);
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometric"))).value_or(true), !told);
+    QCOMPARE(wait(prefs.readBool(QStringLiteral("biometricAutomatic"))).value_or(true), !told);
     // Only a store that is there and failed is worth a word; the partner signed in in Portuguese.
-    if (biometricAfter)
-        QCOMPARE(notified.count(), 0);
+    if (told)
+        QCOMPARE(notified.value(0).value(0).toString(),
+                 QStringLiteral("A senha não foi guardada: nenhuma senha fica guardada para entrar com "
+                                "biometria."));
     else
-        QCOMPARE(notified.value(0).value(0).toString(), QStringLiteral("A senha não foi guardada."));
+        QCOMPARE(notified.count(), 0);
+
+    // The partner turns biometric sign-in on again and signs out: the login screen offers it only when
+    // the store holds this sign-in's password.
+    wait(prefs.writeBool(QStringLiteral("biometric"), true));
+    wait(prefs.writeBool(QStringLiteral("biometricAutomatic"), false));
+    app.logout();
+    if (write != int(MemorySecureStore::Write::NoStore)) {
+        Login next;
+        QSignalSpy loaded(&next, &Login::biometricAvailableChanged);
+        next.setApp(&app);
+        next.componentComplete();
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(next.biometricAvailable(), !told);
+    }
+
+    // Once the store keeps a password again, biometric sign-in is offered again.
+    if (!told)
+        return;
+    store.write = MemorySecureStore::Write::Stored;
+    store.refuseRemove = false;
+    answerSignIn();
+    {
+        Login login;
+        login.setApp(&app);
+        login.setUserName(QStringLiteral("ana@example.test"));
+        login.setPassword(QStringLiteral("new password"));
+        login.go();
+        QTRY_VERIFY(app.signedIn());
+    }
+    wait(prefs.writeBool(QStringLiteral("biometric"), true));
+    app.logout();
+    Login again;
+    QSignalSpy loaded(&again, &Login::biometricAvailableChanged);
+    again.setApp(&app);
+    again.componentComplete();
+    QTRY_COMPARE(loaded.count(), 1);
+    QVERIFY(again.biometricAvailable());
+}
+
+void AppTests::testAddressWrittenDifferently_data()
+{
+    QTest::addColumn<QString>("spelling"); // %1: the port
+    QTest::newRow("as the address is normalised") << "http://127.0.0.1:%1/test/service.asmx";
+    QTest::newRow("scheme in capitals") << "HTTP://127.0.0.1:%1/test/service.asmx";
+    QTest::newRow("scheme in mixed case") << "Http://127.0.0.1:%1/test/service.asmx";
+}
+
+// The test address is a deployment setting: however it is spelt, a test start reaches the test service.
+void AppTests::testAddressWrittenDifferently()
+{
+    QFETCH(QString, spelling);
+    ScriptedServer server;
+    server.enqueue(ScriptedReply::soap(
+        QStringLiteral("<R><Session>8c1e2a4b-9d3f-4e5a-8b7c-6d5e4f3a2b1c</Session><Entity>31</Entity>"
+                       "<Enterprise>x</Enterprise><level>7</level><user>t</user><Name>T</Name></R>")));
+    qputenv("BALIMOR_TEST_ADDRESS", spelling.arg(server.url().port()).toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("BALIMOR_TEST_ADDRESS"); });
+    App app;
+    app.startTest();
+    QCOMPARE(Support::outcome(TestAccess::open(QStringLiteral("pt-PT"))), QStringLiteral("ok"));
+    QCOMPARE(server.requests().size(), 1);
+}
+
+void AppTests::testCredentialsInAnyCase_data()
+{
+    QTest::addColumn<QString>("credentials"); // the setting
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("test");
+    QTest::newRow("as set") << "kyzo"
+                            << "kyzo"
+                            << "kyzo" << true;
+    QTest::newRow("user name in capitals") << "kyzo"
+                                           << " KYZO "
+                                           << "kyzo" << true;
+    QTest::newRow("setting with capitals") << "Kyzo"
+                                           << "Kyzo"
+                                           << "Kyzo" << true;
+    QTest::newRow("setting with capitals, user in lower case") << "Kyzo"
+                                                               << "kyzo"
+                                                               << "Kyzo" << true;
+    QTest::newRow("password in another case") << "Kyzo"
+                                              << "Kyzo"
+                                              << "kyzo" << false;
+}
+
+// The user name is the test credentials in any letter case, the password exactly them.
+void AppTests::testCredentialsInAnyCase()
+{
+    QFETCH(QString, credentials);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, test);
+    qputenv("BALIMOR_TEST_CREDENTIALS", credentials.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("BALIMOR_TEST_CREDENTIALS"); });
+    // An ordinary sign-in goes to a service that refuses it.
+    ScriptedServer server;
+    server.enqueue(ScriptedReply::soap(QStringLiteral("<R><Error>Senha errada</Error></R>")));
+    wait(Preferences::instance().writeText(QStringLiteral("api"), server.url().toString()));
+    App app;
+    Login login;
+    login.setApp(&app);
+    login.setUserName(user);
+    login.setPassword(password);
+    login.go();
+    QCOMPARE(app.testStarted(), test);
+    QCOMPARE(TestMode::isSet(), test);
+    if (!test)
+        QTRY_VERIFY(!login.busy());
+    QCOMPARE(server.requests().size(), test ? 0 : 1);
 }
 
 void AppTests::embeddedPictures()

@@ -41,6 +41,8 @@ private slots:
     void refusedSignIn();
     void testSessionAndSignOut();
     void testStartedTwice();
+    void signInAfterAFailedTestStart_data();
+    void signInAfterAFailedTestStart();
     void userNameRemembered();
     void passwordOnlyInSecureStore();
     void languagePickedOnLoginSurvivesRestart();
@@ -197,6 +199,52 @@ void Journeys::testStartedTwice()
     QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":2"));
     QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
     QVERIFY(!ui.app()->signedIn());
+}
+
+void Journeys::signInAfterAFailedTestStart_data()
+{
+    QTest::addColumn<bool>("rightPassword");
+    QTest::newRow("right password") << true;
+    QTest::newRow("wrong password") << false;
+}
+
+// The test service failed; the partner signs in with an account instead. That sign-in is an ordinary one:
+// it goes to the stored service, its outcome shows on the login screen, and its password is kept.
+void Journeys::signInAfterAFailedTestStart()
+{
+    QFETCH(bool, rightPassword);
+    m_service->failTestLogin();
+    AppWindowDriver ui;
+    QTRY_VERIFY(ui.login());
+    QVERIFY(ui.click(QStringLiteral("test-login")));
+    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":1"));
+    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    QTRY_VERIFY(!ui.login()->busy());
+
+    m_service->clearLog();
+    const QString user = LocalService::level7User();
+    const QString password = LocalService::password(user) + (rightPassword ? QString() : QStringLiteral("x"));
+    signIn(ui, user, password);
+    QTRY_COMPARE(m_service->signInEmails(), QStringList {user});
+    QVERIFY(!TestMode::isSet());
+    QTRY_COMPARE(ApiEndpoint::current(), QUrl(m_service->productionAddress()));
+    QCOMPARE(ui.app()->testAttempts(), 0);
+    if (rightPassword) {
+        QTRY_VERIFY(ui.shell());
+        QCOMPARE(ui.app()->session().value(u"Email"), user);
+        QCOMPARE(ui.app()->session().value(u"Test"), QString());
+        QCOMPARE(wait(SecureStore::instance().readText(SecureStore::passwordKey)), std::optional(password));
+    } else {
+        QTRY_VERIFY(ui.login() && !ui.login()->busy());
+        QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+        QCOMPARE(ui.text(QStringLiteral("login-user")), user);
+        QVERIFY(!ui.app()->signedIn());
+    }
+    QTest::qWait(500);
+    // Nothing went to the test service again, and the screen signed in no one else.
+    QVERIFY(!m_service->actions().contains(QStringLiteral("Trans.Test.Login")));
+    QCOMPARE(m_service->signInEmails(), QStringList {user});
+    QCOMPARE(ui.app()->signedIn(), rightPassword);
 }
 
 void Journeys::userNameRemembered()

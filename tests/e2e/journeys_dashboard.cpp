@@ -18,6 +18,7 @@
 #include "transports/transport_history_page.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -151,6 +152,8 @@ private slots:
     void freightToInvoice_data();
     void freightToInvoice();
     void detailOutsideThePeriod();
+    void completedFigureIsItsList_data();
+    void completedFigureIsItsList();
 
 private:
     // The home page's screen once its first refresh is over.
@@ -618,6 +621,88 @@ void DashboardJourneys::detailOutsideThePeriod()
     QCOMPARE(reads.first().value(u"Agenda"), agenda);
     QCOMPARE(reads.first().value(u"Data_Inicio"), isoDate(freight->loading));
     QCOMPARE(reads.first().value(u"Data_Fim"), dashboard->lastDay());
+}
+
+void DashboardJourneys::completedFigureIsItsList_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("annulled");
+    QTest::addColumn<bool>("completed"); // whether the freight counts as completed
+    QTest::newRow("code F, cancelled") << "F"
+                                       << "Finalizado"
+                                       << "1" << false;
+    QTest::newRow("code F, cancelled with blanks") << "F"
+                                                   << "Finalizado"
+                                                   << " TRUE " << false;
+    QTest::newRow("code F, described as cancelled") << "F"
+                                                    << "Anulado"
+                                                    << "0" << false;
+    QTest::newRow("code F, described as in progress") << "F"
+                                                      << "Em curso"
+                                                      << "0" << true;
+    QTest::newRow("another code, described as completed") << "T"
+                                                          << "Concluído"
+                                                          << "0" << true;
+    QTest::newRow("no code, described as completed in English") << ""
+                                                                << "Completed"
+                                                                << "0" << true;
+}
+
+// A freight whose code, description and cancel flag disagree: the "completed" figure and the list that
+// figure opens hold the same freight.
+void DashboardJourneys::completedFigureIsItsList()
+{
+    QFETCH(QString, estado);
+    QFETCH(QString, description);
+    QFETCH(QString, annulled);
+    QFETCH(bool, completed);
+    const QString role = QStringLiteral("F");
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    PartnerDashboard *dashboard = loadedDashboard(ui);
+    QVERIFY(dashboard);
+    const QString figureBefore = shown(ui, role, QStringLiteral("completed"));
+
+    // One freight of the period, not completed, takes the mixed state.
+    PartnerBackend backend(ui.app()->session());
+    const Rows rows = Journey::wait(backend.history(dashboard->firstDay(), dashboard->lastDay(), role));
+    const auto chosen = std::find_if(rows.cbegin(), rows.cend(), [](const Row &row) {
+        const QString code = row.value(u"Estado");
+        return (code == u"C" || code == u"P") && !trueFlag(row.value(u"Anulado"));
+    });
+    QVERIFY2(chosen != rows.cend(), "the local service has confirmed or planned freight in the last 30 days");
+    const Row original = *chosen;
+    const qint64 agenda = original.value(u"Agenda").toLongLong();
+    QVERIFY(m_service->storeTransportState(agenda, estado, description, annulled));
+    const auto restore = qScopeGuard([&] {
+        m_service->storeTransportState(agenda, original.value(u"Estado"), original.value(u"Estado_Descricao"),
+                                       original.value(u"Anulado"));
+    });
+
+    m_service->clearLog();
+    QVERIFY(ui.click(QStringLiteral("dashboard-refresh")));
+    QTRY_COMPARE(m_service->statusesOf(historyAction).size(), 2);
+    QTRY_VERIFY(!dashboard->busy());
+    const QString figure = shown(ui, role, QStringLiteral("completed"));
+    QCOMPARE(figure.toInt(), figureBefore.toInt() + (completed ? 1 : 0));
+
+    QVERIFY(ui.click(QStringLiteral("dashboard-F-completed")));
+    QQuickItem *item = nullptr;
+    QTRY_VERIFY((item = ui.item(QStringLiteral("dashboard-history-F"))));
+    waitForStack(ui);
+    auto *screen = item->property("screen").value<PartnerFreightHistory *>();
+    QVERIFY(screen);
+    TransportHistoryPage *list = screen->history();
+    QTRY_COMPARE_WITH_TIMEOUT(list->state(), QStringLiteral("loaded"), 15000);
+    QCOMPARE(list->statusFilter(), QStringLiteral("F"));
+    QCOMPARE(QString::number(list->rows()->rowCount()), figure);
+    bool listed = false;
+    for (int i = 0; i < list->rows()->rowCount(); ++i)
+        listed = listed
+            || list->loadedRows().at(list->rows()->sourceIndex(i)).value(u"Agenda")
+                == QString::number(agenda);
+    QCOMPARE(listed, completed);
 }
 
 BALIMOR_TEST_CLASS(DashboardJourneys)

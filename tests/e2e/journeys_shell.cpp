@@ -14,6 +14,7 @@
 #include "texts/languages.h"
 
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QTest>
 
 class ShellJourneys : public JourneyFixture
@@ -31,6 +32,8 @@ private slots:
     void drawerClosesWhenWindowWidens();
     void gearOpensOnSessionLanguage();
     void menuEntriesWholeInEveryLanguage();
+    void signOutSendsNothing_data();
+    void signOutSendsNothing();
 
 private:
     QQuickItem *snackBar(AppWindowDriver &ui) const;
@@ -116,17 +119,28 @@ void ShellJourneys::helpInAmericanEnglishReadsBritish()
 void ShellJourneys::footerLinks_data()
 {
     QTest::addColumn<QString>("tag");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("pt") << QStringLiteral("pt-PT") << QStringLiteral("pt-pt/");
-    QTest::newRow("gb") << QStringLiteral("en-GB") << QStringLiteral("en-uk/");
-    QTest::newRow("gl") << QStringLiteral("gl-ES") << QStringLiteral("es-ga/");
-    QTest::newRow("fi") << QStringLiteral("fi-FI") << QStringLiteral("pt-pt/");
+    QTest::addColumn<QString>("base"); // empty: the built-in one
+    QTest::addColumn<QString>("page");
+    QTest::newRow("pt") << QStringLiteral("pt-PT") << QString()
+                        << QStringLiteral("https://www.balimor.example/privacy/pt-pt/");
+    QTest::newRow("gb, base without slash")
+        << QStringLiteral("en-GB") << QStringLiteral("https://maker.example/legal")
+        << QStringLiteral("https://maker.example/legal/en-uk/");
+    QTest::newRow("gl, base with slash")
+        << QStringLiteral("gl-ES") << QStringLiteral("https://maker.example/legal/")
+        << QStringLiteral("https://maker.example/legal/es-ga/");
+    QTest::newRow("fi") << QStringLiteral("fi-FI") << QString()
+                        << QStringLiteral("https://www.balimor.example/privacy/pt-pt/");
 }
 
 void ShellJourneys::footerLinks()
 {
     QFETCH(QString, tag);
-    QFETCH(QString, path);
+    QFETCH(QString, base);
+    QFETCH(QString, page);
+    if (!base.isEmpty())
+        qputenv("BALIMOR_PRIVACY_PAGE_BASE", base.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("BALIMOR_PRIVACY_PAGE_BASE"); });
     AppWindowDriver ui;
     signInAs(ui, LocalService::level7User());
     ui.app()->changeLanguage(tag);
@@ -141,7 +155,7 @@ void ShellJourneys::footerLinks()
     privacy->forceActiveFocus();
     ui.key(Qt::Key_Return);
     QTRY_COMPARE(m_launcher.opened.size(), 1);
-    QCOMPARE(m_launcher.opened.constLast(), QUrl(DeploymentSettings::privacyPageBase() + path));
+    QCOMPARE(m_launcher.opened.constLast().toString(), page);
     m_launcher.accept = false; // a link the desktop cannot open is ignored
     ui.item(QStringLiteral("footer-contact"))->forceActiveFocus();
     ui.key(Qt::Key_Return);
@@ -255,6 +269,35 @@ void ShellJourneys::menuEntriesWholeInEveryLanguage()
             QVERIFY2(!text->property("truncated").toBool(), qPrintable(tag + QStringLiteral(": ") + shown));
         }
     }
+}
+
+void ShellJourneys::signOutSendsNothing_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("read"); // an action the page reads with when it starts
+    QTest::newRow("home") << 0 << QStringLiteral("Trans.Partner.History");
+    QTest::newRow("assigned freight") << 1 << QStringLiteral("Trans.Partner.Agenda");
+    QTest::newRow("agenda") << 4 << QStringLiteral("Trans.Partner.Agenda");
+    QTest::newRow("history") << 5 << QStringLiteral("Trans.Partner.History");
+    QTest::newRow("drafts") << 3 << QStringLiteral("Trans.Partner.Requests");
+    QTest::newRow("confirmed requests") << 10 << QStringLiteral("Trans.Partner.Requests");
+}
+
+// Signing out ends the conversation with the service: the page shown at that moment reads nothing more.
+void ShellJourneys::signOutSendsNothing()
+{
+    QFETCH(int, page);
+    QFETCH(QString, read);
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    ui.shell()->open(page);
+    QTRY_VERIFY(!m_service->statusesOf(read).isEmpty());
+    QTest::qWait(300); // the page takes its rows in
+    m_service->clearLog();
+    QVERIFY(ui.click(QStringLiteral("partner-menu-logout")));
+    QTRY_VERIFY(ui.login());
+    QTest::qWait(1000);
+    QCOMPARE(m_service->actions(), QStringList());
 }
 
 BALIMOR_TEST_CLASS(ShellJourneys)

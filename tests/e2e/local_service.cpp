@@ -187,6 +187,12 @@ bool LocalService::settleProfileRequest(int entity, bool approve)
     return d->simulator.settleProfileRequest(entity, approve);
 }
 
+bool LocalService::storeTransportState(qint64 agenda, const QString &estado, const QString &description,
+                                       const QString &annulled)
+{
+    return d->simulator.storeTransportState(agenda, estado, description, annulled);
+}
+
 bool LocalService::storeProfileAddressField(int entity, int position, const QString &field,
                                             const QString &value)
 {

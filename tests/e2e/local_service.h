@@ -52,6 +52,9 @@ public:
     // stores an address field as it is, unchecked (position: the address's place in the profile).
     bool settleProfileRequest(int entity, bool approve);
     bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
+    // Stores a transport's "Estado", "Estado_Descricao" and "Anulado" as they are (see CalvoraSimulator).
+    bool storeTransportState(qint64 agenda, const QString &estado, const QString &description,
+                             const QString &annulled);
 
     // Makes the next `times` replies to action wait delayMs before they are sent.
     void delayAction(const QString &action, int delayMs, int times = 1);

@@ -223,6 +223,52 @@ private slots:
                                 "</Contacts></Profile>"));
     }
 
+    void itemsTheirIdDoesNotTellApart_data()
+    {
+        QTest::addColumn<QString>("document");
+        const QString address = QStringLiteral(
+            "<Address>%1<Version>%2</Version><Editable>1</Editable><Morada1>%3</Morada1></Address>");
+        const QString contact = QStringLiteral(
+            "<Contact>%1<Version>%2</Version><Editable>1</Editable><Name>%3</Name></Contact>");
+        QTest::newRow("two addresses with one Id") << QStringLiteral("<P><Addresses>")
+                + address.arg("<Id>17</Id>", "a1", "Rua Velha") + address.arg("<Id>17</Id>", "a2", "Rua Nova")
+                + QStringLiteral("</Addresses></P>");
+        QTest::newRow("two addresses without Id") << QStringLiteral("<P><Addresses>")
+                + address.arg("", "a1", "Rua Velha") + address.arg("<Id></Id>", "a2", "Rua Nova")
+                + QStringLiteral("</Addresses></P>");
+        QTest::newRow("two contacts with one Id") << QStringLiteral("<P><Contacts>")
+                + contact.arg("<Id>9</Id>", "c1", "Ana") + contact.arg("<Id>9</Id>", "c2", "Rui")
+                + QStringLiteral("</Contacts></P>");
+        QTest::newRow("two contacts without Id") << QStringLiteral("<P><Contacts>")
+                + contact.arg("", "c1", "Ana") + contact.arg("", "c2", "Rui")
+                + QStringLiteral("</Contacts></P>");
+    }
+
+    // The service names an address or a contact by its Id: of two items that share one, neither can be
+    // proposed, whatever the inputs under that Id hold.
+    void itemsTheirIdDoesNotTellApart()
+    {
+        QFETCH(QString, document);
+        const QByteArray xml = document.toUtf8();
+        const auto parsed = parse(xml.constData());
+        EntityProfile profile;
+        profile.editable = true;
+        for (pugi::xml_node a : parsed.child("P").child("Addresses").children("Address"))
+            profile.addresses.append(EntityAddress::fromXml(a));
+        for (pugi::xml_node c : parsed.child("P").child("Contacts").children("Contact"))
+            profile.contacts.append(EntityContact::fromXml(c));
+        for (qsizetype i = 0; i < profile.addresses.size(); ++i)
+            QVERIFY(!profile.addressIdentified(i));
+        for (qsizetype i = 0; i < profile.contacts.size(); ++i)
+            QVERIFY(!profile.contactIdentified(i));
+        // Under the shared Id the inputs hold the second item's texts, or texts typed there.
+        QHash<QString, QString> inputs = untouched(profile);
+        QVERIFY(proposalIsEmpty(profileProposal(profile, inputs)));
+        for (QString &text : inputs)
+            text = QStringLiteral("typed");
+        QVERIFY(proposalIsEmpty(profileProposal(profile, inputs)));
+    }
+
     void envelopeBytes()
     {
         EntityProfile profile = sampleProfile();

@@ -3,6 +3,7 @@
 
 #include "app/api_endpoint.h"
 #include "outcome.h"
+#include "profile/entity_profile_page.h"
 #include "profile/entity_profile_service.h"
 #include "service_fixture.h"
 #include "test_registry.h"
@@ -316,6 +317,39 @@ private slots:
         service.dispose();
         QCOMPARE(Support::outcome(service.load()), QStringLiteral("state: PROFILE_SERVICE_CLOSED"));
         QCOMPARE(server->requests().size(), 0);
+    }
+
+    // Two addresses with one Id and two contacts without one: each panel shows its own item, read-only,
+    // and an untouched send says that nothing changed and sends nothing.
+    void repeatedIdsKeepTheirItemsApart()
+    {
+        server->enqueue(readReply(QStringLiteral(
+            "<Perfil><Addresses>"
+            "<Address><Id>17</Id><Version>a1</Version><Editable>1</Editable><Morada1>Rua "
+            "Velha</Morada1></Address>"
+            "<Address><Id>17</Id><Version>a2</Version><Editable>1</Editable><Morada1>Rua "
+            "Nova</Morada1></Address>"
+            "<Address><Id>18</Id><Version>a3</Version><Editable>1</Editable><Morada1>Sede</Morada1></Address>"
+            "</Addresses><Contacts>"
+            "<Contact><Version>c1</Version><Editable>1</Editable><Name>Ana</Name></Contact>"
+            "<Contact><Version>c2</Version><Editable>1</Editable><Name>Rui</Name></Contact>"
+            "</Contacts></Perfil>")));
+        EntityProfilePage page(session);
+        QTRY_VERIFY(page.loaded() && !page.busy());
+        ProfilePanelModel *panels = page.panels();
+        QCOMPARE(panels->rowCount(), 5);
+        const QStringList shown {"Rua Velha", "Rua Nova", "Sede", "Ana", "Rui"};
+        const QList<bool> editable {false, false, true, false, false};
+        for (int row = 0; row < panels->rowCount(); ++row) {
+            const QModelIndex index = panels->index(row);
+            const QVariantMap first = index.data(ProfilePanelModel::InputsRole).toList().value(0).toMap();
+            QCOMPARE(first.value("text").toString(), shown.at(row));
+            QCOMPARE(first.value("itemEditable").toBool(), editable.at(row));
+            QCOMPARE(index.data(ProfilePanelModel::SharedRole).toBool(), !editable.at(row));
+        }
+        page.send();
+        QCOMPARE(page.messageKey(), QStringLiteral("noChanges"));
+        QCOMPARE(server->requests().size(), 1);
     }
 
     void factoryMakesTheService()

@@ -73,6 +73,9 @@ private slots:
         QTest::newRow("two found") << "F"
                                    << "4711" << QStringList {"4711", "4712"} << "format: Freight not found"
                                    << inRole(historyOnly, "F");
+        QTest::newRow("another freight found")
+            << "F"
+            << "4711" << QStringList {"4712"} << "format: Freight not found" << inRole(historyOnly, "F");
         QTest::newRow("no number") << "F"
                                    << "" << QStringList {"4711"} << "format: Freight not found"
                                    << QStringList {};

@@ -132,6 +132,8 @@ private slots:
     void roles();
     void footer_data();
     void footer();
+    void privacyPageJoin_data();
+    void privacyPageJoin();
 };
 
 void TextsScreensTest::completeness_data()
@@ -554,6 +556,21 @@ void TextsScreensTest::footer()
     QFETCH(QString, page);
     QCOMPARE(FooterTexts(language).privacy(), privacy);
     QCOMPARE(FooterTexts(language).privacyPage(u"https://maker.example/privacy/"), page);
+}
+
+void TextsScreensTest::privacyPageJoin_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::newRow("no slash") << "https://maker.example/privacy";
+    QTest::newRow("one slash") << "https://maker.example/privacy/";
+    QTest::newRow("two slashes") << "https://maker.example/privacy//";
+}
+
+// The base is a deployment setting: however it ends, the language path follows one "/".
+void TextsScreensTest::privacyPageJoin()
+{
+    QFETCH(QString, base);
+    QCOMPARE(FooterTexts(u"GB"_s).privacyPage(base), u"https://maker.example/privacy/en-uk/"_s);
 }
 
 QTEST_GUILESS_MAIN(TextsScreensTest)
