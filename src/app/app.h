@@ -7,7 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTranslator>
 #include <QUrl>
+
+#include <memory>
 
 // The root state of the client: the signed-in session (absent while signed out), the interface language
 // before sign-in, the switch into a test session, sign-out, and the reaction to a change of the API
@@ -82,5 +85,7 @@ private:
     bool m_languageChosen = false;
     bool m_holdIdentity = false;
     QString m_localeTag;
+    // Qt's own texts (the standard buttons of dialogs) in the locale's language, where the system has them.
+    std::unique_ptr<QTranslator> m_qtTexts;
     QMetaObject::Connection m_endpointConnection;
 };

@@ -14,6 +14,7 @@
 #include "texts/client_texts.h"
 #include "texts/login_texts.h"
 #include "texts/partner_texts.h"
+#include "texts/request_texts.h"
 
 #include <typeinfo>
 
@@ -99,6 +100,11 @@ QString Login::eyeTooltip() const
 QString Login::settingsTooltip() const
 {
     return ClientTexts(languageTag()).text(u"settings");
+}
+
+QString Login::cancelText() const
+{
+    return RequestTexts(languageTag()).text(u"cancel");
 }
 
 QString Login::errorText() const
@@ -197,6 +203,8 @@ QCoro::Task<> Login::loadLogin()
     }
     if (!self)
         co_return;
+    if (m_userName.isEmpty())
+        emit userNameFocusRequested();
 
     std::optional<Config> config;
     try {
