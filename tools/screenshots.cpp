@@ -158,7 +158,9 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
 
     auto *shell = qobject_cast<PartnerShell *>(find(window, QStringLiteral("partner-shell")));
     if (!shell->wide()) {
-        QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "open");
+        QObject *drawer = find(window, QStringLiteral("partner-drawer"));
+        if (!drawer || !QMetaObject::invokeMethod(drawer, "open"))
+            return shots.fail(QStringLiteral("drawer") + suffix);
         shots.shoot(window, QStringLiteral("shell-drawer") + suffix);
         QMetaObject::invokeMethod(find(window, QStringLiteral("partner-drawer")), "close");
     }
@@ -228,7 +230,18 @@ void Shots::settle(int ms) const
 bool Shots::click(const QString &name) const
 {
     QObject *o = find(name);
-    return o && QMetaObject::invokeMethod(o, "clicked");
+    if (o && QMetaObject::invokeMethod(o, "clicked"))
+        return true;
+    fail(QStringLiteral("click ") + name);
+    return false;
+}
+
+bool Shots::call(QObject *object, const char *method, QGenericArgument a0, QGenericArgument a1) const
+{
+    if (object && QMetaObject::invokeMethod(object, method, a0, a1))
+        return true;
+    fail((object ? object->objectName() : QStringLiteral("(none)")) + u'.' + QString::fromLatin1(method));
+    return false;
 }
 
 bool Shots::misbehave(const QByteArray &scenario) const
@@ -250,6 +263,7 @@ bool Shots::misbehave(const QByteArray &scenario) const
 
 void Shots::fail(const QString &what) const
 {
+    failed = true;
     if (currentShooter)
         currentShooter->fail(what + QStringLiteral("-") + language);
 }

@@ -12,13 +12,13 @@
 //
 // After a scene the tool pops every pushed screen and goes back to page 0.
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
 
 class App;
 class PartnerShell;
-class QObject;
 class QQuickWindow;
 
 struct Shots
@@ -29,17 +29,24 @@ struct Shots
     QString language; // "pt-PT", "en-GB", "fi-FI"
     bool wide = true;
     std::function<bool(const QString &name)> shootAs; // saves <name>-<language>-<wide|narrow>.png
+    // Set by fail(): the scene's later pictures would show something else than their names say, so none
+    // is saved.
+    mutable bool failed = false;
 
-    bool shoot(const QString &name) const { return shootAs(name); }
+    bool shoot(const QString &name) const { return !failed && shootAs(name); }
     // The newest visible object of that name, or nullptr.
     QObject *find(const QString &name) const;
     bool waitFor(const std::function<bool()> &condition, int ms = 15000) const;
     void settle(int ms) const;
-    // Presses the item of that name (a button's clicked); false when there is none.
+    // Presses the item of that name (a button's clicked); a missing one fails the scene.
     bool click(const QString &name) const;
+    // Calls a method of an object; a missing object or method fails the scene.
+    bool call(QObject *object, const char *method, QGenericArgument a0 = QGenericArgument(),
+              QGenericArgument a1 = QGenericArgument()) const;
     // Replaces the local service's scripted misbehaviour with this scenario (JSON, as its README
     // describes); false when the service refused it.
     bool misbehave(const QByteArray &scenario) const;
+    // Counts a failure of the run and ends the scene's pictures.
     void fail(const QString &what) const;
 };
 

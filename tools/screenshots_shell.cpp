@@ -38,11 +38,17 @@ BALIMOR_SCREENSHOT_SCENE(help, [](Shots &shots) {
         return shots.fail(QStringLiteral("help"));
     shots.shoot(QStringLiteral("help-0"));
     QObject *page = shots.find(QStringLiteral("help-page"));
-    QMetaObject::invokeMethod(page, "jump", Q_ARG(int, 3));
-    shots.shoot(QStringLiteral("help-3"));
-    QMetaObject::invokeMethod(page, "jump", Q_ARG(int, 4));
-    shots.shoot(QStringLiteral("help-4"));
-    QMetaObject::invokeMethod(shots.find(QStringLiteral("help-section")), "popup");
+    if (shots.call(page, "jump", Q_ARG(int, 3)))
+        shots.shoot(QStringLiteral("help-3"));
+    if (shots.call(page, "jump", Q_ARG(int, 4)))
+        shots.shoot(QStringLiteral("help-4"));
+    // The choice control's list, open.
+    QObject *choice = shots.find(QStringLiteral("help-section"));
+    QObject *list = choice ? choice->property("popup").value<QObject *>() : nullptr;
+    if (!shots.call(list, "open"))
+        return;
+    if (!shots.waitFor([&] { return list->property("opened").toBool(); }))
+        return shots.fail(QStringLiteral("choice-open"));
     shots.shoot(QStringLiteral("choice-open"));
 })
 
@@ -69,17 +75,17 @@ BALIMOR_SCREENSHOT_SCENE(date_dialogs, [](Shots &shots) {
         = makeOnWindow(shots, "DateDialog { language: '" + language + "'; localeName: '" + locale + "' }");
     if (!dialog)
         return shots.fail(QStringLiteral("date dialog"));
-    QMetaObject::invokeMethod(dialog, "openOn", Q_ARG(QVariant, QStringLiteral("2024-05-31")));
-    shots.shoot(QStringLiteral("date-dialog"));
-    QMetaObject::invokeMethod(dialog, "close");
+    if (shots.call(dialog, "openOn", Q_ARG(QVariant, QStringLiteral("2024-05-31"))))
+        shots.shoot(QStringLiteral("date-dialog"));
+    shots.call(dialog, "close");
     QObject *range = makeOnWindow(
         shots, "DateRangeDialog { language: '" + language + "'; localeName: '" + locale + "' }");
     if (!range)
         return shots.fail(QStringLiteral("date-range dialog"));
-    QMetaObject::invokeMethod(range, "openOn", Q_ARG(QVariant, QStringLiteral("2024-02-05")),
-                              Q_ARG(QVariant, QStringLiteral("2024-02-19")));
-    shots.shoot(QStringLiteral("date-range-dialog"));
-    QMetaObject::invokeMethod(range, "close");
+    if (shots.call(range, "openOn", Q_ARG(QVariant, QStringLiteral("2024-02-05")),
+                   Q_ARG(QVariant, QStringLiteral("2024-02-19"))))
+        shots.shoot(QStringLiteral("date-range-dialog"));
+    shots.call(range, "close");
     shots.settle(300);
     dialog->deleteLater();
     range->deleteLater();

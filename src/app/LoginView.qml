@@ -19,6 +19,10 @@ StackView {
             passwordField.forceActiveFocus()
             Qt.inputMethod.show()
         }
+        onUserNameFocusRequested: {
+            if (passwordField.activeFocus && passwordField.text.length === 0)
+                userField.forceActiveFocus()
+        }
     }
 
     initialItem: Page {
@@ -193,8 +197,17 @@ StackView {
             visible: screen.verifying
             closePolicy: Popup.NoAutoClose
             width: Math.min(380, view.width - 32)
-            standardButtons: Dialog.Cancel
             onRejected: screen.cancelBiometric()
+            // Cancel in the screen's language: Qt's own catalogues lack several of the fifteen.
+            footer: DialogButtonBox {
+                Button {
+                    objectName: "biometric-cancel"
+                    text: screen.cancelText
+                    flat: true
+                    Accessible.name: text
+                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                }
+            }
             contentItem: ColumnLayout {
                 spacing: 16
                 Icon {

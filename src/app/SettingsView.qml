@@ -116,7 +116,7 @@ Page {
             ComboBox {
                 id: languageBox
                 objectName: "settings-language"
-                Accessible.name: screen.texts[1]
+                Accessible.name: screen.texts[1] + ": " + languageBox.displayText
                 model: screen.languageNames
                 currentIndex: screen.languageIndex
                 onActivated: index => screen.pickLanguage(index)

@@ -7,6 +7,9 @@
 #include "service/api_endpoint.h"
 #include "texts/request_texts.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+
 namespace {
 
 // The locales the interface offers, in the order the toolkit resolves them.
@@ -99,6 +102,15 @@ void App::updateLocale()
         return;
     m_localeTag = tag;
     QLocale::setDefault(locale());
+    // The catalogue of the old language goes in any case: a language Qt has no texts for shows Qt's
+    // English rather than the previous language's.
+    m_qtTexts.reset();
+    auto qtTexts = std::make_unique<QTranslator>();
+    if (qtTexts->load(locale(), QStringLiteral("qt"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qtTexts.get());
+        m_qtTexts = std::move(qtTexts);
+    }
     emit localeChanged();
 }
 

@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTranslator>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -91,5 +93,7 @@ private:
     bool m_holdIdentity = false;
     std::optional<std::pair<QString, QString>> m_handedSignIn;
     QString m_localeTag;
+    // Qt's own texts (the standard buttons of dialogs) in the locale's language, where the system has them.
+    std::unique_ptr<QTranslator> m_qtTexts;
     QMetaObject::Connection m_endpointConnection;
 };

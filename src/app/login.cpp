@@ -15,6 +15,7 @@
 #include "texts/client_texts.h"
 #include "texts/login_texts.h"
 #include "texts/partner_texts.h"
+#include "texts/request_texts.h"
 
 #include <typeinfo>
 
@@ -106,6 +107,11 @@ QString Login::eyeTooltip() const
 QString Login::settingsTooltip() const
 {
     return ClientTexts(languageTag()).text(u"settings");
+}
+
+QString Login::cancelText() const
+{
+    return RequestTexts(languageTag()).text(u"cancel");
 }
 
 QString Login::errorText() const
@@ -204,6 +210,8 @@ QCoro::Task<> Login::loadLogin()
     }
     if (!self)
         co_return;
+    if (m_userName.isEmpty())
+        emit userNameFocusRequested();
 
     std::optional<Config> config;
     try {

@@ -29,6 +29,7 @@ class Login : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString eyeTooltip READ eyeTooltip NOTIFY textsChanged)
     Q_PROPERTY(QString makerLine READ makerLine NOTIFY makerLineChanged)
     Q_PROPERTY(QString settingsTooltip READ settingsTooltip NOTIFY textsChanged)
+    Q_PROPERTY(QString cancelText READ cancelText NOTIFY textsChanged)
 
 public:
     explicit Login(QObject *parent = nullptr);
@@ -50,6 +51,7 @@ public:
     QString eyeTooltip() const;
     QString makerLine() const;
     QString settingsTooltip() const;
+    QString cancelText() const;
 
     // Whether this screen is the one App shows.
     bool shown() const;
@@ -79,6 +81,8 @@ signals:
     void textsChanged();
     void makerLineChanged();
     void passwordFocusRequested();
+    // No user name is kept: typing starts in the user name field.
+    void userNameFocusRequested();
 
 private:
     enum class Error { None, Missing, Failed, Eligibility, Biometric };

@@ -27,8 +27,38 @@ const char usage[] = "Usage: balimor [--help | --version]\n"
                      "environment variables described in the README change the defaults of a deployment\n"
                      "(the service's addresses, the maker's links).\n";
 
-// --help and --version are answered before anything of the interface starts, so they work without a
-// display. Returns the exit code when the program is done, -1 when the window is to open.
+// The options QGuiApplication takes for itself (with one or two dashes), and whether a value follows.
+struct ToolkitOption
+{
+    const char *name;
+    bool takesValue;
+};
+constexpr ToolkitOption toolkitOptions[] = {
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},        {"qwindowtitle", true},  {"session", true},
+    {"display", true},         {"geometry", true},           {"reverse", false},
+};
+
+// The toolkit option an argument names, or nullptr; "-qmljsdebugger=..." carries its value.
+const ToolkitOption *toolkitOption(const char *arg)
+{
+    if (arg[0] != '-')
+        return nullptr;
+    const char *name = arg[1] == '-' ? arg + 2 : arg + 1;
+    if (std::strncmp(name, "qmljsdebugger=", 14) == 0) {
+        static constexpr ToolkitOption debugger {"qmljsdebugger", false};
+        return &debugger;
+    }
+    for (const ToolkitOption &option : toolkitOptions) {
+        if (std::strcmp(name, option.name) == 0)
+            return &option;
+    }
+    return nullptr;
+}
+
+// --help and --version are answered, and anything else than the toolkit's own options refused, before
+// anything of the interface starts, so they work without a display (the toolkit stops the program when it
+// finds none). Returns the exit code when the program is done, -1 when the window is to open.
 int answerCommandLine(int argc, char *argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -42,6 +72,17 @@ int answerCommandLine(int argc, char *argv[])
             std::printf("Balimor %s (build %s)\n", qPrintable(version.version()),
                         qPrintable(version.buildNumber()));
             return 0;
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const ToolkitOption *option = toolkitOption(argv[i]);
+        if (!option) {
+            std::fprintf(stderr, "balimor: unknown argument '%s' (see balimor --help)\n", argv[i]);
+            return 2;
+        }
+        if (option->takesValue && ++i >= argc) {
+            std::fprintf(stderr, "balimor: '%s' needs a value (see balimor --help)\n", argv[i - 1]);
+            return 2;
         }
     }
     return -1;
@@ -59,7 +100,8 @@ int main(int argc, char *argv[])
         return done;
 
     QGuiApplication app(argc, argv);
-    // What is left once the toolkit took its own options is not for this program.
+    // What is left once the toolkit took its own options is not for this program (the list above may lack
+    // an option of a platform plugin that the toolkit took).
     if (const QStringList rest = QCoreApplication::arguments().mid(1); !rest.isEmpty()) {
         std::fprintf(stderr, "balimor: unknown argument '%s' (see balimor --help)\n",
                      qPrintable(rest.constFirst()));

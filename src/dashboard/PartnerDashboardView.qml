@@ -104,7 +104,7 @@ Item {
         Layout.fillWidth: true
     }
 
-    // The warning of a section whose last read failed.
+    // The warning of a section whose last read failed, with the way to read again.
     component WarningLine: RowLayout {
         id: warning
         property alias text: warningText.text
@@ -116,7 +116,7 @@ Item {
             name: "warning"
             size: 18
             color: view.warningColour
-            Layout.alignment: Qt.AlignTop
+            Layout.alignment: Qt.AlignVCenter
         }
         Label {
             id: warningText
@@ -124,6 +124,16 @@ Item {
             font.pixelSize: 14
             wrapMode: Text.Wrap
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+        }
+        AppButton {
+            objectName: warning.identity + "-retry"
+            outlined: true
+            text: view.texts.retry || ""
+            enabled: !screen.busy
+            Accessible.name: text
+            Layout.alignment: Qt.AlignVCenter
+            onClicked: screen.refresh()
         }
     }
 

@@ -134,6 +134,7 @@ QVariantMap PartnerDashboard::texts() const
     for (const char16_t *key : PartnerDashboardTexts::keys())
         texts.insert(QString::fromUtf16(key), dashboard.text(key));
     texts.insert(QStringLiteral("refresh"), RequestTexts(lang).text(u"refresh"));
+    texts.insert(QStringLiteral("retry"), RequestTexts(lang).text(u"retry"));
     texts.insert(QStringLiteral("confirmed"), ClientTexts(lang).text(u"confirmed"));
     return texts;
 }

@@ -2,8 +2,8 @@
 
 #include "dashboard/partner_counts.h"
 #include "dashboard/partner_freight_detail.h"
+#include "texts/navigation_texts.h"
 #include "texts/partner_dashboard_texts.h"
-#include "texts/request_texts.h"
 
 PartnerFreightHistory *PartnerFreightHistory::push(PartnerShell *shell, const QString &role,
                                                    const QString &status, QDate firstDay, QDate lastDay)
@@ -50,7 +50,7 @@ QString PartnerFreightHistory::title() const
 
 QString PartnerFreightHistory::backText() const
 {
-    return RequestTexts(language()).text(u"back");
+    return NavigationTexts::back(language());
 }
 
 TransportHistoryPage::Setup PartnerFreightHistory::setup(const SessionMap &session)

@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import Balimor
 
 // The finance table: headings and lines that scroll sideways together when the table is wider than the
-// grid, and beside them the copy column, which stays in place sideways but scrolls with the lines. Only
-// the lines in view have items.
+// grid, and beside them the copy column, which stays in place sideways but scrolls with the lines. The
+// money columns stay in place too: only the dates and the description scroll sideways. Only the lines in
+// view have items.
 Item {
     id: gridView
     required property FinanceGrid grid
@@ -20,6 +21,8 @@ Item {
     readonly property real copyColumn: 48
     readonly property real copyReserve: 64
     readonly property real viewportWidth: Math.max(0, width - copyReserve)
+    // The part of the viewport left of the money columns, where the other columns scroll.
+    readonly property real scrollingWidth: Math.max(0, viewportWidth - grid.moneyWidth)
     readonly property real maxOffset: Math.max(0, grid.tableWidth - viewportWidth)
     onMaxOffsetChanged: offsetX = Math.min(offsetX, maxOffset)
 
@@ -33,16 +36,42 @@ Item {
         value: gridView.width
     }
 
-    // One line of cells, clipped to the part of the table in view.
+    // One line of cells: the columns before the money ones, scrolled and clipped to their part of the
+    // view, then the money columns in place.
     component CellRow: Item {
         id: cellRow
         property var texts: []
         property bool heading: false
         property bool bold: false
         width: gridView.viewportWidth
+        CellPart {
+            width: gridView.scrollingWidth
+            height: parent.height
+            money: false
+            texts: cellRow.texts
+            heading: cellRow.heading
+            bold: cellRow.bold
+        }
+        CellPart {
+            x: gridView.scrollingWidth
+            width: gridView.grid.moneyWidth
+            height: parent.height
+            money: true
+            texts: cellRow.texts
+            heading: cellRow.heading
+            bold: cellRow.bold
+        }
+    }
+
+    component CellPart: Item {
+        id: cellRow
+        property var texts: []
+        property bool heading: false
+        property bool bold: false
+        property bool money: false
         clip: true
         Row {
-            x: gridView.sideMargin - gridView.offsetX
+            x: cellRow.money ? gridView.columnGap : gridView.sideMargin - gridView.offsetX
             height: parent.height
             spacing: gridView.columnGap
             Repeater {
@@ -50,6 +79,8 @@ Item {
                 delegate: Label {
                     required property var modelData
                     required property int index
+                    // A Row leaves no room for a cell it does not show.
+                    visible: modelData.numeric === cellRow.money
                     width: modelData.width
                     height: cellRow.height
                     text: cellRow.texts[index] !== undefined ? cellRow.texts[index] : ""
@@ -127,7 +158,7 @@ Item {
                     objectName: "finance-copy-" + line.document
                     anchors.centerIn: parent
                     visible: line.canPrint && gridView.grid.printingRow !== line.index
-                    enabled: gridView.grid.printingRow < 0
+                    enabled: !gridView.grid.printing
                     iconName: "description"
                     tip: gridView.grid.copyText
                     Accessible.name: gridView.grid.copyText + " " + line.cells[gridView.grid.debt ? 2 : 1]
@@ -153,15 +184,16 @@ Item {
         id: sideBar
         objectName: "finance-sideways"
         anchors.bottom: parent.bottom
-        width: gridView.viewportWidth
+        width: gridView.scrollingWidth
         orientation: Qt.Horizontal
         policy: ScrollBar.AlwaysOn
         visible: gridView.maxOffset > 0
-        size: gridView.grid.tableWidth > 0 ? gridView.viewportWidth / gridView.grid.tableWidth : 1
-        position: gridView.grid.tableWidth > 0 ? gridView.offsetX / gridView.grid.tableWidth : 0
+        readonly property real scrolledWidth: gridView.grid.tableWidth - gridView.grid.moneyWidth
+        size: scrolledWidth > 0 ? gridView.scrollingWidth / scrolledWidth : 1
+        position: scrolledWidth > 0 ? gridView.offsetX / scrolledWidth : 0
         onPositionChanged: {
             if (pressed || active)
-                gridView.offsetX = Math.max(0, Math.min(gridView.maxOffset, position * gridView.grid.tableWidth))
+                gridView.offsetX = Math.max(0, Math.min(gridView.maxOffset, position * scrolledWidth))
         }
     }
 

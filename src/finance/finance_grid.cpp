@@ -136,6 +136,16 @@ qreal FinanceGrid::tableWidth() const
     return sum;
 }
 
+qreal FinanceGrid::moneyWidth() const
+{
+    qreal sum = sideMargin;
+    for (const Column &c : columnsOf(m_debt)) {
+        if (c.numeric)
+            sum += c.width + columnGap;
+    }
+    return sum;
+}
+
 QString FinanceGrid::copyText() const
 {
     return FinanceTexts(m_language).text(u"copy");
@@ -143,9 +153,12 @@ QString FinanceGrid::copyText() const
 
 void FinanceGrid::setPrintingRow(int row)
 {
-    if (m_printingRow == row)
+    const bool printing = row >= 0 && row < m_rows.size();
+    if (printing == m_printing && row == m_printingRow)
         return;
-    m_printingRow = row;
+    m_printing = printing;
+    m_printingLine = printing ? m_rows.at(row) : Row();
+    m_printingRow = printing ? row : -1;
     emit printingChanged();
 }
 
@@ -153,8 +166,12 @@ void FinanceGrid::setRows(Rows rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
+    const int before = m_printingRow;
+    m_printingRow = m_printing ? int(m_rows.indexOf(m_printingLine)) : -1;
     endResetModel();
     emit countChanged();
+    if (m_printingRow != before)
+        emit printingChanged();
 }
 
 int FinanceGrid::rowCount(const QModelIndex &parent) const

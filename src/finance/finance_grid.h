@@ -24,8 +24,13 @@ class FinanceGrid : public QAbstractListModel
     Q_PROPERTY(QVariantList columns READ columns NOTIFY columnsChanged)
     // The table's width: the columns, the gaps between them and the margins at both sides.
     Q_PROPERTY(qreal tableWidth READ tableWidth NOTIFY columnsChanged)
+    // The money columns at the table's right end with their gaps and the right margin: they stay in place
+    // while the columns before them scroll sideways.
+    Q_PROPERTY(qreal moneyWidth READ moneyWidth NOTIFY columnsChanged)
     Q_PROPERTY(QString copyText READ copyText NOTIFY columnsChanged)
-    // The line whose copy is being fetched (-1: none); every copy button waits meanwhile.
+    // Whether a copy is being fetched (every copy button waits meanwhile), and the position of its line
+    // among the lines shown (-1: none, or the line is not among them after a new search).
+    Q_PROPERTY(bool printing READ printing NOTIFY printingChanged)
     Q_PROPERTY(int printingRow READ printingRow NOTIFY printingChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
@@ -68,8 +73,12 @@ public:
     void setAvailableWidth(qreal width);
     QVariantList columns() const;
     qreal tableWidth() const;
+    qreal moneyWidth() const;
     QString copyText() const;
+    bool printing() const { return m_printing; }
     int printingRow() const { return m_printingRow; }
+    // Marks the line at row as the one whose copy is fetched; -1 ends the fetch. The mark stays with the
+    // line, not the position, when the lines are replaced meanwhile.
     void setPrintingRow(int row);
     int count() const { return int(m_rows.size()); }
 
@@ -93,6 +102,8 @@ private:
     bool m_debt = false;
     QString m_language = QStringLiteral("PT");
     qreal m_available = 0;
+    bool m_printing = false;
+    Row m_printingLine;
     int m_printingRow = -1;
     Rows m_rows;
 };

@@ -243,7 +243,7 @@ void FinancePage::chooseAddress(int index)
 
 void FinancePage::printRow(int row)
 {
-    if (m_grid.printingRow() >= 0 || row < 0 || row >= m_grid.count())
+    if (m_grid.printing() || row < 0 || row >= m_grid.count())
         return;
     runPrint(row);
 }

@@ -24,24 +24,37 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    Flow {
+    // The two links side by side when they fit, joined by a dot; else one under the other, without the dot
+    // (which would start the second line alone). Decided on the texts' own widths, never on the layout.
+    TextMetrics {
+        id: joined
+        font.pixelSize: 13
+        text: footer.privacyText + "  " + footer.contactText
+    }
+    GridLayout {
         id: links
-        spacing: 6
+        readonly property bool oneLine: Math.ceil(joined.advanceWidth) + 8 <= root.width
+        columns: oneLine ? 2 : 1
+        columnSpacing: 6
+        rowSpacing: 0
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: root.width
-        Layout.preferredWidth: Math.min(root.width, Math.ceil(privacy.implicitWidth + contact.implicitWidth + spacing) + 2)
 
         LinkButton {
             id: privacy
             objectName: "footer-privacy"
             text: footer.privacyText
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: root.width
             onClicked: footer.openPrivacy()
         }
         LinkButton {
             id: contact
             objectName: "footer-contact"
-            text: footer.contactText
+            text: links.oneLine ? footer.contactText : footer.contactAddress
             underline: false
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: root.width
             onClicked: footer.openContact()
         }
     }

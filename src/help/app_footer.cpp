@@ -41,7 +41,12 @@ QString AppFooter::privacyText() const
 
 QString AppFooter::contactText() const
 {
-    return QStringLiteral("· ") + DeploymentSettings::contactAddress();
+    return QStringLiteral("· ") + contactAddress();
+}
+
+QString AppFooter::contactAddress() const
+{
+    return DeploymentSettings::contactAddress();
 }
 
 QUrl AppFooter::privacyPage() const

@@ -14,6 +14,8 @@ class AppFooter : public QObject
     Q_PROPERTY(QString versionLine READ versionLine CONSTANT)
     Q_PROPERTY(QString privacyText READ privacyText NOTIFY languageChanged)
     Q_PROPERTY(QString contactText READ contactText CONSTANT)
+    // The address alone, for a contact link on a line of its own.
+    Q_PROPERTY(QString contactAddress READ contactAddress CONSTANT)
 
 public:
     explicit AppFooter(QObject *parent = nullptr);
@@ -24,6 +26,7 @@ public:
     QString versionLine() const { return m_versionLine; }
     QString privacyText() const;
     QString contactText() const;
+    QString contactAddress() const;
     // The privacy page of the language: the base address, the language path and "/".
     QUrl privacyPage() const;
 

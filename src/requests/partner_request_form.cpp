@@ -9,6 +9,7 @@
 #include "service/partner_backend.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
+#include "texts/languages.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
 #include "transports/client_service.h"
@@ -181,11 +182,15 @@ void PartnerRequestForm::shellAttached()
 
 void PartnerRequestForm::sessionReplaced()
 {
+    // The option lists come in the session's language: read them again when it changes.
     const QString now = language();
     if (now == m_languageSeen)
         return;
     m_languageSeen = now;
     emit textsChanged();
+    emit stateChanged(); // the message, told again
+    if (m_readOnly)
+        emit fieldsChanged(); // numbers written as the new language does
     if (!m_errors.isEmpty()) { // the messages at the fields are told again in the new language
         m_errors = validate();
         emit errorsChanged();
@@ -258,9 +263,14 @@ QVariantMap PartnerRequestForm::texts() const
 
 QVariantMap PartnerRequestForm::fields() const
 {
+    // A request that is only shown writes its numbers as the language does; an editable one keeps them
+    // as typed, since they are checked and sent from what the fields hold.
+    const QLocale locale = RequestTexts(language()).locale();
     QVariantMap map;
-    for (const auto &[key, value] : m_fields)
-        map.insert(key, value);
+    for (const auto &[key, value] : m_fields) {
+        const bool number = key == u"quantity" || key == u"offer";
+        map.insert(key, m_readOnly && number ? Languages::shownNumber(value, locale) : value);
+    }
     return map;
 }
 
@@ -346,8 +356,13 @@ void PartnerRequestForm::chooseCountry(int side, int index)
     if (locked() || (side != Origin && side != Destination) || index < 0 || index >= m_countries.size())
         return;
     const QString code = OptionRows::code(m_countries.at(index));
-    if (code != m_places[side].country)
+    Place &place = m_places[side];
+    if (code != place.country) {
         changeCountry(Side(side), code);
+    } else if (!place.country.isEmpty() && !place.statesHeld) {
+        // The same country again: its districts are read again, and what was chosen in it stays.
+        readStates(Side(side), place.country, ++place.stateRead);
+    }
 }
 
 void PartnerRequestForm::chooseState(int side, int index)
@@ -358,8 +373,12 @@ void PartnerRequestForm::chooseState(int side, int index)
     if (index < 0 || index >= states.size())
         return;
     const QString code = OptionRows::code(states.at(index));
-    if (code != m_places[side].state)
+    Place &place = m_places[side];
+    if (code != place.state) {
         changeState(Side(side), code);
+    } else if (!place.state.isEmpty() && !place.citiesHeld) {
+        readCities(Side(side), place.country, place.state, ++place.cityRead);
+    }
 }
 
 void PartnerRequestForm::chooseCity(int side, int index)
@@ -373,12 +392,21 @@ void PartnerRequestForm::chooseCity(int side, int index)
     emit choicesChanged();
 }
 
-void PartnerRequestForm::setMessage(const QString &message)
+void PartnerRequestForm::setMessage(const QString &key, const QString &number)
 {
-    if (m_message == message)
+    if (m_messageKey == key && m_messageNumber == number)
         return;
-    m_message = message;
+    m_messageKey = key;
+    m_messageNumber = number;
     emit stateChanged();
+}
+
+QString PartnerRequestForm::message() const
+{
+    if (m_messageKey.isEmpty())
+        return {};
+    const RequestTexts texts(language());
+    return m_messageNumber.isEmpty() ? texts.text(m_messageKey) : texts.withId(m_messageKey, m_messageNumber);
 }
 
 void PartnerRequestForm::loadOptions()
@@ -412,6 +440,7 @@ QCoro::Task<> PartnerRequestForm::runLoadOptions()
             Place &place = m_places[side];
             if (place.stateRead == ticket && place.country == country) {
                 place.states = std::move(states);
+                place.statesHeld = true;
                 emit choicesChanged();
             }
             const QString state = place.state;
@@ -424,20 +453,24 @@ QCoro::Task<> PartnerRequestForm::runLoadOptions()
             Place &now = m_places[side];
             if (now.cityRead == cityTicket && now.country == country && now.state == state) {
                 now.cities = std::move(cities);
+                now.citiesHeld = true;
                 emit choicesChanged();
             }
         }
         m_countries = std::move(countries);
         m_cargoTypes = std::move(cargo);
         m_loading = false;
-        m_message.clear();
+        // The options' own failure is over; a failed save keeps its message.
+        if (m_messageKey == u"readError")
+            m_messageKey.clear();
         emit choicesChanged();
         emit stateChanged();
     } catch (const std::exception &) {
         if (!newest())
             co_return;
         m_loading = false;
-        m_message = RequestTexts(language()).text(u"readError");
+        if (!m_failed && !m_saved)
+            m_messageKey = QStringLiteral("readError");
         emit stateChanged();
     }
 }
@@ -450,6 +483,8 @@ void PartnerRequestForm::changeCountry(Side side, const QString &code)
     place.city.clear();
     place.states.clear();
     place.cities.clear();
+    place.statesHeld = false;
+    place.citiesHeld = false;
     ++place.cityRead;
     const quint64 ticket = ++place.stateRead;
     emit choicesChanged();
@@ -468,11 +503,12 @@ QCoro::Task<> PartnerRequestForm::readStates(Side side, QString country, quint64
         Place &place = m_places[side];
         if (place.stateRead == ticket && place.country == country) {
             place.states = std::move(states);
+            place.statesHeld = true;
             emit choicesChanged();
         }
     } catch (const std::exception &) {
         if (self && m_places[side].stateRead == ticket)
-            setMessage(RequestTexts(language()).text(u"readError"));
+            setMessage(QStringLiteral("readError"));
     }
 }
 
@@ -483,6 +519,7 @@ void PartnerRequestForm::changeState(Side side, const QString &code)
     place.state = code.isEmpty() ? QString() : code;
     place.city.clear();
     place.cities.clear();
+    place.citiesHeld = false;
     const quint64 ticket = ++place.cityRead;
     emit choicesChanged();
     if (!place.state.isEmpty() && !country.isEmpty())
@@ -500,11 +537,12 @@ QCoro::Task<> PartnerRequestForm::readCities(Side side, QString country, QString
         Place &place = m_places[side];
         if (place.cityRead == ticket && place.country == country && place.state == state) {
             place.cities = std::move(cities);
+            place.citiesHeld = true;
             emit choicesChanged();
         }
     } catch (const std::exception &) {
         if (self && m_places[side].cityRead == ticket)
-            setMessage(RequestTexts(language()).text(u"readError"));
+            setMessage(QStringLiteral("readError"));
     }
 }
 
@@ -617,8 +655,7 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
     // A continued request is updated by its number; without one the service would make a second request.
     if (m_hasRequest && m_request.value(u"Pedido").trimmed().isEmpty()) {
         m_failed = true;
-        m_message = texts.text(u"error");
-        emit stateChanged();
+        setMessage(QStringLiteral("error"));
         co_return;
     }
     m_errors = validate();
@@ -626,7 +663,7 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
     if (!m_errors.isEmpty())
         co_return;
     if (m_deliveryDate < m_loadingDate) {
-        setMessage(texts.text(u"dateError"));
+        setMessage(QStringLiteral("dateError"));
         co_return;
     }
     QPointer<PartnerRequestForm> self(this);
@@ -638,7 +675,8 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
             co_return;
     }
     m_saving = true;
-    m_message.clear();
+    m_messageKey.clear();
+    m_messageNumber.clear();
     emit stateChanged();
     const TextMap parameters = saveParameters(send);
     const SessionMap session = this->session();
@@ -649,7 +687,8 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
             co_return;
         m_saving = false;
         m_saved = true;
-        m_message = RequestTexts(language()).withId(send ? u"required" : u"saved", number);
+        m_messageKey = send ? QStringLiteral("required") : QStringLiteral("saved");
+        m_messageNumber = number;
         emit stateChanged();
         afterSave(send);
     } catch (const TimeoutFailure &) {
@@ -657,14 +696,16 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
             co_return;
         m_saving = false;
         m_failed = true;
-        m_message = RequestTexts(language()).text(u"timeout");
+        m_messageKey = QStringLiteral("timeout");
+        m_messageNumber.clear();
         emit stateChanged();
     } catch (const std::exception &) {
         if (!self)
             co_return;
         m_saving = false;
         m_failed = true;
-        m_message = RequestTexts(language()).text(u"error");
+        m_messageKey = QStringLiteral("error");
+        m_messageNumber.clear();
         emit stateChanged();
     }
 }
@@ -672,7 +713,7 @@ QCoro::Task<> PartnerRequestForm::runSave(bool send)
 void PartnerRequestForm::afterSave(bool sent)
 {
     if (shell())
-        shell()->notify(m_message);
+        shell()->notify(message());
     // Leaving takes the form away: it happens once this call has returned.
     QPointer<PartnerShell> shell(this->shell());
     auto onSaved = m_onSaved;

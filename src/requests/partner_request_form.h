@@ -97,7 +97,7 @@ public:
     bool optionsMissing() const;
     bool locked() const { return m_readOnly || m_saving; }
     bool buttonsEnabled() const { return !m_saving && !m_saved && !m_failed; }
-    QString message() const { return m_message; }
+    QString message() const;
     QVariantMap texts() const;
     QString localeName() const;
     QVariantMap fields() const;
@@ -169,6 +169,10 @@ private:
         // The newest read of each list; an older reply stores nothing.
         quint64 stateRead = 0;
         quint64 cityRead = 0;
+        // Whether the lists of the chosen country and district arrived: choosing the same one again after
+        // a failed read asks for them again.
+        bool statesHeld = false;
+        bool citiesHeld = false;
     };
 
     void fill(const Row &request);
@@ -177,7 +181,9 @@ private:
     QCoro::Task<> readCities(Side side, QString country, QString state, quint64 ticket);
     QCoro::Task<> runSave(bool send);
     QVariantMap placeMap(Side side) const;
-    void setMessage(const QString &message);
+    // The message by its key in the request texts (and the request number it names), so that it is told
+    // again in a new language.
+    void setMessage(const QString &key, const QString &number = {});
     void afterSave(bool sent);
     static QString sideKey(Side side);
 
@@ -201,7 +207,8 @@ private:
     bool m_saving = false;
     bool m_saved = false;
     bool m_failed = false;
-    QString m_message;
+    QString m_messageKey;
+    QString m_messageNumber;
     QVariantMap m_errors;
     // The newest loadOptions run; an older one stores nothing.
     quint64 m_loadGeneration = 0;

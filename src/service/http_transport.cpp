@@ -62,10 +62,17 @@ bool fail(QString *error, const QString &message)
     return false;
 }
 
+// Qt's decoders drop a byte-order mark at the start, and only one: the text would then begin with a second
+// mark the body held as if it were the first. Kept, the mark reaches the reader, which takes one mark
+// before the document and refuses any other, as it does when it reads UTF-8 bytes as they stand.
+constexpr QStringConverter::Flags keepingTheMark
+    = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+
 bool decodeUtf16(QByteArrayView bytes, const QByteArray &charset, QString &text, QString *error)
 {
     // A byte-order mark wins; without one, "UTF-16" is read in the order the first character shows (a
-    // document starts with ASCII), big-endian when that says nothing.
+    // document starts with ASCII), big-endian when that says nothing. The mark stays in the text, as for
+    // every charset (see decode()).
     auto order = charset == "utf-16le" ? QStringConverter::Utf16LE
         : charset == "utf-16be"        ? QStringConverter::Utf16BE
                                        : QStringConverter::Utf16;
@@ -81,11 +88,9 @@ bool decodeUtf16(QByteArrayView bytes, const QByteArray &charset, QString &text,
         else
             order = QStringConverter::Utf16BE;
     }
-    if ((order == QStringConverter::Utf16LE && le_bom) || (order == QStringConverter::Utf16BE && be_bom))
-        bytes = bytes.sliced(2);
     if (bytes.size() % 2 != 0)
         return fail(error, QStringLiteral("The reply ends inside a UTF-16 character"));
-    QStringDecoder decoder(order, QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(order, keepingTheMark);
     text = decoder(bytes);
     if (decoder.hasError())
         return fail(error, QStringLiteral("The reply is not valid UTF-16"));
@@ -229,7 +234,7 @@ bool decode(const HttpReply &reply, QString &text, QString *error)
 
     // Everything else by name: Qt's own codecs (UTF-8, UTF-32, ISO-8859-1) and, where Qt has ICU, every
     // charset ICU knows.
-    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
+    QStringDecoder decoder(charset.constData(), keepingTheMark);
     if (!decoder.isValid())
         return fail(error, QStringLiteral("Unknown charset: %1").arg(QString::fromLatin1(charset)));
     text = decoder(reply.body);

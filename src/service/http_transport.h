@@ -43,7 +43,8 @@ void setDefaultLimit(std::chrono::milliseconds limit);
 QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray soapAction, QByteArray body,
                             std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
-// Decodes a reply body by the charset of its Content-Type (ISO-8859-1 when none is named). Returns
+// Decodes a reply body by the charset of its Content-Type (ISO-8859-1 when none is named); a byte-order
+// mark the body starts with stays in the text as U+FEFF, for the reader to take or refuse. Returns
 // false when the charset is unknown, the bytes are not valid in it or the body was too large; error (when
 // given) then says why.
 bool decode(const HttpReply &reply, QString &text, QString *error = nullptr);

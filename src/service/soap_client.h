@@ -58,7 +58,8 @@ public:
     static QByteArray envelope(const QString &action, const TextMap &parameters, const QString &session,
                                qint64 requestNumber);
 
-    // Parses a decoded reply body; null when it is not one well-formed XML document. Entities other than
+    // Parses a decoded reply body; null when it is not one well-formed XML document. One byte-order mark
+    // (U+FEFF) may open the text; any other before the document element is refused. Entities other than
     // the five predefined ones and character references are never expanded, and a document that declares
     // a document type is refused. error (when given) says why a parse failed.
     static ReplyDocument parse(const QString &text, QString *error = nullptr);

@@ -704,7 +704,11 @@ std::shared_ptr<pugi::xml_document> checkedParse(QByteArrayView utf8, unsigned o
         --last;
     if (first > last || utf8[first] != '<' || utf8[last] != '>') {
         pugi::get_memory_deallocation_function()(buffer);
-        fail(error, first > last ? "The reply is empty" : "Text outside the document element");
+        const char *why = first > last ? "The reply is empty"
+            : utf8.sliced(first).startsWith("\xEF\xBB\xBF")
+            ? "A byte-order mark not at the start of the reply"
+            : "Text outside the document element";
+        fail(error, why);
         return {};
     }
     Findings findings;

@@ -10,7 +10,7 @@
 class ClientTexts
 {
 public:
-    static constexpr std::size_t size = 52;
+    static constexpr std::size_t size = 54;
 
     explicit ClientTexts(QString language = QStringLiteral("PT"));
 

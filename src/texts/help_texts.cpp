@@ -14,10 +14,10 @@ constexpr Labels labelTexts[] = {
     {u"CA", {u"Com s'utilitza", u"Següent", u"Anterior", u"Finalitza"}},
     {u"EU", {u"Nola erabili", u"Hurrengoa", u"Aurrekoa", u"Amaitu"}},
     {u"FR", {u"Mode d'emploi", u"Suivant", u"Précédent", u"Terminer"}},
-    {u"DE", {u"Anleitung", u"Weiter", u"Zurück", u"Fertig"}},
-    {u"IT", {u"Come si usa", u"Avanti", u"Indietro", u"Fine"}},
+    {u"DE", {u"Anleitung", u"Weiter", u"Voriger Schritt", u"Fertig"}},
+    {u"IT", {u"Come si usa", u"Avanti", u"Precedente", u"Fine"}},
     {u"NL", {u"Zo werkt het", u"Volgende", u"Vorige", u"Voltooien"}},
-    {u"GA", {u"Conas é a úsáid", u"Ar aghaidh", u"Siar", u"Críochnaigh"}},
+    {u"GA", {u"Conas é a úsáid", u"Ar aghaidh", u"Roimhe seo", u"Críochnaigh"}},
     {u"SV", {u"Så fungerar det", u"Nästa", u"Föregående", u"Slutför"}},
     {u"DA", {u"Sådan bruges appen", u"Næste", u"Forrige", u"Afslut"}},
     {u"FI", {u"Käyttöohje", u"Seuraava", u"Edellinen", u"Valmis"}},
@@ -367,13 +367,13 @@ constexpr Steps stepTexts[] = {
          u"gisa garraiolariaren arabera. Bidalitako eskaerak zametatik bereizitako zerrenda bat dira. "
          u"Doitu datak, egoera eta bilaketa erregistro bat aurkitzeko.",
          // step 3
-         u"Kontu korrontea eta ordaindu gabeko dokumentuak\n"
+         u"Kontu korrontea eta ordaintzekoak\n"
          u"7. mailan soilik daude erabilgarri. Saioa hasteko erabilitako entitatearen mugimenduak eta "
          u"dokumentuak soilik erakusten dituzte, bezero zein hornitzaile gisa, inoiz ez beste "
          u"entitateenak.\n"
          u"\n"
          u"Aukeratu aldia eta iragazkiak. Egiaztatu mugimenduak eta saldoak Kontu korrontea atalean. "
-         u"Ordaindu gabeko dokumentuetan, saldo metatuak erakutsitako errenkadak batzen ditu pixkanaka. "
+         u"Ordaintzekoetan, saldo metatuak erakutsitako errenkadak batzen ditu pixkanaka. "
          u"Dokumentuaren ikonoak kopia bat irekitzen du, eskuragarri eta baimenduta dagoenean.\n"
          u"\n"
          u"Irekitzen ez bada, egiaztatu konexioa eta baimenak. Orri huts batek ez du frogatzen zorrik ez "
@@ -517,7 +517,7 @@ constexpr Steps stepTexts[] = {
          u"echte Anmeldung.\n"
          u"\n"
          u"Geben Sie für Support die Menüoption, die Auftrags- oder Frachtnummer und die Fehlermeldung "
-         u"an. Geben Sie Ihr Passwort niemals weiter. Diese Anleitung dient nur der Information: sie "
+         u"an. Geben Sie Ihr Passwort niemals weiter. Diese Anleitung dient nur der Information und "
          u"sendet, ändert oder akzeptiert keine Aufträge.",
      }},
     {u"IT",
@@ -555,8 +555,9 @@ constexpr Steps stepTexts[] = {
          u"Le richieste inviate e registrate non possono essere modificate. Dopo un errore, aggiorna e "
          u"cerca la richiesta prima di ripetere l'operazione, per evitare duplicati.\n"
          u"\n"
-         u"Nello storico dei carichi, scegli Come cliente per cercare per azienda del carico, oppure "
-         u"Come fornitore per vettore. Le richieste inviate sono un elenco separato dai carichi. "
+         u"Nello storico dei carichi, scegli Come cliente per cercare in base all'azienda del "
+         u"carico, oppure Come fornitore per cercare in base al vettore. Le richieste inviate sono un elenco "
+         u"separato dai carichi. "
          u"Modifica date, stato e ricerca per trovare un record.",
          // step 3
          u"Conto corrente e documenti insoluti\n"
@@ -590,7 +591,8 @@ constexpr Steps stepTexts[] = {
          u"waarmee u bent ingelogd. Test is een demonstratie en verstuurt geen echte aanvragen.\n"
          u"\n"
          u"Toegewezen vrachten toont de opdrachten die aan uw vervoersbedrijf zijn toegewezen. Planning "
-         u"toont de planning. Open een record om herkomst, bestemming, lading en datums te controleren. "
+         u"toont de geplande ritten. Open een record om herkomst, bestemming, lading en datums te "
+         u"controleren. "
          u"Deze opdrachten zijn niet de aanvragen die u naar Calvora hebt gestuurd.\n"
          u"\n"
          u"De interne afgesproken kosten van Calvora worden niet aan partners getoond.",
@@ -653,9 +655,9 @@ constexpr Steps stepTexts[] = {
          u"Teastaíonn aonán a bhfuil feithiclí cláraithe aige le haghaidh rochtana comhpháirtí. Seiceáil an "
          u"t-aonán lenar shínigh tú isteach. Is taispeántas é Tástáil agus ní sheolann sé fíor-iarratais.\n"
          u"\n"
-         u"Taispeánann Lastaí sannta na jabanna a sannadh do d'iompróir. Taispeánann Sceideal an "
+         u"Taispeánann Lastaí sannta na tascanna a sannadh do d'iompróir. Taispeánann Sceideal an "
          u"phleanáil. Oscail taifead chun an bunphointe, an ceann scríbe, an lasta agus na dátaí a "
-         u"sheiceáil. Ní hiad na jabanna seo na hiarratais a sheol tú chuig Calvora.\n"
+         u"sheiceáil. Ní hiad na tascanna seo na hiarratais a sheol tú chuig Calvora.\n"
          u"\n"
          u"Ní thaispeántar costais chomhaontaithe inmheánacha Calvora do chomhpháirtithe.",
          // step 1
@@ -728,8 +730,8 @@ constexpr Steps stepTexts[] = {
          u"Använd detta när du har gods som Calvora ska transportera. Du väljer inget avtalat pris.\n"
          u"\n"
          u"Ange ursprung och destination, kontaktnamn och telefonnummer, adresser och orter, godstyp, "
-         u"kvantitet, antal sändningar och fraktsedel. Ange datum och det belopp du föreslår att betala "
-         u"till transportören Calvora. Kvantitet är inte antalet sändningar.\n"
+         u"kvantitet, antal frakter och fraktsedel. Ange datum och det belopp du föreslår att betala "
+         u"till transportören Calvora. Kvantitet är inte antalet frakter.\n"
          u"\n"
          u"Det föreslagna datumet är nästa dag måndag till fredag; helgdagar kontrolleras inte. Granska "
          u"allt innan du sparar ett utkast eller skickar. Inskickningen kräver att beloppet och "
@@ -789,8 +791,8 @@ constexpr Steps stepTexts[] = {
          u"pris.\n"
          u"\n"
          u"Angiv afsendelsessted og destination, kontaktnavne og telefonnumre, adresser og byer, "
-         u"godstype, mængde, antal forsendelser og fragtbrev. Angiv datoerne og det beløb, du foreslår at "
-         u"betale til transportøren Calvora. Mængde er ikke antallet af forsendelser.\n"
+         u"godstype, mængde, antal fragter og fragtbrev. Angiv datoerne og det beløb, du foreslår at "
+         u"betale til transportøren Calvora. Mængde er ikke antallet af fragter.\n"
          u"\n"
          u"Den foreslåede dato er den næste dag fra mandag til fredag; helligdage kontrolleres ikke. "
          u"Gennemgå alt, før du gemmer en kladde eller sender. Afsendelse kræver accept af beløbet og "
@@ -850,8 +852,8 @@ constexpr Steps stepTexts[] = {
          u"valita.\n"
          u"\n"
          u"Anna lähtöpaikka ja määränpää, yhteyshenkilöiden nimet ja puhelinnumerot, osoitteet ja "
-         u"paikkakunnat, tavaralaji, määrä, lähetysten määrä ja rahtikirja. Anna päivämäärät ja "
-         u"summa, jonka ehdotat maksettavaksi kuljetusliike Calvoralle. Määrä ei ole lähetysten "
+         u"paikkakunnat, tavaralaji, määrä, rahtien määrä ja rahtikirja. Anna päivämäärät ja "
+         u"summa, jonka ehdotat maksettavaksi kuljetusliike Calvoralle. Määrä ei ole rahtien "
          u"määrä.\n"
          u"\n"
          u"Ehdotettu päivä on seuraava päivä maanantaista perjantaihin; pyhäpäiviä ei tarkisteta. "
@@ -871,12 +873,12 @@ constexpr Steps stepTexts[] = {
          u"kuljetusliikkeen mukaan. Lähetetyt tilaukset ovat rahdeista erillinen luettelo. Säädä "
          u"päivämääriä, tilaa ja hakua löytääksesi tietueen.",
          // step 3
-         u"Tiliote ja maksamattomat asiakirjat\n"
+         u"Tiliote ja avoimet erät\n"
          u"Käytettävissä vain tasolla 7. Ne näyttävät vain sen yrityksen tapahtumat ja asiakirjat, jolla "
          u"olet kirjautunut, sekä asiakkaana että toimittajana, eivät koskaan muiden yritysten.\n"
          u"\n"
-         u"Valitse jakso ja suodattimet. Tarkista tapahtumat ja saldot kohdassa Tiliote. Maksamattomissa "
-         u"asiakirjoissa kertynyt saldo laskee näytetyt rivit yhteen vähitellen. Asiakirjakuvake avaa "
+         u"Valitse jakso ja suodattimet. Tarkista tapahtumat ja saldot kohdassa Tiliote. Avoimissa "
+         u"erissä kertynyt saldo laskee näytetyt rivit yhteen vähitellen. Asiakirjakuvake avaa "
          u"kopion, kun se on saatavilla ja sallittu.\n"
          u"\n"
          u"Jos se ei avaudu, tarkista yhteys ja käyttöoikeudet. Tyhjä sivu ei todista, ettei velkaa ole.",
@@ -909,8 +911,8 @@ constexpr Steps stepTexts[] = {
          u"Bruk dette når du har gods som Calvora skal transportere. Du velger ikke en avtalt pris.\n"
          u"\n"
          u"Fyll inn avgangssted og bestemmelsessted, kontaktnavn og telefonnumre, adresser og steder, "
-         u"godstype, mengde, antall sendinger og fraktbrev. Angi datoene og beløpet du foreslår å "
-         u"betale til transportøren Calvora. Mengde er ikke antall sendinger.\n"
+         u"godstype, mengde, antall frakter og fraktbrev. Angi datoene og beløpet du foreslår å "
+         u"betale til transportøren Calvora. Mengde er ikke antall frakter.\n"
          u"\n"
          u"Den foreslåtte datoen er neste dag fra mandag til fredag; helligdager kontrolleres ikke. Se "
          u"over alt før du lagrer et utkast eller sender. Innsendingen krever at beløpet og transporten "

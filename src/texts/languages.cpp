@@ -1,5 +1,7 @@
 #include "texts/languages.h"
 
+#include <QRegularExpression>
+
 namespace Languages {
 
 const Language *find(QStringView code)
@@ -34,6 +36,19 @@ QLocale locale(QStringView code)
 QString tag(const QLocale &locale)
 {
     return locale.name().replace(u'_', u'-');
+}
+
+QString shownNumber(const QString &stored, const QLocale &locale)
+{
+    static const QRegularExpression plain(QStringLiteral("^(-?)([0-9]{1,15})(?:[.,]([0-9]+))?$"));
+    const QRegularExpressionMatch match = plain.match(stored.trimmed());
+    if (!match.hasMatch())
+        return stored;
+    QString out = match.capturedView(1).isEmpty() ? QString() : locale.negativeSign();
+    out += locale.toString(match.capturedView(2).toLongLong());
+    if (match.hasCaptured(3))
+        out += locale.decimalPoint() + match.captured(3);
+    return out;
 }
 
 } // namespace Languages

@@ -52,4 +52,9 @@ QLocale locale(QStringView code);
 // A locale written as a language tag with a hyphen ("pt-PT", "en-US").
 QString tag(const QLocale &locale);
 
+// A number as the service stores it (digits, optionally a "." or "," and decimals: "15600", "4728.86")
+// written in the locale: grouped thousands and the locale's decimal separator, the decimals as they were.
+// Any other text is returned as it came.
+QString shownNumber(const QString &stored, const QLocale &locale);
+
 } // namespace Languages

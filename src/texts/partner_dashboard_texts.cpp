@@ -59,7 +59,7 @@ constexpr Texts keyTexts[] = {
       u"Frets avec une date de chargement dans la période",
       u"Toutes les demandes envoyées · hors brouillons et annulations", u"Mis à jour",
       u"Impossible d'actualiser ces données.", u"Affichage de la dernière consultation réussie.",
-      u"Statut non identifié", u"Annulés", u"Frets côté fournisseur", u"Frets côté client"}},
+      u"Statut non identifié", u"Annulés", u"Voir les frets (fournisseur)", u"Voir les frets (client)"}},
     {u"DE",
      {u"Aktivitätsübersicht", u"Als Lieferant", u"Als Kunde", u"Offen", u"Durchgeführt",
       u"Aufträge im Kundenbereich", u"Erfassung ausstehend", u"Erfasst", u"Abgelehnt",
@@ -114,7 +114,7 @@ constexpr Texts keyTexts[] = {
      {u"Aktivitetsoversikt", u"Som leverandør", u"Som kunde", u"Ikke fullført", u"Utført",
       u"Bestillinger i kundeområdet", u"Venter på registrering", u"Registrerte", u"Avviste",
       u"Frakt med lastedato i perioden", u"Alle sendte bestillinger · uten utkast og kanselleringer",
-      u"Oppdatert", u"Disse dataene kunne ikke oppdateres.", u"Viser det siste vellykkede søket.",
+      u"Oppdatert", u"Disse dataene kunne ikke oppdateres.", u"Viser den siste vellykkede hentingen.",
       u"Uidentifisert status", u"Kansellerte", u"Vis frakt som leverandør", u"Vis frakt som kunde"}},
 };
 

@@ -207,7 +207,8 @@ Page {
             enabled: !actions.screen.busy && actions.continuable
             iconName: "edit"
             tip: actions.screen.texts["continue"]
-            Accessible.name: tip
+            // Screen readers hear which request the button acts on, as on the transport lists.
+            Accessible.name: tip + " #" + actions.request
             onClicked: actions.screen.continueDraft(actions.index)
         }
         IconButton {
@@ -217,7 +218,7 @@ Page {
             iconName: "delete"
             iconColor: Theme.errorText
             tip: actions.screen.texts.cancelDraft
-            Accessible.name: tip
+            Accessible.name: tip + " #" + actions.request
             onClicked: actions.screen.cancel(actions.index)
         }
         IconButton {
@@ -225,7 +226,7 @@ Page {
             visible: !actions.editable
             iconName: "visibility"
             tip: actions.screen.texts.view
-            Accessible.name: tip
+            Accessible.name: tip + " #" + actions.request
             onClicked: actions.screen.view(actions.index)
         }
     }

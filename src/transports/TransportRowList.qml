@@ -385,14 +385,14 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: cardRow.cargo + " · " + cardRow.quantity
+                    text: [cardRow.cargo, cardRow.quantity].filter(part => part.length > 0).join(" · ")
                     wrapMode: Text.Wrap
                     color: Theme.textPrimary
                 }
                 Label {
                     Layout.fillWidth: true
-                    visible: cardRow.vehicle.length > 0
-                    text: cardRow.vehicle + " · " + cardRow.trailers
+                    visible: text.length > 0
+                    text: [cardRow.vehicle, cardRow.trailers].filter(part => part.length > 0).join(" · ")
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
                 }

@@ -7,6 +7,8 @@
 #include "core/session.h"
 #include "platform/url_launcher.h"
 #include "texts/client_texts.h"
+#include "texts/languages.h"
+#include "texts/navigation_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
 #include "transports/client_service.h"
@@ -115,7 +117,7 @@ QString TransportDetailPage::title() const
 
 QString TransportDetailPage::readErrorText() const
 {
-    return RequestTexts(language()).text(u"readError");
+    return ClientTexts(language()).text(u"detailError");
 }
 
 QVariantList TransportDetailPage::summary() const
@@ -131,9 +133,11 @@ QVariantList TransportDetailPage::measures() const
     const ClientTexts client(language());
     const RequestTexts request = client.request();
     const QString trailers = client.text(u"trailers");
-    return {field(request.text(u"quantity"), m_row.value(u"Quantidade")),
-            field(client.text(u"originWeight"), m_row.value(u"Quantidade_Origem")),
-            field(client.text(u"arrivalWeight"), m_row.value(u"Quantidade_Destino")),
+    const auto number
+        = [&](QStringView name) { return Languages::shownNumber(m_row.value(name), request.locale()); };
+    return {field(request.text(u"quantity"), number(u"Quantidade")),
+            field(client.text(u"originWeight"), number(u"Quantidade_Origem")),
+            field(client.text(u"arrivalWeight"), number(u"Quantidade_Destino")),
             field(client.text(u"vehicle"), m_row.value(u"Chave")),
             field(trailers + QStringLiteral(" 1"), m_row.value(u"Reboque")),
             field(trailers + QStringLiteral(" 2"), m_row.value(u"Reboque2")),
@@ -189,7 +193,7 @@ QString TransportDetailPage::attachmentsTitle() const
 
 QString TransportDetailPage::backText() const
 {
-    return RequestTexts(language()).text(u"back");
+    return NavigationTexts::back(language());
 }
 
 void TransportDetailPage::reload()

@@ -3,6 +3,7 @@
 #include "core/readers.h"
 #include "core/session.h"
 #include "texts/client_texts.h"
+#include "texts/languages.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
 #include "transports/client_service.h"
@@ -70,11 +71,19 @@ QVariant TransportRowModel::data(const QModelIndex &index, int role) const
     case CargoRole:
         return row.value(u"Tipo_Carga_Descricao");
     case QuantityRole:
-        return row.value(u"Quantidade");
+        return Languages::shownNumber(row.value(u"Quantidade"), RequestTexts(m_language).locale());
     case VehicleRole:
         return row.value(u"Chave");
-    case TrailersRole:
-        return row.value(u"Reboque") + QStringLiteral(" · ") + row.value(u"Reboque2");
+    case TrailersRole: {
+        // Only the trailers there are, so that one trailer shows without a separator after it.
+        QStringList trailers;
+        for (const QStringView field : {u"Reboque", u"Reboque2"}) {
+            const QString trailer = row.value(field).trimmed();
+            if (!trailer.isEmpty())
+                trailers.append(trailer);
+        }
+        return trailers.join(QStringLiteral(" · "));
+    }
     case CanOpenRole:
         return !row.value(u"Agenda").trimmed().isEmpty();
     }
@@ -213,10 +222,10 @@ QVariantMap TransportHistoryPage::texts() const
     const RequestTexts request(language());
     const ClientTexts client(language());
     QVariantMap texts;
-    for (const char16_t *key : {u"origin", u"destination", u"cargo", u"quantity", u"search", u"guide",
-                                u"clear", u"all", u"readError", u"retry"})
+    for (const char16_t *key :
+         {u"origin", u"destination", u"cargo", u"quantity", u"search", u"guide", u"clear", u"all", u"retry"})
         texts.insert(QString::fromUtf16(key), request.text(key));
-    for (const char16_t *key : {u"transport", u"view", u"empty", u"start", u"end", u"status"})
+    for (const char16_t *key : {u"transport", u"view", u"empty", u"start", u"end", u"status", u"readError"})
         texts.insert(QString::fromUtf16(key), client.text(key));
     texts.insert(QStringLiteral("vehicleTrailers"),
                  client.text(u"vehicle") + QStringLiteral(" / ") + client.text(u"trailers"));

@@ -74,5 +74,15 @@ Button {
             active: control.enabled && (control.down || control.visualFocus || control.hovered)
             color: control.outlined ? "#1F123F66" : "#33FFFFFF"
         }
+        // Keyboard focus is a ring outside the button, plainly unlike the hover shade.
+        Rectangle {
+            visible: control.visualFocus
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: Theme.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.focusRing
+        }
     }
 }

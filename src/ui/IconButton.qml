@@ -16,8 +16,23 @@ ToolButton {
         name: control.iconName
         color: control.enabled ? control.iconColor : "#8A9AA8"
     }
-    ToolTip.visible: tip.length > 0 && hovered
-    ToolTip.text: tip
-    ToolTip.delay: 600
+    // Keyboard focus is a ring, plainly unlike the hover shade.
+    Rectangle {
+        visible: control.visualFocus
+        anchors.centerIn: parent
+        width: Math.min(control.width, control.height) - 2
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 2
+        border.color: Theme.focusRing
+    }
+    // A tooltip of its own rather than the window's shared one: it goes with the button, so a button that
+    // disappears while pointed at (a screen closed, a list read again) cannot leave it behind, empty.
+    ToolTip {
+        text: control.tip
+        delay: 600
+        visible: control.tip.length > 0 && control.hovered && control.visible
+    }
     Accessible.name: tip
 }

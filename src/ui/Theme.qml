@@ -6,6 +6,8 @@ QtObject {
     readonly property color seed: "#078B8D"
     readonly property color primary: "#123F66"
     readonly property color secondary: "#078B8D"
+    // The ring around the control that has keyboard focus.
+    readonly property color focusRing: "#078B8D"
     readonly property color surface: "#FFFFFF"
     readonly property color pageBackground: "#F1F6F9"
     readonly property color fieldOutline: "#C8D9E5"

@@ -14,12 +14,15 @@
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "service/soap_client.h"
+#include "texts/languages.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQmlProperty>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -101,6 +104,23 @@ QStringList unnamed(QQuickWindow *window)
     return out;
 }
 
+// The buttons of a list row act on that row: their names say its number ("View #7001"), or a reader
+// hears a column of identical buttons. Counts the buttons looked at.
+QStringList rowButtonsWithoutNumber(QQuickWindow *window, int &seen)
+{
+    static const QRegularExpression rowButton(QStringLiteral("^requests-(continue|cancel|view)-(\\d+)$"));
+    QStringList out;
+    for (QQuickItem *item : AppWindow::objectsOf<QQuickItem>(window)) {
+        const QRegularExpressionMatch match = rowButton.match(item->objectName());
+        if (!match.hasMatch() || !shown(item))
+            continue;
+        ++seen;
+        if (!accessibleName(item).endsWith(QStringLiteral(" #") + match.captured(2)))
+            out.append(item->objectName() + QStringLiteral(": ") + accessibleName(item));
+    }
+    return out;
+}
+
 template<typename T> T wait(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
@@ -130,6 +150,7 @@ private:
     // Leaves a pushed screen by its back button.
     void back(AppWindowDriver &ui, const QString &where);
 
+    int m_rowButtons = 0; // row buttons the walk has looked at
     std::unique_ptr<LocalService> m_service;
     QTemporaryDir m_dir;
     std::unique_ptr<SettingsPreferences> m_prefs;
@@ -179,6 +200,10 @@ void AccessibilityTest::check(AppWindowDriver &ui, const QString &where)
     QVERIFY2(
         missing.isEmpty(),
         qPrintable(where + QStringLiteral(": no accessible name for ") + missing.join(QStringLiteral(", "))));
+    const QStringList anonymousRows = rowButtonsWithoutNumber(ui.window(), m_rowButtons);
+    QVERIFY2(anonymousRows.isEmpty(),
+             qPrintable(where + QStringLiteral(": row buttons without their row's number: ")
+                        + anonymousRows.join(QStringLiteral(", "))));
 }
 
 void AccessibilityTest::back(AppWindowDriver &ui, const QString &where)
@@ -213,6 +238,10 @@ void AccessibilityTest::namesWithoutSession()
     QVERIFY(ui.click(QStringLiteral("login-settings")));
     QTRY_VERIFY(ui.shows(QStringLiteral("settings-view")));
     check(ui, QStringLiteral("settings of the login screen"));
+    // The language box says which language is chosen, not only what it is for.
+    const QString chosen = QString::fromUtf16(Languages::find(CustomerSoap::languageCode(language))->name);
+    QVERIFY2(accessibleName(ui.item(QStringLiteral("settings-language"))).endsWith(chosen),
+             qPrintable(accessibleName(ui.item(QStringLiteral("settings-language")))));
     back(ui, QStringLiteral("settings of the login screen"));
     QTRY_VERIFY(ui.login());
 }
@@ -227,6 +256,7 @@ void AccessibilityTest::namesInTheShell_data()
 void AccessibilityTest::namesInTheShell()
 {
     QFETCH(QSize, size);
+    m_rowButtons = 0;
     AppWindowDriver ui(size);
     QTRY_VERIFY(ui.login());
     const QString user = LocalService::level7User(); // level 7: every page of the menu
@@ -272,6 +302,8 @@ void AccessibilityTest::namesInTheShell()
         QTRY_VERIFY(ui.shows(shell->pageIdentity()));
         check(ui, where);
     }
+    // The request lists of the local service's partner hold rows, so the rule above was applied.
+    QVERIFY(m_rowButtons > 0);
 }
 
 // The walk itself: a control without text or tooltip is reported, one with a name is not.

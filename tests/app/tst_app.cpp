@@ -70,6 +70,7 @@ private slots:
     void locale_data();
     void locale();
     void changeLanguageCopiesTheSession();
+    void qtTextsFollowTheLanguage();
     void endpointChangeSignsOut();
     void testStartAndSignOut();
 
@@ -168,6 +169,23 @@ void AppTests::changeLanguageCopiesTheSession()
     QCOMPARE(app.languageTag(), QStringLiteral("en-GB"));
     QVERIFY(app.languageChosen());
     QCOMPARE(app.localeTag(), QStringLiteral("en-GB"));
+}
+
+// Qt's own texts (here a dialog's standard Cancel) come in the language of the session's locale, and a
+// language Qt has no catalogue for shows Qt's English rather than the language before it.
+void AppTests::qtTextsFollowTheLanguage()
+{
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    wait(Preferences::instance().writeText(QStringLiteral("lang"), QStringLiteral("de-DE")));
+    App app;
+    QTRY_COMPARE(app.languageTag(), QStringLiteral("de-DE"));
+    QCOMPARE(cancel(), QStringLiteral("Abbrechen"));
+    app.onSignedIn(partnerSession(QStringLiteral("7"), QStringLiteral("FR")));
+    QCOMPARE(cancel(), QStringLiteral("Annuler"));
+    app.changeLanguage(QStringLiteral("fi-FI"));
+    QCOMPARE(cancel(), QStringLiteral("Peru"));
+    app.changeLanguage(QStringLiteral("eu-ES"));
+    QCOMPARE(cancel(), QStringLiteral("Cancel"));
 }
 
 void AppTests::endpointChangeSignsOut()

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString appId = QStringLiteral(BALIMOR_TEST_APP_ID);
@@ -221,26 +223,38 @@ void InstallTest::icons()
 
 void InstallTest::commandLineWithoutDisplay_data()
 {
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("firstLine"); // of the output, or of the errors when refused
     const QString version = QStringLiteral("Balimor %1 (build %2)")
                                 .arg(QStringLiteral(BALIMOR_VERSION), QStringLiteral(BALIMOR_BUILD_NUMBER));
-    QTest::newRow("--version") << QStringLiteral("--version") << version;
-    QTest::newRow("-v") << QStringLiteral("-v") << version;
-    QTest::newRow("--help") << QStringLiteral("--help")
-                            << QStringLiteral("Usage: balimor [--help | --version]");
-    QTest::newRow("-h") << QStringLiteral("-h") << QStringLiteral("Usage: balimor [--help | --version]");
+    const QString usage = QStringLiteral("Usage: balimor [--help | --version]");
+    QTest::newRow("--version") << QStringList {u"--version"_s} << 0 << version;
+    QTest::newRow("-v") << QStringList {u"-v"_s} << 0 << version;
+    QTest::newRow("--help") << QStringList {u"--help"_s} << 0 << usage;
+    QTest::newRow("-h") << QStringList {u"-h"_s} << 0 << usage;
+    QTest::newRow("toolkit option, then --help")
+        << QStringList {u"-platform"_s, u"xcb"_s, u"--help"_s} << 0 << usage;
+    QTest::newRow("--bogus") << QStringList {u"--bogus"_s} << 2
+                             << u"balimor: unknown argument '--bogus' (see balimor --help)"_s;
+    QTest::newRow("a word") << QStringList {u"file.txt"_s} << 2
+                            << u"balimor: unknown argument 'file.txt' (see balimor --help)"_s;
+    QTest::newRow("after a toolkit option") << QStringList {u"--platform"_s, u"xcb"_s, u"-x"_s} << 2
+                                            << u"balimor: unknown argument '-x' (see balimor --help)"_s;
+    QTest::newRow("toolkit option without its value")
+        << QStringList {u"-platform"_s} << 2 << u"balimor: '-platform' needs a value (see balimor --help)"_s;
 }
 
 void InstallTest::commandLineWithoutDisplay()
 {
-    QFETCH(QString, argument);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
     QFETCH(QString, firstLine);
     // No display and no platform: the answer must come before anything of the interface starts.
-    const Result r = run(file(QStringLiteral("bin/balimor")), {argument}, withoutDisplay());
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(r.out.section(u'\n', 0, 0), firstLine);
-    QVERIFY(r.err.isEmpty());
+    const Result r = run(file(QStringLiteral("bin/balimor")), arguments, withoutDisplay());
+    QVERIFY2(r.exitCode == exitCode, qPrintable(r.err));
+    QCOMPARE((exitCode == 0 ? r.out : r.err).section(u'\n', 0, 0), firstLine);
+    QVERIFY((exitCode == 0 ? r.err : r.out).isEmpty());
 }
 
 void InstallTest::debianPackage()

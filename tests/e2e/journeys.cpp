@@ -11,6 +11,7 @@
 #include "platform/deployment_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "texts/request_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -440,7 +441,11 @@ void Journeys::biometricSignIn()
     QTRY_VERIFY(ui.login()->verifying());
     if (result == u"none") {
         QTRY_VERIFY(ui.popupOpen(QStringLiteral("biometric-dialog")));
-        ui.login()->cancelBiometric(); // the dialog's Cancel
+        // The dialog's Cancel speaks the screen's language (Qt's own catalogue has no Portuguese one).
+        QTRY_VERIFY(ui.shows(QStringLiteral("biometric-cancel")));
+        QCOMPARE(ui.text(QStringLiteral("biometric-cancel")),
+                 RequestTexts(QStringLiteral("PT")).text(u"cancel"));
+        QVERIFY(ui.click(QStringLiteral("biometric-cancel")));
     }
     QTRY_VERIFY(!ui.login()->verifying());
     QTRY_VERIFY(!ui.popupOpen(QStringLiteral("biometric-dialog")));

@@ -12,6 +12,7 @@
 #include "dashboard/partner_freight_history.h"
 #include "journey_fixture.h"
 #include "service/partner_backend.h"
+#include "texts/navigation_texts.h"
 #include "texts/partner_dashboard_texts.h"
 #include "transports/client_service.h"
 #include "transports/transport_detail_page.h"
@@ -545,6 +546,12 @@ void DashboardJourneys::freightToInvoice()
     TransportDetailPage *detail = openDetail(ui, list, agenda);
     QVERIFY(detail);
     QTRY_VERIFY(ui.shows(QStringLiteral("transport-invoice-shortcut")));
+    // Every way back along the list, the detail and its sheet is named "back", nothing else.
+    const auto namedBack = [&](const QString &name) {
+        const QQuickItem *button = ui.item(name);
+        return button && button->property("tip").toString() == NavigationTexts::back(QStringLiteral("PT"));
+    };
+    QVERIFY(namedBack(QStringLiteral("transport-back")));
     const QList<TextMap> reads = m_service->parametersOf(historyAction);
     QCOMPARE(reads.size(), 2);
     QCOMPARE(reads.last().value(u"Agenda"), agenda);
@@ -566,6 +573,7 @@ void DashboardJourneys::freightToInvoice()
     QVERIFY(ui.click(QStringLiteral("transport-files-shortcut")));
     QTRY_VERIFY(ui.popupOpen(QStringLiteral("transport-files-sheet")));
     QTRY_VERIFY(ui.shows(QStringLiteral("transport-file-0")));
+    QVERIFY(namedBack(QStringLiteral("transport-files-close")));
     const QList<Row> &files = detail->files()->files();
     int good = -1;
     for (int i = 0; i < files.size() && good < 0; ++i) {
@@ -585,6 +593,7 @@ void DashboardJourneys::freightToInvoice()
     QVERIFY(ui.click(QStringLiteral("transport-back")));
     QTRY_COMPARE(ui.shell()->depth(), 1);
     waitForStack(ui);
+    QVERIFY(namedBack(QStringLiteral("dashboard-history-back")));
     QVERIFY(ui.click(QStringLiteral("dashboard-history-back")));
     QTRY_COMPARE(ui.shell()->depth(), 0);
 }

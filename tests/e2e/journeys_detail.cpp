@@ -245,7 +245,7 @@ void DetailJourneys::attachmentsOpenOnlyFromFileServer()
         QCOMPARE(m_launcher.opened.constFirst().toString(), url);
         QVERIFY(snackText(ui).isEmpty());
     } else {
-        QTRY_COMPARE(snackText(ui), RequestTexts(QStringLiteral("PT")).text(u"readError"));
+        QTRY_COMPARE(snackText(ui), ClientTexts(QStringLiteral("PT")).text(u"detailError"));
         QVERIFY(m_launcher.opened.isEmpty());
     }
     // The sheet stays open and the next entry opens its own file.
@@ -321,7 +321,7 @@ void DetailJourneys::refusingLauncherNotifies()
                                      {});
     QTRY_VERIFY(ui.shows(QStringLiteral("transport-invoice-shortcut")));
     QVERIFY(ui.click(QStringLiteral("transport-invoice-shortcut")));
-    QTRY_COMPARE(snackText(ui), RequestTexts(QStringLiteral("PT")).text(u"readError"));
+    QTRY_COMPARE(snackText(ui), ClientTexts(QStringLiteral("PT")).text(u"detailError"));
     QCOMPARE(m_launcher.opened.size(), 1);
     QCOMPARE(m_invoiceCalls, 1);
     QVERIFY(!page->busy());
@@ -457,7 +457,7 @@ void DetailJourneys::failedLoadShowsReadError()
     waitForPush(ui);
     QTRY_VERIFY(ui.shows(QStringLiteral("transport-read-error")));
     QCOMPARE(ui.text(QStringLiteral("transport-read-error")),
-             RequestTexts(QStringLiteral("PT")).text(u"readError"));
+             ClientTexts(QStringLiteral("PT")).text(u"detailError"));
     QCOMPARE(ui.text(QStringLiteral("top-bar-title")), QStringLiteral("Frete #9008"));
     QVERIFY(!ui.shows(QStringLiteral("transport-measures")));
 }

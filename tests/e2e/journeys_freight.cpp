@@ -5,6 +5,7 @@
 #include "core/readers.h"
 #include "journey_fixture.h"
 #include "requests/partner_list.h"
+#include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "transports/transport_history_page.h"
 
@@ -263,7 +264,7 @@ void FreightJourneys::failedReadAndRetry()
     m_service->failAction(agendaAction);
     ui.shell()->open(1);
     QTRY_VERIFY(ui.shows(QStringLiteral("history-read-error")));
-    QCOMPARE(ui.text(QStringLiteral("history-read-error")), RequestTexts().text(u"readError"));
+    QCOMPARE(ui.text(QStringLiteral("history-read-error")), ClientTexts().text(u"readError"));
     QVERIFY(!ui.shows(QStringLiteral("history-filters")));
     QVERIFY(ui.click(QStringLiteral("history-retry")));
     QTRY_VERIFY(ui.shows(QStringLiteral("history-row-0")));

@@ -71,6 +71,8 @@ private slots:
     void typingPastLimitsIsRefused();
     void loadingDateDragsDelivery();
     void languageChangeKeepsDistrictsOfChosenCountry();
+    void sameChoiceAgainAfterFailedRead_data();
+    void sameChoiceAgainAfterFailedRead();
     void saveFailures_data();
     void saveFailures();
     void sentRequestOpensReadOnly();
@@ -435,18 +437,72 @@ void RequestJourneys::languageChangeKeepsDistrictsOfChosenCountry()
     QVERIFY(form->countryLabels().contains(QStringLiteral("Spain")));
 }
 
+// The districts (or towns) of a choice fail to arrive; choosing the same country (or district) again asks
+// for them again, and they arrive.
+void RequestJourneys::sameChoiceAgainAfterFailedRead_data()
+{
+    QTest::addColumn<bool>("district");
+    QTest::newRow("country") << false;
+    QTest::newRow("district") << true;
+}
+
+void RequestJourneys::sameChoiceAgainAfterFailedRead()
+{
+    QFETCH(bool, district);
+    AppWindowDriver ui;
+    PartnerRequestForm *form = openNewForm(ui);
+    QVERIFY(form);
+    QQuickItem *countries = ui.item(QStringLiteral("request-originCountry"));
+    QVERIFY(countries);
+    const int portugal = entryOf(countries, QStringLiteral("Portugal"));
+    QVERIFY(portugal >= 0);
+    const auto labels
+        = [&](const char *list) { return form->origin().value(QString::fromLatin1(list)).toStringList(); };
+    if (district) {
+        form->chooseCountry(PartnerRequestForm::Origin, portugal);
+        QTRY_VERIFY(labels("stateLabels").contains(QStringLiteral("Porto")));
+    }
+    const auto choose = [&] {
+        if (district)
+            form->chooseState(PartnerRequestForm::Origin,
+                              labels("stateLabels").indexOf(QStringLiteral("Porto")));
+        else
+            form->chooseCountry(PartnerRequestForm::Origin, portugal);
+    };
+    const char *list = district ? "cityLabels" : "stateLabels";
+    m_service->clearLog();
+    m_service->refuseNext(combosAction);
+    choose();
+    QTRY_COMPARE(form->message(), RequestTexts(QStringLiteral("PT")).text(u"readError"));
+    QVERIFY(labels(list).isEmpty());
+    QCOMPARE(m_service->parametersOf(combosAction).size(), 1);
+
+    choose();
+    QTRY_VERIFY(!labels(list).isEmpty());
+    QCOMPARE(m_service->parametersOf(combosAction).size(), 2);
+    QCOMPARE(m_service->parametersOf(combosAction).at(1), m_service->parametersOf(combosAction).at(0));
+    // Once they are in hand, the same choice again asks for nothing.
+    choose();
+    QTest::qWait(300);
+    QCOMPARE(m_service->parametersOf(combosAction).size(), 2);
+}
+
 void RequestJourneys::saveFailures_data()
 {
     QTest::addColumn<bool>("timeout");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("timeout") << true << RequestTexts(QStringLiteral("PT")).text(u"timeout");
-    QTest::newRow("refused") << false << RequestTexts(QStringLiteral("PT")).text(u"error");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("listsFail"); // the lists read again in the new language fail as well
+    QTest::newRow("timeout") << true << "timeout" << false;
+    QTest::newRow("refused") << false << "error" << false;
+    QTest::newRow("refused, lists fail") << false << "error" << true;
 }
 
 void RequestJourneys::saveFailures()
 {
     QFETCH(bool, timeout);
-    QFETCH(QString, message);
+    QFETCH(QString, key);
+    QFETCH(bool, listsFail);
+    const QString message = RequestTexts(QStringLiteral("PT")).text(key);
     AppWindowDriver ui;
     signInAs(ui, LocalService::level7User());
     auto *form = new PartnerRequestForm(validRequest(), false);
@@ -472,6 +528,17 @@ void RequestJourneys::saveFailures()
     QTest::qWait(200);
     QCOMPARE(m_service->parametersOf(saveAction).size(), 1);
     QCOMPARE(form->message(), message);
+
+    // A new language tells the same message in it, with the buttons as they were.
+    if (listsFail)
+        m_service->refuseNext(combosAction);
+    m_service->clearLog();
+    ui.app()->changeLanguage(QStringLiteral("en-GB"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_service->parametersOf(combosAction).isEmpty() && !form->loading(), 10000);
+    QTest::qWait(300);
+    QCOMPARE(form->message(), RequestTexts(QStringLiteral("GB")).text(key));
+    QVERIFY(form->failed());
+    QVERIFY(!form->buttonsEnabled());
     delete form;
 }
 

@@ -33,6 +33,10 @@ private slots:
     void longStatementMakesItemsOnlyInView();
     void printingMarksThePressedLine();
     void modelContract();
+    void printingMarkStaysWithItsLine_data();
+    void moneyColumnsStayInView_data();
+    void moneyColumnsStayInView();
+    void printingMarkStaysWithItsLine();
 
 private:
     // The grid's view in a window of that size over the model.
@@ -331,6 +335,93 @@ void FinanceGridTest::printingMarksThePressedLine()
         QVERIFY(!b->isEnabled());
     QQuickItem *line1 = drawnItem(window.get(), u"finance-line-1");
     QVERIFY(line1 && progress.first()->parentItem()->parentItem() == line1);
+}
+
+// A new search while a copy is fetched: the mark goes with the line pressed, wherever the new lines put
+// it, and no other line takes it; the fetch holds every copy button until it ends.
+void FinanceGridTest::printingMarkStaysWithItsLine_data()
+{
+    const auto line = [](const char *document) {
+        return Row {{QStringLiteral("Documento"), QString::fromLatin1(document)},
+                    {QStringLiteral("Descricao"), QStringLiteral("Fatura ") + QString::fromLatin1(document)}};
+    };
+    QTest::addColumn<Rows>("after");
+    QTest::addColumn<int>("marked");
+    QTest::newRow("the same lines") << Rows {line("55"), line("56"), line("57")} << 1;
+    QTest::newRow("the line further down") << Rows {line("57"), line("58"), line("55"), line("56")} << 3;
+    QTest::newRow("the line gone") << Rows {line("55"), line("57")} << -1;
+    QTest::newRow("no lines") << Rows {} << -1;
+}
+
+void FinanceGridTest::printingMarkStaysWithItsLine()
+{
+    QFETCH(Rows, after);
+    QFETCH(int, marked);
+    FinanceGrid grid;
+    grid.setRows({Row {{QStringLiteral("Documento"), QStringLiteral("55")},
+                       {QStringLiteral("Descricao"), QStringLiteral("Fatura 55")}},
+                  Row {{QStringLiteral("Documento"), QStringLiteral("56")},
+                       {QStringLiteral("Descricao"), QStringLiteral("Fatura 56")}},
+                  Row {{QStringLiteral("Documento"), QStringLiteral("57")},
+                       {QStringLiteral("Descricao"), QStringLiteral("Fatura 57")}}});
+    grid.setPrintingRow(1);
+    QCOMPARE(grid.printingRow(), 1);
+    grid.setRows(after);
+    QCOMPARE(grid.printingRow(), marked);
+    QVERIFY(grid.printing());
+    grid.setPrintingRow(-1);
+    QCOMPARE(grid.printingRow(), -1);
+    QVERIFY(!grid.printing());
+}
+
+// However narrow the grid and however far the table is scrolled sideways, the money columns' headings
+// are whole and in view; the other columns give way.
+void FinanceGridTest::moneyColumnsStayInView_data()
+{
+    QTest::addColumn<bool>("debt");
+    QTest::addColumn<int>("width");
+    QTest::newRow("statement, the grid of a 600 px window") << false << 566;
+    QTest::newRow("debt, the grid of a 600 px window") << true << 566;
+    QTest::newRow("debt, wide") << true << 1200;
+}
+
+void FinanceGridTest::moneyColumnsStayInView()
+{
+    QFETCH(bool, debt);
+    QFETCH(int, width);
+    FinanceGrid grid;
+    grid.setDebt(debt);
+    grid.setRows({Row {{QStringLiteral("Descricao"), QStringLiteral("Fatura 1")}}});
+    auto window = show(&grid, QSize(width, 400));
+    QVERIFY(window);
+    QQuickItem *view = drawnItem(window.get(), u"finance-grid");
+    QVERIFY(view);
+    const qreal viewport = view->property("viewportWidth").toReal();
+    QStringList money;
+    for (const QVariant &c : grid.columns()) {
+        if (c.toMap().value(QStringLiteral("numeric")).toBool())
+            money.append(c.toMap().value(QStringLiteral("heading")).toString());
+    }
+    QCOMPARE(money.size(), 3);
+    for (const qreal offset : {0.0, view->property("maxOffset").toReal()}) {
+        view->setProperty("offsetX", offset);
+        QTest::qWait(20);
+        int seen = 0;
+        for (QQuickItem *item : drawnItems(window.get())) {
+            if (!item->inherits("QQuickLabel") || !item->isVisible()
+                || !money.contains(item->property("text").toString()))
+                continue;
+            const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(rect.left() >= 0 && rect.right() <= viewport + 0.5,
+                     qPrintable(QStringLiteral("%1 at %2..%3 of %4")
+                                    .arg(item->property("text").toString())
+                                    .arg(rect.left())
+                                    .arg(rect.right())
+                                    .arg(viewport)));
+            ++seen;
+        }
+        QCOMPARE(seen, 3); // the heading of each money column, once
+    }
 }
 
 BALIMOR_TEST_CLASS(FinanceGridTest)

@@ -626,6 +626,67 @@ private slots:
         QVERIFY(doc);
         QCOMPARE(CustomerSoap::value(doc, u"N"), QStringLiteral("1"));
     }
+
+    // One byte-order mark may open a reply in any charset; a U+FEFF anywhere else before the document
+    // element is refused, whether the reply is read as it stands or decoded first.
+    void byteOrderMarks_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accepted");
+        const QByteArray doc = "<a><N>1</N></a>";
+        const QByteArray mark8 = "\xEF\xBB\xBF";
+        const auto utf16 = [](const QByteArray &ascii, bool little) {
+            QByteArray bytes;
+            for (const char c : ascii)
+                bytes += little ? QByteArray(1, c) + QByteArray(1, '\0')
+                                : QByteArray(1, '\0') + QByteArray(1, c);
+            return bytes;
+        };
+        const QByteArray le = "\xFF\xFE", be = "\xFE\xFF";
+        const QByteArray mark32 = QByteArray("\xFF\xFE\0\0", 4);
+        QByteArray doc32;
+        for (const char c : doc)
+            doc32 += QByteArray(1, c) + QByteArray(3, '\0');
+        QTest::newRow("utf-8, one mark") << QByteArray("utf-8") << mark8 + doc << true;
+        QTest::newRow("utf-8, two marks") << QByteArray("utf-8") << mark8 + mark8 + doc << false;
+        QTest::newRow("utf-8, blank and mark") << QByteArray("utf-8") << " " + mark8 + doc << false;
+        QTest::newRow("utf-8, mark in the text")
+            << QByteArray("utf-8") << "<a><N>" + mark8 + "1</N></a>" << true;
+        QTest::newRow("utf-16, one mark") << QByteArray("utf-16") << le + utf16(doc, true) << true;
+        QTest::newRow("utf-16, two marks") << QByteArray("utf-16") << le + le + utf16(doc, true) << false;
+        QTest::newRow("utf-16le, two marks") << QByteArray("utf-16le") << le + le + utf16(doc, true) << false;
+        QTest::newRow("utf-16be, one mark") << QByteArray("utf-16be") << be + utf16(doc, false) << true;
+        QTest::newRow("utf-16be, two marks")
+            << QByteArray("utf-16be") << be + be + utf16(doc, false) << false;
+        QTest::newRow("utf-32, one mark") << QByteArray("utf-32") << mark32 + doc32 << true;
+        QTest::newRow("utf-32, two marks") << QByteArray("utf-32") << mark32 + mark32 + doc32 << false;
+    }
+
+    void byteOrderMarks()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accepted);
+        HttpReply reply;
+        reply.status = 200;
+        reply.contentType = "text/xml; charset=" + charset;
+        reply.body = body;
+        QString whyRead;
+        const ReplyDocument read = CustomerSoap::read(reply, &whyRead);
+        QString text;
+        QString whyDecoded;
+        QVERIFY2(HttpTransport::decode(reply, text, &whyDecoded), qPrintable(whyDecoded));
+        const ReplyDocument decodedFirst = CustomerSoap::parse(text, &whyDecoded);
+        QCOMPARE(bool(read), accepted);
+        QCOMPARE(bool(decodedFirst), accepted);
+        if (accepted) {
+            QCOMPARE(CustomerSoap::value(read, u"N"), CustomerSoap::value(decodedFirst, u"N"));
+        } else {
+            QCOMPARE(whyRead, whyDecoded);
+            QVERIFY(!whyRead.isEmpty());
+        }
+    }
 };
 
 BALIMOR_TEST_CLASS(ReadersTest)

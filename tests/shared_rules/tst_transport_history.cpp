@@ -271,6 +271,41 @@ private slots:
         QCOMPARE(opened, (QStringList {"120", "3121", "77"}));
         QCOMPARE(page.rows()->data(page.rows()->index(2), TransportRowModel::CanOpenRole).toBool(), false);
     }
+
+    // The trailers cell joins only the trailers a freight has.
+    void trailers_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("both") << "L-1"
+                              << "L-2"
+                              << "L-1 · L-2";
+        QTest::newRow("first only") << "L-1"
+                                    << ""
+                                    << "L-1";
+        QTest::newRow("second only") << ""
+                                     << "L-2"
+                                     << "L-2";
+        QTest::newRow("blank second") << "L-1"
+                                      << "  "
+                                      << "L-1";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+    }
+
+    void trailers()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, shown);
+        TransportHistoryPage page;
+        page.takeRows({Row {{QStringLiteral("Agenda"), QStringLiteral("1")},
+                            {QStringLiteral("Reboque"), first},
+                            {QStringLiteral("Reboque2"), second}}});
+        QCOMPARE(page.rows()->data(page.rows()->index(0), TransportRowModel::TrailersRole).toString(), shown);
+    }
 };
 
 BALIMOR_TEST_CLASS(TransportHistoryTest)

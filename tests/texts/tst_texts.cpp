@@ -91,6 +91,8 @@ private slots:
     void locale_data();
     void locale();
     void languageList();
+    void shownNumber_data();
+    void shownNumber();
 
     void lookup_data();
     void lookup();
@@ -189,6 +191,57 @@ void TextsTest::languageList()
     QCOMPARE(codes.join(u' '), QStringLiteral("PT ES GL EU CA GB FR DE IT NL GA SV DA FI NB"));
     QCOMPARE(QString::fromUtf16(Languages::all[14].name), QStringLiteral("Norsk bokmål"));
     QCOMPARE(Languages::find(u"US"), nullptr);
+}
+
+void TextsTest::shownNumber_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    const QString nbsp(QChar(0x00A0));
+    QTest::newRow("grouped, Portuguese") << "15600"
+                                         << "PT" << QStringLiteral("15") + nbsp + QStringLiteral("600");
+    QTest::newRow("amount, Portuguese") << "4728.86"
+                                        << "PT"
+                                        << "4728,86";
+    QTest::newRow("amount, English") << "4728.86"
+                                     << "GB"
+                                     << "4,728.86";
+    QTest::newRow("comma stored, German") << "1234567,5"
+                                          << "DE"
+                                          << "1.234.567,5";
+    QTest::newRow("decimals kept") << "12.500"
+                                   << "GB"
+                                   << "12.500";
+    QTest::newRow("negative") << "-3.5"
+                              << "GB"
+                              << "-3.5";
+    QTest::newRow("blanks around") << " 42 "
+                                   << "GB"
+                                   << "42";
+    QTest::newRow("not a number") << "abc"
+                                  << "PT"
+                                  << "abc";
+    QTest::newRow("exponent") << "1e5"
+                              << "GB"
+                              << "1e5";
+    QTest::newRow("two separators") << "1.234,5"
+                                    << "GB"
+                                    << "1.234,5";
+    QTest::newRow("empty") << ""
+                           << "PT"
+                           << "";
+    QTest::newRow("too long to read") << "1234567890123456"
+                                      << "GB"
+                                      << "1234567890123456";
+}
+
+void TextsTest::shownNumber()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    QCOMPARE(Languages::shownNumber(stored, Languages::locale(code)), shown);
 }
 
 void TextsTest::lookup_data()

@@ -7,6 +7,7 @@
 #include "texts/help_texts.h"
 #include "texts/languages.h"
 #include "texts/login_texts.h"
+#include "texts/navigation_texts.h"
 #include "texts/partner_dashboard_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
@@ -113,6 +114,8 @@ private slots:
     void namesAndShape();
     void helpQuotesScreenLabels_data();
     void helpQuotesScreenLabels();
+    void helpStepBackIsNotTheWayBack_data();
+    void helpStepBackIsNotTheWayBack();
 
     void lookup_data();
     void lookup();
@@ -258,6 +261,23 @@ void TextsScreensTest::helpQuotesScreenLabels()
         QVERIFY2(quotes(help.body(q.step), q.label, q.cs),
                  qPrintable(u"step %1 does not quote \"%2\""_s.arg(q.step).arg(q.label)));
     }
+}
+
+void TextsScreensTest::helpStepBackIsNotTheWayBack_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString &code : fifteen)
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+// The help's "previous" goes one step back while its back arrow leaves the help: a screen reader must not
+// announce both under one name.
+void TextsScreensTest::helpStepBackIsNotTheWayBack()
+{
+    QFETCH(QString, code);
+    QVERIFY(!HelpTexts(code).previous().isEmpty());
+    QVERIFY2(HelpTexts(code).previous().compare(NavigationTexts::back(code), Qt::CaseInsensitive) != 0,
+             qPrintable(HelpTexts(code).previous()));
 }
 
 void TextsScreensTest::lookup_data()
