@@ -26,6 +26,8 @@ PartnerFreightHistory::PartnerFreightHistory(PartnerShell *shell, QString role, 
     , m_last(lastDay)
     , m_history(new TransportHistoryPage(this))
 {
+    // The "completed" figure and the list it opens agree: "F" holds exactly the freight it counted.
+    m_history->setStatusOf(partnerFreightStatus);
     if (!m_shell)
         return;
     // A new session map (a language change) reaches the list, which reads again when the language
@@ -69,8 +71,6 @@ TransportHistoryPage::Setup PartnerFreightHistory::setup(const SessionMap &sessi
     };
     setup.reloadKey = m_role;
     setup.initialStatus = m_status;
-    // The "completed" figure and the list it opens agree: "F" holds exactly the freight it counted.
-    setup.statusOf = partnerFreightStatus;
     return setup;
 }
 

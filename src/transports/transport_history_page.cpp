@@ -267,7 +267,7 @@ QCoro::Task<> TransportHistoryPage::load()
 void TransportHistoryPage::takeRows(Rows rows)
 {
     m_rows = std::move(rows);
-    m_index.build(m_rows, m_setup.statusOf);
+    m_index.build(m_rows, m_statusOf);
     m_recent.clear();
     m_markedDates.clear();
     if (m_setup.monthView)

@@ -107,10 +107,8 @@ public:
         Opener opener;
         QString reloadKey;
         QString initialStatus;
-        // The status code a row is filtered and offered under, when its owner classifies rows its own
-        // way; the row's "Estado" when not set. A row whose code is empty shows under "all" only.
-        std::function<QString(const Row &)> statusOf;
     };
+    using StatusOf = std::function<QString(const Row &)>;
 
     // The dates of the calendar the dialogs and the calendar offer.
     static QDate earliestDay() { return {2000, 1, 1}; }
@@ -122,6 +120,10 @@ public:
     // The first configuration starts the screen; a later one keeps the period and the filters and reads
     // the rows again when the session's language or the reload key differ.
     void configure(Setup setup);
+    // The status code a row is filtered and offered under, for an owner that classifies rows its own way;
+    // the row's "Estado" when not set. A row whose code is empty shows under "all" only. Set before the
+    // first configuration.
+    void setStatusOf(StatusOf statusOf) { m_statusOf = std::move(statusOf); }
 
     // The period a screen starts with when its owner gives no dates, on the day today.
     static std::pair<QDate, QDate> defaultPeriod(bool monthView, QDate today);
@@ -192,6 +194,7 @@ private:
     void setPeriod(QDate first, QDate last);
 
     Setup m_setup;
+    StatusOf m_statusOf;
     bool m_started = false;
     QDate m_first, m_last, m_selectedDay;
     Loading::State m_load = Loading::Pending;

@@ -627,9 +627,14 @@ void AppTests::testCredentialsInAnyCase()
     login.go();
     QCOMPARE(app.testStarted(), test);
     QCOMPARE(TestMode::isSet(), test);
-    if (!test)
-        QTRY_VERIFY(!login.busy());
-    QCOMPARE(server.requests().size(), test ? 0 : 1);
+    if (test) {
+        QCOMPARE(server.requests().size(), 0);
+        return;
+    }
+    // The ordinary sign-in reaches the service (this screen is not App's, so it shows no outcome).
+    QTRY_COMPARE(server.requests().size(), 1);
+    QVERIFY(server.requests().constFirst().body.contains("Entity.User.Login"));
+    QTest::qWait(100);
 }
 
 void AppTests::embeddedPictures()

@@ -678,9 +678,10 @@ void DashboardJourneys::completedFigureIsItsList()
     const Rows rows = Journey::wait(backend.history(dashboard->firstDay(), dashboard->lastDay(), role));
     const auto chosen = std::find_if(rows.cbegin(), rows.cend(), [](const Row &row) {
         const QString code = row.value(u"Estado");
-        return (code == u"C" || code == u"P") && !trueFlag(row.value(u"Anulado"));
+        return (code == u"C" || code == u"P" || code == u"E" || code == u"T")
+            && !trueFlag(row.value(u"Anulado"));
     });
-    QVERIFY2(chosen != rows.cend(), "the local service has confirmed or planned freight in the last 30 days");
+    QVERIFY2(chosen != rows.cend(), "the local service has unfinished freight in the last 30 days");
     const Row original = *chosen;
     const qint64 agenda = original.value(u"Agenda").toLongLong();
     QVERIFY(m_service->storeTransportState(agenda, estado, description, annulled));

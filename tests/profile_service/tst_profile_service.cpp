@@ -2,6 +2,7 @@
 // reply rules with their error codes.
 
 #include "app/api_endpoint.h"
+#include "app/app.h"
 #include "outcome.h"
 #include "profile/entity_profile_page.h"
 #include "profile/entity_profile_service.h"
@@ -324,7 +325,7 @@ private slots:
     void repeatedIdsKeepTheirItemsApart()
     {
         server->enqueue(readReply(QStringLiteral(
-            "<Perfil><Addresses>"
+            "<Perfil><RequestOnly>1</RequestOnly><Addresses>"
             "<Address><Id>17</Id><Version>a1</Version><Editable>1</Editable><Morada1>Rua "
             "Velha</Morada1></Address>"
             "<Address><Id>17</Id><Version>a2</Version><Editable>1</Editable><Morada1>Rua "
