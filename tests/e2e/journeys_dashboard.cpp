@@ -704,7 +704,7 @@ void DashboardJourneys::completedFigureIsItsList()
     auto *screen = item->property("screen").value<PartnerFreightHistory *>();
     QVERIFY(screen);
     TransportHistoryPage *list = screen->history();
-    QTRY_COMPARE_WITH_TIMEOUT(list->state(), QStringLiteral("loaded"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(list->loadState(), Loading::Loaded, 15000);
     QCOMPARE(list->statusFilter(), QStringLiteral("F"));
     QCOMPARE(QString::number(list->rows()->rowCount()), figure);
     bool listed = false;
