@@ -567,6 +567,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("stall-limit"),
                       QStringLiteral("The longest stall of the window allowed, in milliseconds."),
                       QStringLiteral("ms"), QStringLiteral("250")});
+    parser.addOption({QStringLiteral("growth-limit"),
+                      QStringLiteral("The growth of resident memory allowed after the warm-up, in percent."),
+                      QStringLiteral("percent"), QStringLiteral("10")});
     parser.addOption({QStringLiteral("warm-up"),
                       QStringLiteral("Share of the run before memory is first read."),
                       QStringLiteral("share"), QStringLiteral("0.3")});
@@ -671,8 +674,9 @@ int main(int argc, char **argv)
             failures << QStringLiteral("the window stalled past %1 ms").arg(stallLimit);
         if (QmlWarnings::qml() > 0)
             failures << QStringLiteral("QML warnings");
-        if (growth > 10)
-            failures << QStringLiteral("memory grew past 10 %");
+        const double growthLimit = parser.value(QStringLiteral("growth-limit")).toDouble();
+        if (growth > growthLimit)
+            failures << QStringLiteral("memory grew past %1 %").arg(growthLimit);
         if (!lost.isEmpty())
             failures << QStringLiteral("the service's record differs from what the screens said");
         if (!prefsRead)

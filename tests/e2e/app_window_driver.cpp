@@ -132,12 +132,17 @@ bool AppWindowDriver::popupOpen(const QString &name) const
     return false;
 }
 
-bool AppWindowDriver::click(QQuickItem *target)
+bool AppWindowDriver::click(QQuickItem *item)
 {
+    // The item may go while the driver waits (a menu rebuilt, a screen popped): then there is nothing to
+    // click.
+    const QPointer<QQuickItem> target(item);
     // Pages slide in and popups grow: wait until the item stands still.
     QPointF before = target->mapToScene(QPointF());
     for (int i = 0; i < 40; ++i) {
         QTest::qWait(40);
+        if (!target)
+            return false;
         const QPointF now = target->mapToScene(QPointF());
         if (now == before)
             break;
@@ -153,8 +158,12 @@ bool AppWindowDriver::click(QQuickItem *target)
     };
     for (int i = 0; i < 50 && stackBusy(); ++i)
         QTest::qWait(40);
+    if (!target)
+        return false;
     if (scrollIntoView(target))
         QTest::qWait(20); // lists lay out the rows now in view
+    if (!target)
+        return false;
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     // A user cannot click what lies outside the window.
     if (!QRectF(QPointF(), m_window->size()).contains(centre))
