@@ -60,6 +60,7 @@ private slots:
 
 private:
     void signInAndOut(const QString &user);
+    void failTestStart(AppWindowDriver &ui, int attempt);
 };
 
 void Journeys::signInAndOut(const QString &user)
@@ -187,18 +188,22 @@ void Journeys::testSessionAndSignOut()
     QCOMPARE(ui.app()->loginIdentity(), m_service->productionAddress() + QStringLiteral(":0"));
 }
 
+// Presses "Teste" against a failing test service and waits for that start's failure, the attempt-th.
+void Journeys::failTestStart(AppWindowDriver &ui, int attempt)
+{
+    QVERIFY(ui.click(QStringLiteral("test-login")));
+    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":%1").arg(attempt));
+    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+}
+
 void Journeys::testStartedTwice()
 {
     m_service->failTestLogin();
     AppWindowDriver ui;
     QTRY_VERIFY(ui.login());
-    QVERIFY(ui.click(QStringLiteral("test-login")));
-    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":1"));
-    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    failTestStart(ui, 1);
     QTRY_VERIFY(!ui.login()->busy());
-    QVERIFY(ui.click(QStringLiteral("test-login")));
-    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":2"));
-    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    failTestStart(ui, 2);
     QVERIFY(!ui.app()->signedIn());
 }
 
@@ -217,9 +222,7 @@ void Journeys::signInAfterAFailedTestStart()
     m_service->failTestLogin();
     AppWindowDriver ui;
     QTRY_VERIFY(ui.login());
-    QVERIFY(ui.click(QStringLiteral("test-login")));
-    QTRY_COMPARE(ui.app()->loginIdentity(), m_service->testAddress() + QStringLiteral(":1"));
-    QTRY_COMPARE(ui.text(QStringLiteral("login-error")), failedPt);
+    failTestStart(ui, 1);
     QTRY_VERIFY(!ui.login()->busy());
 
     m_service->clearLog();
