@@ -24,13 +24,17 @@ int main(int argc, char *argv[])
                                             QStringLiteral("file"));
     const QCommandLineOption largeOption(
         QStringLiteral("large"), QStringLiteral("Seed a large world (tens of thousands of transports)."));
+    const QCommandLineOption hugeOption(
+        QStringLiteral("huge"),
+        QStringLiteral(
+            "Seed a huge world (150,000 transports over ten years, a statement of 100,000 lines)."));
     const QCommandLineOption scenarioOption(QStringLiteral("scenario"),
                                             QStringLiteral("JSON file of scripted misbehaviour."),
                                             QStringLiteral("file"));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print one line per request: path, action, status, "
                                                           "size (never parameters or sessions)."));
-    parser.addOptions({portOption, databaseOption, largeOption, scenarioOption, verboseOption});
+    parser.addOptions({portOption, databaseOption, largeOption, hugeOption, scenarioOption, verboseOption});
     parser.process(app);
 
     bool ok = false;
@@ -45,13 +49,14 @@ int main(int argc, char *argv[])
     options.port = quint16(port);
     options.databasePath = parser.value(databaseOption);
     options.large = parser.isSet(largeOption);
+    options.huge = parser.isSet(hugeOption);
     options.scenarioFile = parser.value(scenarioOption);
     if (simulator.start(options) == 0) {
         std::fprintf(stderr, "calvora-sim: %s\n", qPrintable(simulator.errorString()));
         return 1;
     }
 
-    if (options.large != simulator.largeWorld())
+    if ((options.large || options.huge) != simulator.largeWorld())
         std::fprintf(stderr, "calvora-sim: %s already holds the %s world; remove it to seed another\n",
                      qPrintable(options.databasePath), simulator.largeWorld() ? "large" : "normal");
 

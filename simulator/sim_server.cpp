@@ -63,8 +63,10 @@ SimServer::~SimServer()
 bool SimServer::open(const CalvoraSimulator::Options &options, QString *error)
 {
     const QDate today = options.today.isValid() ? options.today : QDate::currentDate();
-    if (!m_store.open(options.databasePath, options.large ? SimStore::Size::Large : SimStore::Size::Normal,
-                      today, error))
+    const SimStore::Size size = options.huge ? SimStore::Size::Huge
+        : options.large                      ? SimStore::Size::Large
+                                             : SimStore::Size::Normal;
+    if (!m_store.open(options.databasePath, size, today, error))
         return false;
     if (!options.scenarioFile.isEmpty()) {
         QFile file(options.scenarioFile);

@@ -21,7 +21,7 @@ public:
 
     bool open(const CalvoraSimulator::Options &options, QString *error);
     quint16 port() const { return m_port; }
-    bool largeWorld() const { return m_store.size() == SimStore::Size::Large; }
+    bool largeWorld() const { return m_store.size() != SimStore::Size::Normal; }
 
     SimScenario &scenario() { return m_scenario; }
     QList<CalvoraSimulator::ReceivedRequest> received;

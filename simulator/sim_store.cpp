@@ -305,8 +305,10 @@ bool SimStore::open(const QString &path, Size size, QDate today, QString *error)
     }
     QSqlQuery stored(m_db);
     stored.prepare(QStringLiteral("SELECT value FROM meta WHERE key = 'size'"));
-    if (exec(stored, error) && stored.next())
-        m_size = stored.value(0).toString() == u"large" ? Size::Large : Size::Normal;
+    if (exec(stored, error) && stored.next()) {
+        const QString held = stored.value(0).toString();
+        m_size = held == u"huge" ? Size::Huge : held == u"large" ? Size::Large : Size::Normal;
+    }
     return shiftDates(error);
 }
 
@@ -372,6 +374,11 @@ bool SimStore::shiftDates(QString *error)
     return m_db.commit();
 }
 
+namespace {
+// The level-7 partner's transports in the huge world: ten years' worth.
+constexpr int hugeTransports = 150000;
+} // namespace
+
 bool SimStore::seed(Size size, QString *error)
 {
     Random r(20240917);
@@ -380,7 +387,12 @@ bool SimStore::seed(Size size, QString *error)
     QSqlQuery meta(m_db);
     meta.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?)"));
     if (!run(meta, {QStringLiteral("seeded_on"), iso(today)}, error)
-        || !run(meta, {QStringLiteral("size"), size == Size::Large ? "large" : "normal"}, error))
+        || !run(meta,
+                {QStringLiteral("size"),
+                 size == Size::Huge        ? "huge"
+                     : size == Size::Large ? "large"
+                                           : "normal"},
+                error))
         return false;
 
     // Places and cargo types.
@@ -471,12 +483,14 @@ bool SimStore::seed(Size size, QString *error)
         }
         std::vector<qint64> customerTransports;
 
-        const int count = size == Size::Large ? a.largeTransports : a.transports;
+        // The huge world gives the level-7 partner ten years of freight.
+        const bool tenYears = size == Size::Huge && a.level == 7 && a.finance;
+        const int count = tenYears ? hugeTransports : size != Size::Normal ? a.largeTransports : a.transports;
         for (int i = 0; i < count; ++i) {
             const qint64 agenda = nextAgenda++;
             const bool supplier = r.chance(62);
             const QString role = supplier ? QStringLiteral("F") : QStringLiteral("C");
-            const int offset = r.between(-330, 69);
+            const int offset = r.between(tenYears ? -3650 : -330, 69);
             QDate loading = today.addDays(offset);
             if (loading.dayOfWeek() == 7)
                 loading = loading.addDays(1);
@@ -661,14 +675,21 @@ bool SimStore::seed(Size size, QString *error)
                         error))
                 return false;
 
-            // Two years of invoices, receipts and credit notes.
+            // Two years of invoices, receipts and credit notes; in the huge world ten years, fifteen
+            // invoices a day, about 100,000 lines in all.
             QSqlQuery movement(m_db);
             movement.prepare(QStringLiteral(
                 "INSERT INTO movements (entity, empresa, morada, documento, tipo_documento, descricao,"
                 " data_documento, data_vencimento, debito, credito, divida, anulado, seeded)"
                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"));
             qint64 number = 3000001;
-            for (QDate d = today.addDays(-730); d <= today; d = d.addDays(r.between(6, 14))) {
+            int sameDay = 0;
+            const auto next = [&](QDate d) {
+                if (tenYears)
+                    return ++sameDay % 15 == 0 ? d.addDays(1) : d;
+                return d.addDays(r.between(6, 14));
+            };
+            for (QDate d = today.addDays(tenYears ? -3650 : -730); d <= today; d = next(d)) {
                 const QString morada = r.chance(70) ? QStringLiteral("1") : QStringLiteral("2");
                 const qint64 value = amount(r, 180, 9800);
                 const qint64 age = d.daysTo(today);

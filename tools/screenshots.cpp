@@ -289,9 +289,14 @@ int main(int argc, char *argv[])
     QDir().mkpath(args.at(1));
     Shooter shots(args.at(1));
     currentShooter = &shots;
-    for (const QString &language :
-         {QStringLiteral("pt-PT"), QStringLiteral("en-GB"), QStringLiteral("fi-FI")}) {
-        for (const QSize size : {QSize(1280, 800), QSize(600, 860)})
+    // BALIMOR_SHOTS_LANGUAGES (locale names separated by commas) replaces the three usual languages.
+    QStringList languages = qEnvironmentVariable("BALIMOR_SHOTS_LANGUAGES").split(u',', Qt::SkipEmptyParts);
+    if (languages.isEmpty())
+        languages = {QStringLiteral("pt-PT"), QStringLiteral("en-GB"), QStringLiteral("fi-FI")};
+    for (const QString &language : std::as_const(languages)) {
+        // BALIMOR_SHOTS_NARROW_WIDTH sets the narrow window's width (600 unless given; 360 is the least).
+        const int narrow = qEnvironmentVariableIntValue("BALIMOR_SHOTS_NARROW_WIDTH");
+        for (const QSize size : {QSize(1280, 800), QSize(narrow >= 360 ? narrow : 600, 860)})
             run(shots, language, size, args.at(2), args.at(3));
     }
     return shots.failures() == 0 ? 0 : 1;

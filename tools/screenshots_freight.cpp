@@ -22,6 +22,17 @@ BALIMOR_SCREENSHOT_SCENE(freight, [](Shots &shots) {
     if (loaded(shots, QStringLiteral("partner-list-1"))) {
         shots.settle(300);
         shots.shoot(QStringLiteral("freight-assigned"));
+        // A search that hides every row: the list says so, with the way back.
+        QObject *view = shots.find(QStringLiteral("transport-history"));
+        auto *screen = view ? view->property("screen").value<QObject *>() : nullptr;
+        if (screen && screen->setProperty("searchText", QStringLiteral("no such freight"))
+            && shots.waitFor([&] { return screen->property("filtersHideRows").toBool(); })) {
+            shots.settle(300);
+            shots.shoot(QStringLiteral("freight-filtered-empty"));
+            QMetaObject::invokeMethod(screen, "clear");
+        } else {
+            shots.fail(QStringLiteral("page 1 search hiding every row"));
+        }
     } else {
         shots.fail(QStringLiteral("page 1 rows"));
     }

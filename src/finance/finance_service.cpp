@@ -5,6 +5,7 @@
 #include "core/session.h"
 #include "finance/current_account_rows.h"
 #include "finance/print_links.h"
+#include "service/off_thread.h"
 #include "service/partner_backend.h"
 #include "texts/finance_texts.h"
 
@@ -76,10 +77,12 @@ QCoro::Task<Rows> FinanceService::read(QString address, bool debt, QString start
     parameters.append(QStringLiteral("Morada"), address);
     const QString action = debt ? QStringLiteral("Debt") : QStringLiteral("Statement");
     const ReplyDocument reply = co_await call(action, std::move(parameters));
-    const Rows rows = CustomerSoap::rows(reply, u"Empresa");
-    if (!debt)
-        co_return currentAccountRows(rows);
-    co_return debtRunningRows(relabelBalanceLines(rows, language));
+    // The lines and their running balance are made on a worker, as the reply was read.
+    auto work = [reply, debt, language] {
+        const Rows rows = CustomerSoap::rows(reply, u"Empresa");
+        return debt ? debtRunningRows(relabelBalanceLines(rows, language)) : currentAccountRows(rows);
+    };
+    co_return co_await offThread(std::move(work));
 }
 
 QCoro::Task<QUrl> FinanceService::printDocument(Row row)

@@ -27,4 +27,12 @@ QString contactAddress() { return setting("BALIMOR_CONTACT_ADDRESS", "support@ba
 QString privacyPageBase() { return setting("BALIMOR_PRIVACY_PAGE_BASE", "https://www.balimor.example/privacy/"); }
 QString testCredentials() { return setting("BALIMOR_TEST_CREDENTIALS", "kyzo"); }
 
+qint64 maxReplyBytes()
+{
+    constexpr qint64 fallback = qint64(1) << 30;
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable("BALIMOR_MAX_REPLY_BYTES").trimmed().toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 } // namespace DeploymentSettings

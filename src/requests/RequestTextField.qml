@@ -23,7 +23,9 @@ ColumnLayout {
         readOnly: root.form.locked
         Accessible.name: root.label
         onTextEdited: root.form.edit(root.key, text)
-        // A long text given by the form shows its start, not its end.
+        // A long text shows its start, not its end, unless the field is being edited: the field scrolls
+        // only while it has the focus.
+        autoScroll: activeFocus
         onTextChanged: if (!activeFocus) cursorPosition = 0
         onAccepted: nextItemInFocusChain().forceActiveFocus(Qt.TabFocusReason)
     }

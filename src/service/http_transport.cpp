@@ -1,6 +1,7 @@
 #include "service/http_transport.h"
 
 #include "core/failures.h"
+#include "platform/deployment_settings.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
@@ -111,6 +112,11 @@ QNetworkAccessManager *defaultClient()
     return client;
 }
 
+qint64 maxReplyBytes()
+{
+    return DeploymentSettings::maxReplyBytes();
+}
+
 std::chrono::milliseconds defaultLimit()
 {
     return limitInUse;
@@ -146,25 +152,41 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
 
     bool timedOut = false;
     bool tooLarge = false;
+    const qint64 bound = maxReplyBytes();
+    // The body arrives in pieces and is gathered in one buffer, reserved whole when the length is declared.
     QByteArray received;
 
     const auto readAvailable = [&] {
         if (tooLarge)
             return;
         const qint64 available = r->bytesAvailable();
-        if (received.size() + available > maxReplyBytes) {
+        if (received.size() + available > bound) {
             tooLarge = true;
             received = {};
             r->abort();
             return;
         }
-        received += r->readAll();
+        if (available <= 0)
+            return;
+        // Straight into the buffer, without a piece of its own in between.
+        const qsizetype before = received.size();
+        received.resize(before + available);
+        const qint64 got = r->read(received.data() + before, available);
+        received.resize(before + qMax<qint64>(got, 0));
     };
     const auto checkDeclaredLength = [&] {
-        const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxReplyBytes && !tooLarge) {
+        if (tooLarge)
+            return;
+        bool known = false;
+        const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (!known || length <= 0)
+            return;
+        if (length > bound) {
             tooLarge = true;
+            received = {};
             r->abort();
+        } else if (length > received.capacity()) {
+            received.reserve(length);
         }
     };
     QObject::connect(timer.get(), &QTimer::timeout, r, [&] {
@@ -223,7 +245,7 @@ bool decode(const HttpReply &reply, QString &text, QString *error)
 {
     text.clear();
     if (reply.tooLarge)
-        return fail(error, QStringLiteral("The reply is larger than %1 bytes").arg(maxReplyBytes));
+        return fail(error, QStringLiteral("The reply is larger than %1 bytes").arg(maxReplyBytes()));
     const QByteArray charset = charsetOf(reply.contentType).toLower();
     if (charset.isEmpty()) {
         text = QString::fromLatin1(reply.body);

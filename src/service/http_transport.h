@@ -16,7 +16,7 @@ struct HttpReply
     int status = 0;
     QByteArray contentType; // the Content-Type header as received, empty when absent
     QByteArray body; // the raw body bytes
-    bool tooLarge = false; // the body exceeded maxReplyBytes and was dropped; it never decodes
+    bool tooLarge = false; // the body exceeded maxReplyBytes() and was dropped; it never decodes
 };
 
 namespace HttpTransport {
@@ -27,9 +27,10 @@ QNetworkAccessManager *defaultClient();
 // The limit on a whole exchange, from sending to having read the complete body.
 inline constexpr std::chrono::seconds exchangeLimit {30};
 
-// The largest reply body accepted; a bigger one is dropped while it arrives and counts as undecodable,
-// so a hostile or broken service cannot exhaust memory.
-inline constexpr qint64 maxReplyBytes = 32 * 1024 * 1024;
+// The largest reply body accepted (the deployment's setting, 1 GiB by default); a bigger one is cut off
+// as soon as it passes the bound (or at once when its declared length does) and counts as undecodable, so
+// a hostile or broken service cannot exhaust memory.
+qint64 maxReplyBytes();
 
 // The limit that post() applies when it is given none: exchangeLimit unless changed. Tests shorten it.
 std::chrono::milliseconds defaultLimit();

@@ -5,6 +5,7 @@
 #include "platform/deployment_settings.h"
 #include "service/envelope_p.h"
 #include "service/http_transport.h"
+#include "service/off_thread.h"
 #include "service/print_links.h"
 
 namespace {
@@ -25,6 +26,29 @@ TextMap parameters(std::initializer_list<std::pair<const char *, QString>> entri
     for (const auto &[name, value] : entries)
         map.append(QString::fromLatin1(name), value);
     return map;
+}
+
+// One exchange of the partner operation: the request leaves from the calling thread; checking and parsing
+// the reply, and cutting out what the caller reads of it, run on a worker, so that a reply of any size
+// never holds up the window.
+template<typename Read>
+QCoro::Task<std::invoke_result_t<Read &, const ReplyDocument &>> exchange(QNetworkAccessManager *client,
+                                                                          QByteArray body, Read read)
+{
+    const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("SX")).toUtf8();
+    HttpReply reply
+        = co_await HttpTransport::post(client, CustomerSoap::endpoint(), soapAction, std::move(body));
+    auto work = [reply = std::move(reply), read = std::move(read)]() mutable {
+        const ReplyDocument document = PartnerBackend::judge(reply);
+        reply.body = QByteArray(); // the bytes go as soon as they are parsed
+        return read(document);
+    };
+    co_return co_await offThread(std::move(work));
+}
+
+const ReplyDocument &whole(const ReplyDocument &document)
+{
+    return document;
 }
 
 } // namespace
@@ -54,12 +78,17 @@ QByteArray PartnerBackend::envelope(const SessionMap &session, const QString &ac
 // one call may go away while the call runs.
 QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap parameters)
 {
-    const QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
-    const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("SX")).toUtf8();
-    const HttpReply reply
-        = co_await HttpTransport::post(m_client, CustomerSoap::endpoint(), soapAction, body);
+    QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
+    auto keep = [](const ReplyDocument &d) { return whole(d); };
+    co_return co_await exchange(m_client, std::move(body), std::move(keep));
+}
 
-    co_return judge(reply);
+QCoro::Task<Rows> PartnerBackend::callRows(QString action, TextMap parameters, QString rowName)
+{
+    QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
+    auto cut
+        = [rowName = std::move(rowName)](const ReplyDocument &d) { return CustomerSoap::rows(d, rowName); };
+    co_return co_await exchange(m_client, std::move(body), std::move(cut));
 }
 
 ReplyDocument PartnerBackend::judge(const HttpReply &reply)
@@ -92,15 +121,13 @@ QCoro::Task<SessionMap> PartnerBackend::login(QString userName, QString password
 
 QCoro::Task<Rows> PartnerBackend::requests()
 {
-    const ReplyDocument doc = co_await call(QStringLiteral("Requests"));
-    co_return CustomerSoap::rows(doc, u"Pedido");
+    co_return co_await callRows(QStringLiteral("Requests"), {}, QStringLiteral("Pedido"));
 }
 
 QCoro::Task<Rows> PartnerBackend::agenda(QString start, QString end, QString view)
 {
     const TextMap sent = parameters({{"Data_Inicio", start}, {"Data_Fim", end}, {"Vista", view}});
-    const ReplyDocument doc = co_await call(QStringLiteral("Agenda"), sent);
-    co_return CustomerSoap::rows(doc, u"Agenda");
+    co_return co_await callRows(QStringLiteral("Agenda"), sent, QStringLiteral("Agenda"));
 }
 
 QCoro::Task<Rows> PartnerBackend::history(QString start, QString end, QString entityType, QString id)
@@ -109,8 +136,7 @@ QCoro::Task<Rows> PartnerBackend::history(QString start, QString end, QString en
     TextMap sent = parameters({{"Data_Inicio", start}, {"Data_Fim", end}, {"Tipo_Entidade", entityType}});
     if (!id.isNull())
         sent.append(QStringLiteral("Agenda"), id);
-    const ReplyDocument doc = co_await call(QStringLiteral("History"), sent);
-    co_return CustomerSoap::rows(doc, u"Agenda");
+    co_return co_await callRows(QStringLiteral("History"), sent, QStringLiteral("Agenda"));
 }
 
 QCoro::Task<std::pair<QString, Rows>> PartnerBackend::documents(QString agendaId, QString entityType)
@@ -164,6 +190,5 @@ QCoro::Task<Rows> PartnerBackend::combos(QString type, QString country, QString 
         sent.append(QStringLiteral("Pais"), country);
     if (!state.isNull())
         sent.append(QStringLiteral("Estado"), state);
-    const ReplyDocument doc = co_await call(QStringLiteral("Combos"), sent);
-    co_return CustomerSoap::rows(doc, u"Codigo");
+    co_return co_await callRows(QStringLiteral("Combos"), sent, QStringLiteral("Codigo"));
 }

@@ -25,6 +25,7 @@ public:
     // what it needs from this object before it first waits, so the backend may go away while calls run.
     QCoro::Task<ReplyDocument> call(QString action, TextMap parameters = {});
     // The partner rules: the parsed reply when it passes them, else PartnerAccessDenied or a FormatFailure.
+    // Safe on any thread: calls check and parse their replies on a worker.
     static ReplyDocument judge(const HttpReply &reply);
 
     QCoro::Task<Rows> requests();
@@ -46,6 +47,9 @@ public:
     const SessionMap &session() const { return m_session; }
 
 private:
+    // call() with the rows of this name cut out of the reply on the worker as well.
+    QCoro::Task<Rows> callRows(QString action, TextMap parameters, QString rowName);
+
     SessionMap m_session;
     QNetworkAccessManager *m_client;
 };

@@ -5,6 +5,7 @@
 #include "service/api_endpoint.h"
 #include "service/envelope_p.h"
 #include "service/http_transport.h"
+#include "service/off_thread.h"
 #include "service/xml_check_p.h"
 #include "service/xml_reading_p.h"
 
@@ -301,9 +302,10 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters
     const qint64 requestNumber = SoapEnvelope::requestNumberNow();
     const QByteArray body = envelope(action, parameters, session, requestNumber);
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("Mob")).toUtf8();
-    const HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
-
-    co_return judge(reply, session);
+    HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
+    // The reply is checked and parsed on a worker, so that a large one never holds up the window.
+    auto work = [reply = std::move(reply), session = std::move(session)] { return judge(reply, session); };
+    co_return co_await offThread(std::move(work));
 }
 
 ReplyDocument CustomerSoap::judge(const HttpReply &reply, const QString &session)

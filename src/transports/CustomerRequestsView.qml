@@ -148,7 +148,8 @@ Page {
                 wrapMode: Text.Wrap
                 visible: view.screen.loadState === Loading.Failed
                          || (view.screen.loadState === Loading.Loaded && view.screen.shownCount === 0)
-                text: view.screen.loadState === Loading.Failed ? view.texts.readError : view.texts.empty
+                text: view.screen.loadState === Loading.Failed ? view.texts.readError
+                    : view.screen.filtersHideRows ? view.texts.noResults : view.texts.empty
                 color: Theme.textSecondary
                 font.pixelSize: 16
             }
@@ -501,11 +502,13 @@ Page {
                         visible: !view.screen.drafts
                         spacing: 6
                         Layout.fillWidth: true
+                        // Each place as wide as its text; only when both do not fit do they share the
+                        // row and elide.
                         CountryLabel {
                             code: card.originCountry
                             text: card.origin
                             font.bold: true
-                            Layout.fillWidth: true
+                            Layout.preferredWidth: implicitWidth
                             Layout.maximumWidth: implicitWidth
                         }
                         Icon {
@@ -517,7 +520,7 @@ Page {
                             code: card.destinationCountry
                             text: card.destination
                             font.bold: true
-                            Layout.fillWidth: true
+                            Layout.preferredWidth: implicitWidth
                             Layout.maximumWidth: implicitWidth
                         }
                         Item { Layout.fillWidth: true }

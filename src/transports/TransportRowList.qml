@@ -16,13 +16,32 @@ Item {
     readonly property real tableWidth: Math.max(width - 32, 980)
     readonly property var columns: [0.15, 0.18, 0.18, 0.15, 0.11, 0.17, 0.06].map(f => f * tableWidth)
 
-    Label {
-        objectName: "history-empty"
+    // Nothing to show: either the period holds no freight, or the filters hide every row read (then the
+    // filters can be cleared from here).
+    Column {
         anchors.centerIn: parent
+        width: Math.min(parent.width - 32, Math.max(emptyText.implicitWidth, emptyClear.implicitWidth))
+        spacing: 12
         visible: area.screen.rows.count === 0
-        text: area.texts.empty
-        color: Theme.textSecondary
-        font.pixelSize: 16
+        Label {
+            id: emptyText
+            objectName: "history-empty"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: area.screen.filtersHideRows ? area.texts.noResults : area.texts.empty
+            color: Theme.textSecondary
+            font.pixelSize: 16
+        }
+        AppButton {
+            id: emptyClear
+            objectName: "history-empty-clear"
+            outlined: true
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: area.screen.filtersHideRows
+            text: area.texts.clear
+            onClicked: area.screen.clear()
+        }
     }
 
     ListView {
@@ -54,7 +73,9 @@ Item {
 
     // ---- the place block: city (with its flag in the period view), name, date; long town and company
     // names take a second line rather than lose their end ----
-    component PlaceBlock: ColumnLayout {
+    // A positioner rather than a layout: each line's height follows the width it is given, so a name that
+    // takes a second line pushes what follows down instead of running into it.
+    component PlaceBlock: Column {
         id: place
         property string country
         property string city
@@ -64,8 +85,7 @@ Item {
         spacing: 1
         CountryLabel {
             visible: !place.month
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
+            width: Math.min(implicitWidth, place.width)
             maximumLineCount: 2
             code: place.country
             text: place.city
@@ -75,7 +95,7 @@ Item {
         }
         Label {
             visible: place.month
-            Layout.fillWidth: true
+            width: place.width
             text: place.city
             font.weight: Font.Bold
             font.pixelSize: 14
@@ -85,7 +105,7 @@ Item {
             elide: Text.ElideRight
         }
         Label {
-            Layout.fillWidth: true
+            width: place.width
             text: place.name
             font.pixelSize: 12
             color: Theme.textSecondary
@@ -94,7 +114,7 @@ Item {
             elide: Text.ElideRight
         }
         Label {
-            Layout.fillWidth: true
+            width: place.width
             text: place.date
             font.pixelSize: 12
             color: Theme.textPrimary
@@ -357,12 +377,14 @@ Item {
                     height: 1
                     color: Theme.cardOutline
                 }
+                // Both places start at the top, whatever the number of lines of either.
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8
                     PlaceBlock {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
                         month: area.monthView
                         country: cardRow.originCountry
                         city: cardRow.originCity
@@ -370,12 +392,14 @@ Item {
                         date: cardRow.originDate
                     }
                     Icon {
+                        Layout.alignment: Qt.AlignTop
                         name: "arrow_forward"
                         color: Theme.textSecondary
                     }
                     PlaceBlock {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
+                        Layout.alignment: Qt.AlignTop
                         month: area.monthView
                         country: cardRow.destinationCountry
                         city: cardRow.destinationCity

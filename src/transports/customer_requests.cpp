@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 const QString statusKeys[] = {QStringLiteral("rejected"), QStringLiteral("registered"),
@@ -120,6 +122,8 @@ CustomerRequestsPage::CustomerRequestsPage(SessionMap session, bool drafts, bool
     , m_rows(new CustomerRequestRows(this))
     , m_confirmation(new Confirmation(this))
 {
+    // Whether filters hide every row depends on the load as well as on what is shown.
+    connect(this, &CustomerRequestsPage::loadStateChanged, this, &CustomerRequestsPage::shownChanged);
     load();
 }
 
@@ -141,7 +145,7 @@ QVariantMap CustomerRequestsPage::texts() const
     const RequestTexts request(language());
     QVariantMap out;
     for (const char16_t *key : {u"refresh", u"guide", u"search", u"clear", u"origin", u"destination",
-                                u"cargo", u"quantity", u"freights", u"confirm", u"error"}) {
+                                u"cargo", u"quantity", u"freights", u"confirm", u"error", u"noResults"}) {
         const QString k = QString::fromUtf16(key);
         out.insert(k, request.text(k));
     }
@@ -222,21 +226,34 @@ Rows CustomerRequestsPage::shownRows() const
     Rows out;
     for (const qsizetype i : m_index.filter(query)) {
         const Row &row = m_loaded.at(i);
-        if (m_drafts ? isDraft(row) : confirmedRequest(row))
+        if (inList(row))
             out.append(row);
     }
     return out;
 }
 
+bool CustomerRequestsPage::inList(const Row &row) const
+{
+    return m_drafts ? isDraft(row) : confirmedRequest(row);
+}
+
+bool CustomerRequestsPage::filtersHideRows() const
+{
+    if (m_load != Loading::Loaded || shownCount() > 0)
+        return false;
+    return std::any_of(m_loaded.cbegin(), m_loaded.cend(), [this](const Row &row) { return inList(row); });
+}
+
 void CustomerRequestsPage::refilter()
 {
     const int before = shownCount();
+    const bool hiddenBefore = filtersHideRows();
     const ClientTexts client(language());
     QStringList statusTexts;
     for (const QString &key : statusKeys)
         statusTexts.append(client.text(key));
     m_rows->reset(m_load == Loading::Loaded ? shownRows() : Rows {}, statusTexts);
-    if (before != shownCount())
+    if (before != shownCount() || hiddenBefore != filtersHideRows())
         emit shownChanged();
 }
 

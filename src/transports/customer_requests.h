@@ -68,6 +68,8 @@ class CustomerRequestsPage : public QObject
     Q_PROPERTY(Loading::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(CustomerRequestRows *rows READ rows CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
+    // Requests of this list were read but the search fields hide every one of them.
+    Q_PROPERTY(bool filtersHideRows READ filtersHideRows NOTIFY shownChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY filtersChanged)
     Q_PROPERTY(QString number READ number WRITE setNumber NOTIFY filtersChanged)
@@ -107,6 +109,7 @@ public:
     Loading::State loadState() const { return m_load; }
     CustomerRequestRows *rows() const { return m_rows; }
     int shownCount() const { return m_rows->rowCount(); }
+    bool filtersHideRows() const;
     bool busy() const { return m_busy; }
     QString search() const { return m_search; }
     void setSearch(const QString &text);
@@ -124,6 +127,7 @@ public:
     // The loaded rows that pass the mode's condition, the search and (confirmed requests only) the
     // transport number and document, in their order.
     Rows shownRows() const;
+    bool inList(const Row &row) const; // a draft in the drafts list, a confirmed request in the other
 
     Q_INVOKABLE void reload();
     Q_INVOKABLE void back();

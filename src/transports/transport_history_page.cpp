@@ -2,6 +2,7 @@
 
 #include "core/readers.h"
 #include "core/session.h"
+#include "service/off_thread.h"
 #include "texts/client_texts.h"
 #include "texts/languages.h"
 #include "texts/request_texts.h"
@@ -130,6 +131,13 @@ TransportHistoryPage::TransportHistoryPage(QObject *parent)
     : QObject(parent)
     , m_model(new TransportRowModel(this))
 {
+    connect(m_model, &TransportRowModel::countChanged, this, &TransportHistoryPage::shownChanged);
+    connect(this, &TransportHistoryPage::loadStateChanged, this, &TransportHistoryPage::shownChanged);
+}
+
+bool TransportHistoryPage::filtersHideRows() const
+{
+    return m_load == Loading::Loaded && !m_rows.empty() && m_model->rowCount() == 0;
 }
 
 TransportHistoryPage::~TransportHistoryPage() = default;
@@ -222,8 +230,8 @@ QVariantMap TransportHistoryPage::texts() const
     const RequestTexts request(language());
     const ClientTexts client(language());
     QVariantMap texts;
-    for (const char16_t *key :
-         {u"origin", u"destination", u"cargo", u"quantity", u"search", u"guide", u"clear", u"all", u"retry"})
+    for (const char16_t *key : {u"origin", u"destination", u"cargo", u"quantity", u"search", u"guide",
+                                u"clear", u"all", u"retry", u"noResults"})
         texts.insert(QString::fromUtf16(key), request.text(key));
     for (const char16_t *key : {u"transport", u"view", u"empty", u"start", u"end", u"status", u"readError"})
         texts.insert(QString::fromUtf16(key), client.text(key));
@@ -261,17 +269,38 @@ QCoro::Task<> TransportHistoryPage::load()
         emit loadStateChanged();
         co_return;
     }
-    takeRows(std::move(rows));
+    // The search index and the calendar's days are made on a worker; a newer load or a closed screen
+    // drops them when they arrive.
+    auto work = [rows = std::move(rows), statusOf = m_statusOf, days = m_setup.monthView]() mutable {
+        return prepared(std::move(rows), statusOf, days);
+    };
+    Prepared ready = co_await offThread(std::move(work));
+    if (!self || generation != m_generation)
+        co_return;
+    adopt(std::move(ready));
+}
+
+TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const StatusOf &statusOf, bool days)
+{
+    Prepared out;
+    out.index.build(rows, statusOf);
+    if (days)
+        out.days = out.index.days();
+    out.rows = std::move(rows);
+    return out;
 }
 
 void TransportHistoryPage::takeRows(Rows rows)
 {
-    m_rows = std::move(rows);
-    m_index.build(m_rows, m_statusOf);
+    adopt(prepared(std::move(rows), m_statusOf, m_setup.monthView));
+}
+
+void TransportHistoryPage::adopt(Prepared ready)
+{
+    m_rows = std::move(ready.rows);
+    m_index = std::move(ready.index);
     m_recent.clear();
-    m_markedDates.clear();
-    if (m_setup.monthView)
-        m_markedDates = m_index.days();
+    m_markedDates = std::move(ready.days);
     buildStatusOptions();
     m_load = Loading::Loaded;
     refilter();

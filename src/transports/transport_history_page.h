@@ -90,6 +90,8 @@ class TransportHistoryPage : public QObject
     Q_PROPERTY(int statusIndex READ statusIndex NOTIFY statusOptionsChanged)
     Q_PROPERTY(QString statusIdentity READ statusIdentity NOTIFY statusOptionsChanged)
     Q_PROPERTY(TransportRowModel *rows READ rows CONSTANT)
+    // Rows were read but the filters (search, status, day) hide every one of them.
+    Q_PROPERTY(bool filtersHideRows READ filtersHideRows NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY configured)
     Q_PROPERTY(QString localeName READ localeName NOTIFY configured)
     Q_PROPERTY(QString language READ language NOTIFY configured)
@@ -151,6 +153,7 @@ public:
     // The codes of the status choices after "all".
     QStringList statusCodes() const { return m_statusCodes; }
     TransportRowModel *rows() const { return m_model; }
+    bool filtersHideRows() const;
     QVariantMap texts() const;
     QString localeName() const;
     QString language() const;
@@ -186,8 +189,18 @@ signals:
     void selectedDayChanged();
     void fieldsChanged();
     void statusOptionsChanged();
+    void shownChanged();
 
 private:
+    // What a load hands the screen: the rows with their search index and (month view) their days.
+    struct Prepared
+    {
+        Rows rows;
+        TransportFilterIndex index;
+        QStringList days;
+    };
+    static Prepared prepared(Rows rows, const StatusOf &statusOf, bool days);
+    void adopt(Prepared ready);
     QCoro::Task<> load();
     void refilter();
     void buildStatusOptions();

@@ -207,7 +207,8 @@ void RequestsJourneys::cancelAsksFirst()
     QVERIFY(ui.click(QStringLiteral("requests-cancel-confirm-yes")));
     QTRY_COMPARE(m_service->actions(), (QStringList {cancelAction, requestsAction}));
     QTRY_COMPARE(shown(ui), 0);
-    QCOMPARE(ui.text(QStringLiteral("requests-empty")), QStringLiteral("No data"));
+    // The partner's other drafts are still there, hidden by the search: the list says so.
+    QCOMPARE(ui.text(QStringLiteral("requests-empty")), QStringLiteral("No results for this search."));
     const QList<TextMap> cancels = m_service->parametersOf(cancelAction);
     QCOMPARE(cancels.size(), 1);
     QCOMPARE(cancels.first().keys(), (QStringList {"Language", "Pedido"}));

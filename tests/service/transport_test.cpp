@@ -77,6 +77,40 @@ private slots:
     {
         server.reset();
         HttpTransport::setDefaultLimit(HttpTransport::exchangeLimit);
+        qunsetenv("BALIMOR_MAX_REPLY_BYTES");
+    }
+
+    // A history far above 32 MiB is read whole through the partner's read path; the deployment's bound
+    // refuses a body past it with the format failure and a message that names the bound.
+    void bigReplyIsReadUpToTheBound()
+    {
+        HttpTransport::setDefaultLimit(60s);
+        QByteArray rows;
+        rows.reserve(41 * 1000 * 1000);
+        while (rows.size() < 40 * 1000 * 1000)
+            rows += "<Row><Agenda>1234567</Agenda><Origem>Lisboa</Origem><Destino>Porto</Destino></Row>";
+        const QByteArray body
+            = soapEnvelope(QStringLiteral("<R><Error>0</Error>#</R>")).toUtf8().replace("#", rows);
+        QVERIFY(body.size() > 32 * 1024 * 1024);
+        server->enqueue(ScriptedReply::xml(body));
+        const HttpReply whole = Support::wait(HttpTransport::post(nullptr, server->url(), "a", "<x/>"));
+        QVERIFY(!whole.tooLarge);
+        QCOMPARE(whole.body.size(), body.size());
+        QVERIFY(whole.body == body);
+        server->enqueue(ScriptedReply::xml(body));
+        QCOMPARE(Support::outcome(PartnerBackend(SessionMap {}).call(QStringLiteral("History"))),
+                 QStringLiteral("ok"));
+
+        qputenv("BALIMOR_MAX_REPLY_BYTES", "1000000");
+        server->enqueue(ScriptedReply::xml(body));
+        QCOMPARE(Support::outcome(PartnerBackend(SessionMap {}).call(QStringLiteral("History"))),
+                 QStringLiteral("format: The reply is larger than 1000000 bytes"));
+        // The bound itself is still read.
+        const QByteArray exact = body.left(1000000);
+        server->enqueue(ScriptedReply::xml(exact));
+        const HttpReply atBound = Support::wait(HttpTransport::post(nullptr, server->url(), "a", "<x/>"));
+        QVERIFY(!atBound.tooLarge);
+        QCOMPARE(atBound.body.size(), 1000000);
     }
 
     void stalledServerTimesOut()
@@ -337,6 +371,7 @@ private slots:
         while (filler.size() < 50 * 1000 * 1000)
             filler += "<Agenda>1234567</Agenda><Origem>Lisboa</Origem>";
         big.replace("#", filler);
+        // (these two run against a bound of 32 MiB, set below)
         QTest::newRow("50 MB reply") << ScriptedReply::xml(big) << QStringLiteral("format");
         ScriptedReply lying = ScriptedReply::xml(big);
         lying.headers.append(std::pair<QByteArray, QByteArray>("Content-Length", "999999999999"));
@@ -367,6 +402,7 @@ private slots:
         QFETCH(ScriptedReply, reply);
         QFETCH(QString, partnerOutcomeKind);
         HttpTransport::setDefaultLimit(20s);
+        qputenv("BALIMOR_MAX_REPLY_BYTES", QByteArray::number(32 * 1024 * 1024));
         server->enqueue(reply);
         server->enqueue(reply);
 

@@ -171,8 +171,11 @@ private slots:
         page.setDocument(document);
         QCOMPARE(shownNumbers(page), shown);
         QCOMPARE(page.shownCount(), shown.size());
+        // Both lists hold requests, so an empty result is the filters' doing and says so.
+        QCOMPARE(page.filtersHideRows(), shown.isEmpty());
 
         page.clear();
+        QVERIFY(!page.filtersHideRows());
         QVERIFY(page.search().isEmpty() && page.number().isEmpty() && page.document().isEmpty());
         QCOMPARE(page.shownCount(), drafts ? 2 : 4);
     }

@@ -165,6 +165,13 @@ private slots:
         page.chooseStatus(1);
         QCOMPARE(page.statusIdentity(), "status-F-2");
         QCOMPARE(page.rows()->rowCount(), 2);
+        QVERIFY(!page.filtersHideRows());
+        page.setSearchText("no such town");
+        QVERIFY(page.filtersHideRows());
+        page.clear();
+        QVERIFY(!page.filtersHideRows());
+        page.takeRows({}); // an empty period is not hidden by anything
+        QVERIFY(!page.filtersHideRows());
 
         TransportHistoryPage completed;
         completed.configure({SessionMap {{"Lingua", "PT"}}, false, {}, {}, {}, {}, {}, "F"});
@@ -172,6 +179,7 @@ private slots:
         QCOMPARE(completed.statusTexts(), (QStringList {"Todas", "Pendente", "Finalizado"}));
         QCOMPARE(completed.statusIndex(), 2);
         QCOMPARE(completed.rows()->rowCount(), 0);
+        QVERIFY(completed.filtersHideRows()); // the one pending row is hidden by the status
     }
 
     // Only the newest load reaches the screen; a failure shows until a reload brings rows.
