@@ -85,7 +85,7 @@ Item {
         spacing: 1
         CountryLabel {
             visible: !place.month
-            width: Math.min(implicitWidth, place.width)
+            width: place.width
             maximumLineCount: 2
             code: place.country
             text: place.city
