@@ -26,7 +26,7 @@ public:
         quint16 port = 0; // 0: a free port
         QString databasePath; // empty: a private in-memory database
         bool large = false; // tens of thousands of transports for the level-7 partner
-        bool huge = false; // ten years and 150,000 transports for it, a statement of 100,000 lines
+        bool huge = false; // ten years and 250,000 transports for it, a statement of 100,000 lines
         QDate today; // the day the world is built around (default: the current day)
         QString scenarioFile; // a JSON scenario to load at start
     };

@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption hugeOption(
         QStringLiteral("huge"),
         QStringLiteral(
-            "Seed a huge world (150,000 transports over ten years, a statement of 100,000 lines)."));
+            "Seed a huge world (250,000 transports over ten years, a statement of 100,000 lines)."));
     const QCommandLineOption scenarioOption(QStringLiteral("scenario"),
                                             QStringLiteral("JSON file of scripted misbehaviour."),
                                             QStringLiteral("file"));

@@ -375,8 +375,8 @@ bool SimStore::shiftDates(QString *error)
 }
 
 namespace {
-// The level-7 partner's transports in the huge world: ten years' worth.
-constexpr int hugeTransports = 150000;
+// The level-7 partner's transports in the huge world: ten years' worth, about 155,000 of them as carrier.
+constexpr int hugeTransports = 250000;
 } // namespace
 
 bool SimStore::seed(Size size, QString *error)
@@ -675,8 +675,8 @@ bool SimStore::seed(Size size, QString *error)
                         error))
                 return false;
 
-            // Two years of invoices, receipts and credit notes; in the huge world ten years, fifteen
-            // invoices a day, about 100,000 lines in all.
+            // Two years of invoices, receipts and credit notes; in the huge world ten years of
+            // twenty-one invoices a day: about 105,000 lines at the head office's address.
             QSqlQuery movement(m_db);
             movement.prepare(QStringLiteral(
                 "INSERT INTO movements (entity, empresa, morada, documento, tipo_documento, descricao,"
@@ -686,7 +686,7 @@ bool SimStore::seed(Size size, QString *error)
             int sameDay = 0;
             const auto next = [&](QDate d) {
                 if (tenYears)
-                    return ++sameDay % 15 == 0 ? d.addDays(1) : d;
+                    return ++sameDay % 21 == 0 ? d.addDays(1) : d;
                 return d.addDays(r.between(6, 14));
             };
             for (QDate d = today.addDays(tenYears ? -3650 : -730); d <= today; d = next(d)) {

@@ -11,7 +11,7 @@ class SimStore
 {
 public:
     // Normal: a few hundred transports per account. Large: tens of thousands for the level-7 partner.
-    // Huge: ten years for the level-7 partner, 150,000 transports and a statement of about 100,000 lines.
+    // Huge: ten years for the level-7 partner, 250,000 transports and a statement of about 100,000 lines.
     enum class Size { Normal, Large, Huge };
 
     SimStore() = default;

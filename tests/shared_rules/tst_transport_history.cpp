@@ -8,7 +8,10 @@
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -225,6 +228,51 @@ private slots:
         QCOMPARE(page.searchText(), "  2 ");
         QCOMPARE(page.rows()->rowCount(), 0); // "4" does not contain "2"
         QCOMPARE(calls, 4);
+    }
+
+    // What the screen derives from loaded rows is made on a worker; a screen closed while the worker runs
+    // is not touched when the worker ends, and a newer load's rows are the ones shown.
+    void derivedOffTheWindowThread()
+    {
+        QThread *const window = QThread::currentThread();
+        std::atomic<int> calls {0};
+        std::atomic<bool> offThread {true};
+        const TransportHistoryPage::StatusOf slowStatus = [&](const Row &row) {
+            if (QThread::currentThread() == window)
+                offThread = false;
+            if (calls++ == 0)
+                QThread::msleep(300);
+            return row.value(u"Estado");
+        };
+        int load = 0;
+        TransportHistoryPage::Loader loader = [&](QString, QString) -> QCoro::Task<Rows> {
+            const int which = ++load;
+            return [](int which) -> QCoro::Task<Rows> {
+                Rows rows = sampleRows();
+                rows.first().insert(QStringLiteral("Agenda"), QString::number(which));
+                co_return rows;
+            }(which);
+        };
+
+        auto *closing = new TransportHistoryPage;
+        closing->setStatusOf(slowStatus);
+        closing->configure({{}, false, QDate(2024, 2, 1), QDate(2024, 2, 29), loader, {}, "a", ""});
+        QTRY_VERIFY(calls > 0);
+        delete closing; // while its worker sleeps
+        QTest::qWait(500);
+        QVERIFY(offThread);
+
+        calls = 0;
+        TransportHistoryPage page;
+        page.setStatusOf(slowStatus);
+        page.configure({{}, false, QDate(2024, 2, 1), QDate(2024, 2, 29), loader, {}, "a", ""});
+        QTRY_VERIFY(calls > 0);
+        page.reload(); // the first load's worker is still asleep
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
+        QTest::qWait(500);
+        QCOMPARE(page.loadedRows().first().value(u"Agenda"), QString::number(load));
+        QCOMPARE(page.rows()->rowCount(), 4);
+        QVERIFY(offThread);
     }
 
     // The shown rows keep the list-model contract through a load, a search, a reload and the search
