@@ -1,4 +1,4 @@
-// The transport history screen over a large agenda: 50,000 rows of the Agenda reply's shape.
+// The transport history screen over a large agenda: 100,000 rows of the Agenda reply's shape.
 //
 // "keystroke" types a six-letter query into the search field one key at a time and deletes it again,
 // timing every keystroke up to the list the view is given (the filter and the list model's reset); its
@@ -8,7 +8,7 @@
 // "assigned_take_rows" adds the agenda's own shaping of each row (assignedRow) in front of it.
 // "parse_rows" reads the same reply as a call does (CustomerSoap::read and rows). The ratios of
 // take_rows and assigned_take_rows to parse_rows, taken over alternating runs, are printed at the end
-// (target: at most 0.5).
+// (target: at most 0.5). BENCH_TRACE=1 prints every keystroke's time and shown rows.
 
 #include "bench_timing.h"
 #include "requests/assigned_row.h"
@@ -28,7 +28,7 @@ namespace {
 using BenchTiming::median;
 using BenchTiming::threadSeconds;
 
-constexpr int rowCount = 50000;
+constexpr int rowCount = 100000;
 
 QByteArray two(int n)
 {
@@ -155,6 +155,9 @@ void keystroke(benchmark::State &state)
             const double start = threadSeconds();
             page.setSearchText(query.left(length));
             times.push_back(threadSeconds() - start);
+            if (qEnvironmentVariableIsSet("BENCH_TRACE"))
+                std::printf("key %d (%s): %.2f ms, %d shown\n", n, qPrintable(query.left(length)),
+                            times.back() * 1000, page.rows()->rowCount());
             shown = std::max(shown, page.rows()->rowCount());
         }
     }

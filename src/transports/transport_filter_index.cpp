@@ -2,9 +2,11 @@
 
 #include "transports/client_service.h"
 
-#include <QStringMatcher>
-
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -23,6 +25,44 @@ qint32 dayKey(QStringView date)
         key = key * 10 + (c - u'0');
     }
     return key;
+}
+
+// Where needle first stands in text, or -1. Where the processor has SSE2, eight places are tried at once
+// by their first and last characters, and only places where both match are compared whole: a search
+// over every row's text stays within a frame for a hundred thousand rows.
+qsizetype find(QStringView text, QStringView needle)
+{
+    const qsizetype n = needle.size();
+    const qsizetype m = text.size();
+    if (n == 0)
+        return 0;
+    if (n > m)
+        return -1;
+    const char16_t *const h = text.utf16();
+    const char16_t *const p = needle.utf16();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(short(p[0]));
+    const __m128i last = _mm_set1_epi16(short(p[n - 1]));
+    for (; i + n + 7 <= m; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + n - 1));
+        auto mask
+            = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask); // two bits for each character
+            const qsizetype at = i + bit / 2;
+            if (n <= 2 || std::equal(p + 1, p + n - 1, h + at + 1))
+                return at;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i + n <= m; ++i) {
+        if (h[i] == p[0] && std::equal(p + 1, p + n, h + i + 1))
+            return i;
+    }
+    return -1;
 }
 
 // The lower-case form of one character as rows are searched: one character for one.
@@ -116,13 +156,13 @@ QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qs
         }
         return shown;
     }
-    const QStringMatcher matcher(query.search);
+    const QStringView search(query.search);
+    const QStringView all(m_text);
     if (within) {
         // Only the rows that passed a narrower query can pass this one.
         for (const qsizetype i : *within) {
             const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1) + 1;
-            const QStringView text = QStringView(m_text).mid(start, m_ends.at(i) - start);
-            if (matcher.indexIn(text) >= 0 && passes(i))
+            if (find(all.mid(start, m_ends.at(i) - start), search) >= 0 && passes(i))
                 shown.append(i);
         }
         return shown;
@@ -131,7 +171,11 @@ QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qs
     const qsizetype length = query.search.size();
     qsizetype from = 0;
     auto row = m_ends.cbegin();
-    for (qsizetype hit; (hit = matcher.indexIn(m_text, from)) >= 0;) {
+    const auto next = [&](qsizetype from) {
+        const qsizetype at = find(all.mid(from), search);
+        return at < 0 ? at : from + at;
+    };
+    for (qsizetype hit; from <= all.size() && (hit = next(from)) >= 0;) {
         row = std::upper_bound(row, m_ends.cend(), hit);
         if (row == m_ends.cend())
             break;

@@ -155,6 +155,46 @@ private slots:
         QTEST(index.filter({search, number, document, status, day}), "shown");
     }
 
+    // A search finds its text wherever it stands in a row (the search looks at several places at once,
+    // so every offset and length around those blocks counts), in one scan or within earlier results,
+    // and never across two rows.
+    void searchFindsEveryPlace()
+    {
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        for (int length = 1; length <= 40; ++length) {
+            for (int size = 1; size <= 6 && size <= length; ++size) {
+                for (int at = 0; at + size <= length; ++at) {
+                    QString text(length, u'x');
+                    const QString needle = alphabet.mid(at % 20, size);
+                    text.replace(at, size, needle);
+                    QString nearMiss = needle;
+                    nearMiss[size - 1] = u'y'; // the same start, another end
+                    Rows rows {{{"Cidade_Origem", QStringLiteral("x")}},
+                               {{"Cidade_Origem", text}},
+                               {{"Cidade_Origem", needle.left(size - 1)}}};
+                    TransportFilterIndex index;
+                    index.build(rows);
+                    const QList<qsizetype> all {0, 1, 2};
+                    const auto where = [&](const QString &search, const QList<qsizetype> *within) {
+                        return index.filter({search, {}, {}, {}, {}}, within);
+                    };
+                    const QList<qsizetype> expected {1};
+                    QCOMPARE(where(needle, nullptr), expected);
+                    QCOMPARE(where(needle, &all), expected);
+                    const QList<qsizetype> none;
+                    QCOMPARE(where(nearMiss, nullptr), text.contains(nearMiss) ? expected : none);
+                    QCOMPARE(where(nearMiss, &all), text.contains(nearMiss) ? expected : none);
+                }
+            }
+        }
+        // Across the end of one row and the start of the next is not a hit.
+        TransportFilterIndex index;
+        index.build({{{"Cidade_Origem", QStringLiteral("abcdefghijklmnop")}},
+                     {{"Cidade_Origem", QStringLiteral("qrstuvwxyz")}}});
+        QCOMPARE(index.filter({QStringLiteral("opqr"), {}, {}, {}, {}}), QList<qsizetype>());
+        QCOMPARE(index.filter({QStringLiteral("op"), {}, {}, {}, {}}), QList<qsizetype> {0});
+    }
+
     // The status choices come from every loaded row; the last row of a code names it.
     void statusOptions()
     {
