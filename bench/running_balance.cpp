@@ -48,12 +48,10 @@ const HttpReply &reply()
     return r;
 }
 
+// Read as a call reads it: the UTF-8 body checked and handed to the parser as it stands.
 Rows parseRows()
 {
-    QString text;
-    if (!HttpTransport::decode(reply(), text))
-        std::abort();
-    const ReplyDocument document = CustomerSoap::parse(text);
+    const ReplyDocument document = CustomerSoap::read(reply());
     if (!document)
         std::abort();
     return CustomerSoap::rows(document, u"Empresa");
