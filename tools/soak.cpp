@@ -584,8 +584,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     ServiceProcess service;
     const QString database = dir.filePath(QStringLiteral("service.sqlite"));
-    if (!service.start(parser.value(QStringLiteral("service")), database,
-                       parser.isSet(QStringLiteral("large")))) {
+    const QStringList world
+        = parser.isSet(QStringLiteral("large")) ? QStringList {QStringLiteral("--large")} : QStringList {};
+    if (!service.start(parser.value(QStringLiteral("service")), database, world)) {
         std::fprintf(stderr, "soak: the local service did not start\n");
         return 1;
     }

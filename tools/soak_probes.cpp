@@ -19,12 +19,11 @@ ServiceProcess::~ServiceProcess()
     }
 }
 
-bool ServiceProcess::start(const QString &program, const QString &database, bool large)
+bool ServiceProcess::start(const QString &program, const QString &database, const QStringList &world)
 {
     QStringList arguments {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
                            database, QStringLiteral("--verbose")};
-    if (large)
-        arguments << QStringLiteral("--large");
+    arguments << world;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &ServiceProcess::readLines);
@@ -156,14 +155,36 @@ int other()
 }
 } // namespace QmlWarnings
 
-qint64 residentBytes()
+namespace {
+
+qint64 statusBytes(QByteArrayView field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').constFirst().toLongLong() * 1024;
     }
     return 0;
+}
+
+} // namespace
+
+qint64 residentBytes()
+{
+    return statusBytes("VmRSS:");
+}
+
+qint64 peakResidentBytes()
+{
+    return statusBytes("VmHWM:");
+}
+
+void resetPeakResident()
+{
+    // Linux starts the peak again from the current resident size on this request.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }

@@ -17,7 +17,8 @@ class ServiceProcess : public QObject
 
 public:
     ~ServiceProcess() override;
-    bool start(const QString &program, const QString &database, bool large);
+    // world: the service's options that choose its world ("--large", "--huge"; none for the normal one).
+    bool start(const QString &program, const QString &database, const QStringList &world);
     QString productionAddress() const;
     QString testAddress() const;
     // Replaces the service's misbehaviour with these rules (none: it behaves).
@@ -68,3 +69,6 @@ int other();
 
 // The process's resident set size, in bytes.
 qint64 residentBytes();
+// The highest resident set size since the process started or since resetPeakResident(), in bytes.
+qint64 peakResidentBytes();
+void resetPeakResident();

@@ -1,0 +1,128 @@
+// The window while a big partner's history loads: the real window, signed in as the level-7 partner of the
+// local service's huge world (calvora-sim --huge, in a process of its own, over loopback), opens the
+// history, widens its period to about 100,000 freights as carrier, shows them and searches them. Printed:
+// the longest gap of the window's event loop (a 1 ms timer's lateness) from the widening to the search's
+// rows on screen (target: at most 16 ms), the rows and reply bytes, and the peak resident memory the load
+// added, divided by the reply's bytes (target: at most 3).
+//
+//   bench_window_stall --service <calvora-sim> [--database <file>]
+// The database file keeps the huge world between runs (seeding it takes a minute or two); without one, a
+// file in the build folder is used.
+
+#include "app/pages.h"
+#include "app/partner_shell.h"
+#include "app_window_driver.h"
+#include "calvora_simulator.h"
+#include "memory_secure_store.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "soak_probes.h"
+#include "transports/transport_history_page.h"
+
+#include <QCommandLineParser>
+#include <QDate>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const char *why)
+{
+    std::fprintf(stderr, "bench_window_stall: %s\n", why);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOption(
+        {QStringLiteral("service"), QStringLiteral("The calvora-sim program."), QStringLiteral("path")});
+    parser.addOption({QStringLiteral("database"), QStringLiteral("The huge world's database file."),
+                      QStringLiteral("file"), QStringLiteral("huge-world.sqlite")});
+    parser.process(app);
+
+    ServiceProcess service;
+    if (!service.start(parser.value(QStringLiteral("service")), parser.value(QStringLiteral("database")),
+                       {QStringLiteral("--huge")}))
+        return fail("the local service did not start");
+    qputenv("BALIMOR_PRODUCTION_ADDRESS", service.productionAddress().toUtf8());
+    qputenv("BALIMOR_PRODUCTION_HOST", service.productionAddress().toUtf8());
+    qputenv("BALIMOR_TEST_ADDRESS", service.testAddress().toUtf8());
+
+    QTemporaryDir dir;
+    SettingsPreferences prefs(dir.filePath(QStringLiteral("Balimor.ini")));
+    Preferences::setInstance(&prefs);
+    MemorySecureStore store;
+    SecureStore::setInstance(&store);
+    qint64 replyBytes = 0;
+    QObject::connect(&service, &ServiceProcess::largeReplyServed, [&](qint64 bytes) { replyBytes += bytes; });
+
+    int status = 0;
+    {
+        AppWindowDriver ui(QSize(1280, 800));
+        if (!ui.window())
+            return fail("the window did not open");
+        const auto account = CalvoraSimulator::demoAccounts().at(0); // the level-7 partner
+        (void)QTest::qWaitFor([&] { return ui.login() != nullptr; }, 20000);
+        ui.type(QStringLiteral("login-user"), account.email);
+        ui.key(Qt::Key_Return);
+        ui.type(QStringLiteral("login-password"), account.password);
+        ui.key(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return ui.shell() != nullptr; }, 60000))
+            return fail("the sign-in did not end in the shell");
+        ui.shell()->choose(int(Page::ConfirmedHistory));
+        TransportHistoryPage *history = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                QObject *view = ui.item(QStringLiteral("transport-history"));
+                history = view ? view->property("screen").value<TransportHistoryPage *>() : nullptr;
+                return history && history->loadState() == Loading::Loaded;
+            },
+            120000);
+        if (!history)
+            return fail("the history did not open");
+
+        // About 100,000 freights as carrier: the huge world spreads 155,000 over ten years.
+        const QString first = QDate::currentDate().addDays(-2400).toString(Qt::ISODate);
+        QTest::qWait(500);
+        replyBytes = 0;
+        const qint64 before = residentBytes();
+        resetPeakResident();
+        StallMonitor stalls;
+        stalls.start();
+        history->pick(true, first);
+        const bool loaded = QTest::qWaitFor(
+            [&] { return history->loadState() == Loading::Loaded && history->rows()->rowCount() > 0; },
+            600000);
+        const int rows = history->rows()->rowCount();
+        QTest::qWait(300);
+        const qint64 stallLoad = stalls.longest();
+        history->setSearchText(QStringLiteral("l"));
+        QTest::qWait(300);
+        history->setSearchText(QStringLiteral("li"));
+        QTest::qWait(300);
+        stalls.stop();
+        const qint64 peak = peakResidentBytes() - before;
+        if (!loaded)
+            return fail("the wide period did not load");
+
+        std::printf("window stall: %d rows, reply %.1f MB\n", rows, replyBytes / 1e6);
+        std::printf("window stall: longest gap %lld ms while loading and showing, %lld ms with the search "
+                    "(target at most 16 ms): %s\n",
+                    stallLoad, stalls.longest(), stalls.longest() <= 16 ? "met" : "NOT met");
+        const double ratio = replyBytes > 0 ? double(peak) / double(replyBytes) : 0;
+        std::printf("window stall: peak memory added %.1f MB, %.2f times the reply (target at most 3): %s\n",
+                    peak / 1e6, ratio, ratio <= 3 ? "met" : "NOT met");
+        status = rows >= 90000 ? 0 : 1;
+    }
+    SecureStore::setInstance(nullptr);
+    Preferences::setInstance(nullptr);
+    return status;
+}
