@@ -40,12 +40,13 @@ ApplicationWindow {
 
     // A new login screen for every login identity (the address and the test attempt): its state starts
     // afresh, and a test start signs in on the new one.
+    // The screen is made from its file by a Loader, whose going takes the screen's bindings along at once.
     Repeater {
         model: root.signedIn ? [] : [root.loginIdentity]
-        delegate: LoginView {
+        delegate: Loader {
             width: window.contentItem.width
             height: window.contentItem.height
-            app: root
+            Component.onCompleted: setSource("LoginView.qml", { app: root })
         }
     }
 
