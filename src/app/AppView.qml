@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -16,7 +18,6 @@ ApplicationWindow {
     minimumHeight: 480
     // Shown by the program once its stored size and position are applied (window_placement.h).
     title: "Balimor"
-    locale: Qt.locale(root.localeName)
 
     Material.theme: Material.Light
     Material.primary: Theme.primary
@@ -30,24 +31,31 @@ ApplicationWindow {
         id: root
         objectName: "app"
     }
+    // The window's locale, which Qt's own controls follow, is the application's.
+    Binding {
+        target: window
+        property: "locale"
+        value: Qt.locale(root.localeName)
+    }
 
     // A new login screen for every login identity (the address and the test attempt): its state starts
     // afresh, and a test start signs in on the new one.
+    // The screen is made from its file by a Loader, whose going takes the screen's bindings along at once.
     Repeater {
         model: root.signedIn ? [] : [root.loginIdentity]
-        delegate: LoginView {
+        delegate: Loader {
             width: window.contentItem.width
             height: window.contentItem.height
-            app: root
+            Component.onCompleted: setSource("LoginView.qml", { app: root })
         }
     }
 
+    // The partner shell while signed in. The Loader makes it from its file (Qt 6.4's Loader does not make
+    // components bound to the file they are written in).
     Loader {
         anchors.fill: parent
         active: root.signedIn
-        sourceComponent: PartnerShellView {
-            app: root
-        }
+        Component.onCompleted: setSource("PartnerShellView.qml", { app: root })
     }
 
     // The window's one notification: it outlives page switches and pops.

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -10,15 +12,13 @@ StackView {
     id: view
     objectName: "login-view"
     required property App app
+    readonly property var texts: screen.texts
 
     Login {
         id: screen
         objectName: "login"
         app: view.app
-        onPasswordFocusRequested: {
-            passwordField.forceActiveFocus()
-            Qt.inputMethod.show()
-        }
+        onPasswordFocusRequested: passwordField.forceActiveFocus()
         onUserNameFocusRequested: {
             if (passwordField.activeFocus && passwordField.text.length === 0)
                 userField.forceActiveFocus()
@@ -74,7 +74,7 @@ StackView {
                 }
                 Label {
                     objectName: "login-subtitle"
-                    text: screen.texts[1]
+                    text: view.texts.subtitle
                     font.pixelSize: 15
                     color: Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter
@@ -95,7 +95,7 @@ StackView {
                         OutlinedField {
                             id: userField
                             objectName: "login-user"
-                            label: screen.texts[2]
+                            label: view.texts.userName
                             leadingIcon: "person_outline"
                             text: screen.userName
                             onTextEdited: screen.userName = text
@@ -109,7 +109,7 @@ StackView {
                         OutlinedField {
                             id: passwordField
                             objectName: "login-password"
-                            label: screen.texts[3]
+                            label: view.texts.password
                             leadingIcon: "lock_outline"
                             text: screen.password
                             onTextEdited: screen.password = text
@@ -143,7 +143,7 @@ StackView {
 
                         AppButton {
                             objectName: "login-go"
-                            text: screen.texts[6]
+                            text: view.texts.signIn
                             busy: screen.busy
                             enabled: !screen.busy
                             implicitHeight: 50
@@ -160,7 +160,7 @@ StackView {
                                 outlined: true
                                 visible: screen.biometricAvailable
                                 iconName: "fingerprint"
-                                text: screen.texts[7]
+                                text: view.texts.biometricSignIn
                                 enabled: !screen.busy
                                 implicitHeight: 48
                                 Layout.fillWidth: true
@@ -205,7 +205,7 @@ StackView {
                     text: screen.cancelText
                     flat: true
                     Accessible.name: text
-                    DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                    DialogButtonBox.buttonRole: Dialog.RejectRole
                 }
             }
             contentItem: ColumnLayout {
@@ -218,7 +218,7 @@ StackView {
                     Layout.preferredHeight: 56
                 }
                 Label {
-                    text: screen.texts[8]
+                    text: view.texts.biometricPrompt
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 16

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -56,43 +58,51 @@ StackView {
         function onBackRequested() { screen.pop() }
     }
 
-    Component {
-        id: menuComponent
-        Rectangle {
-            color: Theme.menuBackground
-            Behavior on color { ColorAnimation { duration: Theme.colourAnimation } }
+    // The menu: the name on top, then the headings and entries of the shell's menu.
+    component Menu: Rectangle {
+        color: Theme.menuBackground
+        Behavior on color { ColorAnimation { duration: Theme.colourAnimation } }
 
-            ListView {
-                id: menuList
-                objectName: "partner-menu-list"
-                anchors.fill: parent
-                clip: true
-                model: screen.menu
-                boundsBehavior: Flickable.StopAtBounds
-                ScrollIndicator.vertical: ScrollIndicator { }
-                header: Item {
-                    width: menuList.width
-                    height: 76
-                    Label {
-                        text: "Balimor"
-                        color: "white"
-                        font.pointSize: 20
-                        font.bold: true
-                        anchors.left: parent.left
-                        anchors.leftMargin: 20
-                        anchors.verticalCenter: parent.verticalCenter
-                    }
+        ListView {
+            id: menuList
+            objectName: "partner-menu-list"
+            anchors.fill: parent
+            clip: true
+            model: screen.menu
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollIndicator.vertical: ScrollIndicator { }
+            header: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, menuList)
+            footer: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, menuList)
+            // An entry is a heading or an item of the menu, made after its kind.
+            delegate: Item {
+                id: menuRow
+                required property var modelData
+                width: menuList.width
+                height: childrenRect.height
+                Repeater {
+                    model: [menuRow.modelData]
+                    delegate: menuRow.modelData.kind === "heading" ? headingDelegate : entryDelegate
                 }
-                footer: Item { width: 1; height: 12 }
-                delegate: Loader {
-                    required property var modelData
-                    width: menuList.width
-                    sourceComponent: modelData.kind === "heading" ? headingDelegate : entryDelegate
-                    onLoaded: {
-                        item.entry = modelData
-                        item.objectName = modelData.identity
-                    }
+            }
+
+            Item {
+                parent: menuList.headerItem
+                width: menuList.width
+                height: 76
+                Label {
+                    text: "Balimor"
+                    color: "white"
+                    font.pointSize: 20
+                    font.bold: true
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20
+                    anchors.verticalCenter: parent.verticalCenter
                 }
+            }
+            Item {
+                parent: menuList.footerItem
+                width: 1
+                height: 12
             }
         }
     }
@@ -100,8 +110,11 @@ StackView {
     Component {
         id: headingDelegate
         Label {
-            property var entry
-            text: entry ? entry.text : ""
+            required property var modelData
+            readonly property var entry: modelData
+            objectName: entry.identity
+            width: parent ? parent.width : 0
+            text: entry.text
             wrapMode: Text.WordWrap
             rightPadding: 12
             color: Theme.menuHeading
@@ -118,9 +131,12 @@ StackView {
         id: entryDelegate
         ItemDelegate {
             id: entryItem
-            property var entry
-            readonly property bool selected: entry && entry.number === screen.page
-            text: entry ? entry.text : "" // drawn by contentItem; named for screen readers
+            required property var modelData
+            readonly property var entry: modelData
+            readonly property bool selected: entry.number === screen.page
+            objectName: entry.identity
+            width: parent ? parent.width : 0
+            text: entry.text // drawn by contentItem; named for screen readers
             height: Math.max(44, implicitContentHeight + 12)
             leftPadding: 20
             highlighted: selected
@@ -130,19 +146,19 @@ StackView {
                 anchors.rightMargin: 8
                 radius: Theme.radius
                 color: entryItem.selected ? Theme.menuSelected
-                     : entryItem.hovered ? "#1AFFFFFF" : "transparent"
+                     : entryItem.hovered ? Theme.menuHover : "transparent"
                 Behavior on color { ColorAnimation { duration: Theme.colourAnimation } }
             }
             contentItem: RowLayout {
                 spacing: 14
                 Icon {
-                    name: entryItem.entry ? entryItem.entry.icon : ""
+                    name: entryItem.entry.icon
                     color: "white"
                     size: 22
                 }
                 Label {
                     objectName: "partner-menu-text"
-                    text: entryItem.entry ? entryItem.entry.text : ""
+                    text: entryItem.entry.text
                     color: "white"
                     font.pixelSize: 14
                     font.weight: entryItem.selected ? Font.DemiBold : Font.Normal
@@ -162,12 +178,14 @@ StackView {
     }
 
     initialItem: Item {
-        Loader {
-            id: permanentMenu
-            active: screen.wide
-            width: view.menuWidth
-            height: parent.height
-            sourceComponent: menuComponent
+        // The menus are made while they are shown (Repeaters of one rather than Loaders: Qt 6.4's Loader does
+        // not make components bound to their file).
+        Repeater {
+            model: screen.wide ? 1 : 0
+            delegate: Menu {
+                width: view.menuWidth
+                height: parent ? parent.height : 0
+            }
         }
 
         Drawer {
@@ -178,10 +196,11 @@ StackView {
             interactive: !screen.wide
             modal: true
             background: Rectangle { color: Theme.menuBackground }
-            Loader {
-                anchors.fill: parent
-                active: !screen.wide
-                sourceComponent: menuComponent
+            Repeater {
+                model: screen.wide ? 0 : 1
+                delegate: Menu {
+                    anchors.fill: parent
+                }
             }
         }
 
@@ -224,29 +243,16 @@ StackView {
                     if (identity === loadedIdentity)
                         return
                     loadedIdentity = identity
-                    const source = screen.pageSource.toString()
-                    if (source.length === 0) {
-                        setSource("")
-                        sourceComponent = emptyPage
-                    } else {
-                        sourceComponent = undefined
+                    const source = String(screen.pageSource)
+                    if (source.length === 0)
+                        setSource("ShellEmptyPage.qml", { shell: screen, drawer: drawer })
+                    else
                         setSource(source, Object.assign({ shell: screen }, screen.pageSetup))
-                    }
                 }
                 onIdentityChanged: load()
                 Component.onCompleted: load()
                 onLoaded: item.objectName = identity
             }
-        }
-    }
-
-    Component {
-        id: emptyPage
-        EmptyPage {
-            heading: screen.title
-            ownHeader: !screen.topBar
-            menuButton: !screen.wide
-            onMenuRequested: drawer.open()
         }
     }
 }

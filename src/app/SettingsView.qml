@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -12,6 +14,7 @@ Page {
     required property App app
     property string language
     property bool withSession: false
+    readonly property var texts: screen.texts
     signal closed()
 
     Settings {
@@ -44,7 +47,7 @@ Page {
         }
         AppButton {
             objectName: "settings-save"
-            text: screen.texts[0]
+            text: view.texts.save
             busy: screen.saving
             enabled: !screen.saving
             implicitHeight: 40
@@ -106,46 +109,24 @@ Page {
             }
 
             Label {
-                text: screen.texts[1]
+                text: view.texts.language
                 font.pixelSize: 15
                 font.weight: Font.Bold
                 color: Theme.primary
                 Layout.topMargin: 4
             }
 
-            ComboBox {
+            ChoiceField {
                 id: languageBox
                 objectName: "settings-language"
-                Accessible.name: screen.texts[1] + ": " + languageBox.displayText
+                // The heading above names the list: the field carries no label of its own.
+                Accessible.name: view.texts.language + ": " + languageBox.displayText
+                leadingIcon: "language"
                 model: screen.languageNames
+                identities: Array.from(screen.languageTags, tag => "language-" + tag)
                 currentIndex: screen.languageIndex
                 onActivated: index => screen.pickLanguage(index)
-                delegate: MenuItem {
-                    required property int index
-                    required property string modelData
-                    objectName: "language-" + screen.languageTags[index]
-                    text: modelData
-                    width: languageBox.width
-                    highlighted: languageBox.highlightedIndex === index
-                    font.weight: languageBox.currentIndex === index ? Font.DemiBold : Font.Normal
-                }
                 Layout.fillWidth: true
-                implicitHeight: 56
-                leftPadding: 48
-                topInset: 0
-                bottomInset: 0
-                Material.elevation: 0
-                background: Rectangle {
-                    radius: Theme.radius
-                    color: Theme.surface
-                    border.width: languageBox.activeFocus ? 2 : 1
-                    border.color: languageBox.activeFocus ? Theme.primary : Theme.fieldOutline
-                }
-                Icon {
-                    name: "language"
-                    x: 14
-                    anchors.verticalCenter: parent.verticalCenter
-                }
             }
 
             Card {
@@ -158,8 +139,8 @@ Page {
                     SwitchRow {
                         objectName: "settings-biometric"
                         iconName: "fingerprint"
-                        title: screen.texts[2]
-                        subtitle: screen.texts[3]
+                        title: view.texts.biometric
+                        subtitle: view.texts.biometricHint
                         checked: screen.biometric
                         onToggled: screen.biometric = checked
                         Layout.fillWidth: true
@@ -175,8 +156,8 @@ Page {
                         objectName: "settings-biometric-automatic"
                         visible: screen.biometric
                         iconName: "login"
-                        title: screen.texts[4]
-                        subtitle: screen.texts[5]
+                        title: view.texts.biometricAutomatic
+                        subtitle: view.texts.biometricAutomaticHint
                         checked: screen.biometricAutomatic
                         onToggled: screen.biometricAutomatic = checked
                         Layout.fillWidth: true
@@ -192,8 +173,8 @@ Page {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     iconName: "system_update"
-                    title: screen.texts[6]
-                    subtitle: screen.texts[7]
+                    title: view.texts.updates
+                    subtitle: view.texts.updatesHint
                     checked: screen.updates
                     onToggled: screen.updates = checked
                 }

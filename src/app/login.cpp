@@ -17,6 +17,9 @@
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 #include <typeinfo>
 
 namespace {
@@ -84,13 +87,21 @@ QString Login::languageTag() const
     return m_app ? m_app->localeTag() : QStringLiteral("pt-PT");
 }
 
-QStringList Login::texts() const
+const std::array<const char16_t *, 11> &Login::textKeys()
 {
-    const QString tag = languageTag();
-    QStringList out;
-    const LoginTexts table(tag);
-    for (int i = 0; i < int(LoginTexts::count); ++i)
-        out.append(table.text(i));
+    static_assert(LoginTexts::count == 11, "one key for each text of the login screen");
+    static const std::array<const char16_t *, 11> keys {
+        u"title", u"subtitle", u"userName", u"password", u"showPassword", u"hidePassword", u"signIn",
+        u"biometricSignIn", u"biometricPrompt", u"biometricUnavailable", u"credentialsMissing"};
+    return keys;
+}
+
+QVariantMap Login::texts() const
+{
+    const LoginTexts table(languageTag());
+    QVariantMap out;
+    for (std::size_t i = 0; i < textKeys().size(); ++i)
+        out.insert(QString::fromUtf16(textKeys()[i]), table.text(int(i)));
     return out;
 }
 
@@ -179,6 +190,9 @@ void Login::togglePasswordHidden()
 void Login::userNameSubmitted()
 {
     emit passwordFocusRequested();
+    // The on-screen keyboard, where there is one, stays up for the password.
+    if (qGuiApp)
+        QGuiApplication::inputMethod()->show();
 }
 
 void Login::startTest()

@@ -6,6 +6,9 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QVariantMap>
+
+#include <array>
 
 class App;
 
@@ -24,7 +27,7 @@ class Login : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool biometricAvailable READ biometricAvailable NOTIFY biometricAvailableChanged)
     Q_PROPERTY(bool verifying READ verifying NOTIFY verifyingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY textsChanged)
-    Q_PROPERTY(QStringList texts READ texts NOTIFY textsChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY textsChanged)
     Q_PROPERTY(QString testLabel READ testLabel NOTIFY textsChanged)
     Q_PROPERTY(QString eyeTooltip READ eyeTooltip NOTIFY textsChanged)
     Q_PROPERTY(QString makerLine READ makerLine NOTIFY makerLineChanged)
@@ -46,7 +49,10 @@ public:
     bool biometricAvailable() const { return m_biometricAvailable; }
     bool verifying() const { return m_verifying; }
     QString errorText() const;
-    QStringList texts() const; // the login texts by index, in the interface language
+    // The screen's texts in the interface language, by key (see textKeys()).
+    QVariantMap texts() const;
+    // The keys of texts(), in the order of the login text table.
+    static const std::array<const char16_t *, 11> &textKeys();
     QString testLabel() const;
     QString eyeTooltip() const;
     QString makerLine() const;
@@ -67,7 +73,7 @@ public:
     Q_INVOKABLE void cancelBiometric();
     Q_INVOKABLE void togglePasswordHidden();
     Q_INVOKABLE void startTest();
-    // The user name was submitted: the password field takes the focus.
+    // The user name was submitted: the password field takes the focus, the on-screen keyboard shows.
     Q_INVOKABLE void userNameSubmitted();
 
 signals:

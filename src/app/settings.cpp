@@ -102,12 +102,21 @@ void Settings::setUpdates(bool on)
     emit switchesChanged();
 }
 
-QStringList Settings::texts() const
+const std::array<const char16_t *, 8> &Settings::textKeys()
 {
-    QStringList out;
+    static_assert(ClientSettingsTexts::size == 8, "one key for each text of the settings screen");
+    static const std::array<const char16_t *, 8> keys {
+        u"save", u"language", u"biometric", u"biometricHint", u"biometricAutomatic", u"biometricAutomaticHint",
+        u"updates", u"updatesHint"};
+    return keys;
+}
+
+QVariantMap Settings::texts() const
+{
     const ClientSettingsTexts table(m_languageTag);
-    for (int i = 0; i < int(ClientSettingsTexts::size); ++i)
-        out.append(table.text(i));
+    QVariantMap out;
+    for (std::size_t i = 0; i < textKeys().size(); ++i)
+        out.insert(QString::fromUtf16(textKeys()[i]), table.text(int(i)));
     return out;
 }
 

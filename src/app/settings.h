@@ -8,7 +8,9 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QVariantMap>
 
+#include <array>
 #include <optional>
 
 class App;
@@ -35,7 +37,7 @@ class Settings : public QObject, public QQmlParserStatus
         bool biometricAutomatic READ biometricAutomatic WRITE setBiometricAutomatic NOTIFY switchesChanged)
     Q_PROPERTY(bool updates READ updates WRITE setUpdates NOTIFY switchesChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
-    Q_PROPERTY(QStringList texts READ texts NOTIFY languageTagChanged)
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY languageTagChanged)
     Q_PROPERTY(QString title READ title NOTIFY languageTagChanged)
     Q_PROPERTY(QString profileTitle READ profileTitle NOTIFY languageTagChanged)
 
@@ -59,7 +61,10 @@ public:
     bool updates() const { return m_updates; }
     void setUpdates(bool on);
     bool saving() const { return m_saving; }
-    QStringList texts() const; // the settings texts by index, in the screen's language
+    // The screen's texts in its language, by key (see textKeys()).
+    QVariantMap texts() const;
+    // The keys of texts(), in the order of the settings text table.
+    static const std::array<const char16_t *, 8> &textKeys();
     QString title() const;
     QString profileTitle() const;
 

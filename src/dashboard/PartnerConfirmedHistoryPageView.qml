@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Balimor
@@ -16,6 +18,7 @@ Item {
         anchors.fill: parent
         content: Component {
             ColumnLayout {
+                anchors.fill: parent
                 spacing: 0
 
                 ChoiceField {
@@ -28,7 +31,7 @@ Item {
                     focus: true
                     label: page.roleLabel
                     model: page.roleTexts
-                    identities: page.roleValues.map(value => "history-role-" + value)
+                    identities: Array.from(page.roleValues, value => "history-role-" + value)
                     currentIndex: page.roleIndex
                     onActivated: index => page.chooseRoleAt(index)
                 }

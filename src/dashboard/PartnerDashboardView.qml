@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -12,8 +14,6 @@ Item {
     required property PartnerShell shell
     readonly property var texts: screen.texts
     readonly property var requestFigures: screen.requests
-    readonly property color completedColour: "#2E7D32"
-    readonly property color warningColour: "#8A4B00"
 
     PartnerDashboard {
         id: screen
@@ -69,7 +69,7 @@ Item {
 
         background: Rectangle {
             radius: Theme.cardRadius
-            color: box.interactive && (box.hovered || box.down) ? "#EAF2F7" : Theme.surface
+            color: box.interactive && (box.hovered || box.down) ? Theme.boxHover : Theme.surface
             border.color: box.visualFocus ? Theme.secondary : Theme.cardOutline
             border.width: box.visualFocus ? 2 : 1
         }
@@ -115,12 +115,12 @@ Item {
         Icon {
             name: "warning"
             size: 18
-            color: view.warningColour
+            color: Theme.warning
             Layout.alignment: Qt.AlignVCenter
         }
         Label {
             id: warningText
-            color: view.warningColour
+            color: Theme.warning
             font.pixelSize: 14
             wrapMode: Text.Wrap
             Layout.fillWidth: true
@@ -190,7 +190,7 @@ Item {
                 large: section.supplier
                 value: section.figures.completed || ""
                 label: view.texts.completed
-                colour: view.completedColour
+                colour: Theme.completed
                 onActivated: screen.history(section.role, "F")
             }
         }
@@ -350,7 +350,7 @@ Item {
                     Layout.fillHeight: true
                     value: view.requestFigures.registered || ""
                     label: view.texts.registered
-                    colour: view.completedColour
+                    colour: Theme.completed
                 }
                 Metric {
                     objectName: "dashboard-requests-rejected"

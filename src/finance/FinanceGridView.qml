@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -110,10 +112,18 @@ Item {
         headerPositioning: ListView.OverlayHeader
         ScrollBar.vertical: ScrollBar { }
         Accessible.role: Accessible.Table
-        Accessible.name: gridView.grid.columns.map(c => c.heading).join(", ")
+        Accessible.name: Array.from(gridView.grid.columns, c => c.heading).join(", ")
 
-        header: Rectangle {
-            z: 2
+        header: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, list)
+        // The column headings, over the lines.
+        Binding {
+            target: list.headerItem
+            when: list.headerItem !== null
+            property: "z"
+            value: 2
+        }
+        Rectangle {
+            parent: list.headerItem
             width: list.width
             height: gridView.headingHeight
             color: Theme.surface
@@ -121,7 +131,7 @@ Item {
                 objectName: "finance-table"
                 height: parent.height
                 heading: true
-                texts: gridView.grid.columns.map(c => c.heading)
+                texts: Array.from(gridView.grid.columns, c => c.heading)
             }
             Rectangle {
                 anchors.bottom: parent.bottom

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -10,6 +12,7 @@ Item {
     id: view
     required property PartnerShell shell
     property bool debt: false
+    readonly property var texts: screen.texts
 
     FinancePage {
         id: screen
@@ -47,7 +50,7 @@ Item {
         visible: !screen.allowed
         anchors.centerIn: parent
         width: Math.min(implicitWidth, parent.width - 48)
-        text: screen.texts.denied
+        text: view.texts.denied
         wrapMode: Text.Wrap
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 16
@@ -94,17 +97,17 @@ Item {
 
             DateField {
                 field: "start"
-                label: screen.texts.start
+                label: view.texts.start
                 text: screen.startDate
             }
             DateField {
                 field: "end"
-                label: screen.texts.end
+                label: view.texts.end
                 text: screen.endDate
             }
             ChoiceField {
                 objectName: "finance-address-" + screen.selectedAddress
-                label: screen.texts.address
+                label: view.texts.address
                 model: screen.addressChoices
                 currentIndex: screen.addressIndex
                 enabled: screen.loadState !== Loading.Pending
@@ -115,7 +118,7 @@ Item {
             }
             AppButton {
                 objectName: "finance-search"
-                text: screen.texts.search
+                text: view.texts.search
                 iconName: "search"
                 enabled: screen.loadState !== Loading.Pending
                 Accessible.name: text
@@ -129,7 +132,7 @@ Item {
             objectName: "finance-address-retry"
             visible: screen.addressFailure
             flat: true
-            text: screen.texts.addressRetry
+            text: view.texts.addressRetry
             Accessible.name: text
             onClicked: screen.loadAddresses()
             Layout.topMargin: -8
@@ -164,7 +167,7 @@ Item {
                 AppButton {
                     objectName: "finance-retry"
                     outlined: true
-                    text: screen.texts.retry
+                    text: view.texts.retry
                     iconName: "refresh"
                     Accessible.name: text
                     onClicked: screen.load()
@@ -177,7 +180,7 @@ Item {
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, parent.width)
                 visible: screen.loadState === Loading.Loaded && screen.grid.count === 0
-                text: screen.texts.empty
+                text: view.texts.empty
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 16

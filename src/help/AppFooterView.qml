@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -62,14 +64,13 @@ ColumnLayout {
     component LinkButton: AbstractButton {
         id: link
         property bool underline: true
-        implicitWidth: Math.min(linkText.implicitWidth, root.width)
-        implicitHeight: Math.max(28, linkText.implicitHeight)
+        implicitWidth: Math.min(implicitContentWidth, root.width)
+        implicitHeight: Math.max(28, implicitContentHeight)
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Link
         Accessible.name: text
         hoverEnabled: true
         contentItem: Label {
-            id: linkText
             text: link.text
             font.pixelSize: 13
             font.underline: link.underline || link.hovered || link.activeFocus

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -85,16 +87,17 @@ Page {
                 Repeater {
                     model: screen.features
                     delegate: RowLayout {
+                        id: feature
                         required property var modelData
                         spacing: 14
                         Layout.fillWidth: true
                         Icon {
-                            name: modelData.icon
+                            name: feature.modelData.icon
                             size: 28
                         }
                         Label {
-                            objectName: "help-feature-" + modelData.key
-                            text: modelData.label
+                            objectName: "help-feature-" + feature.modelData.key
+                            text: feature.modelData.label
                             font.pixelSize: 20
                             font.weight: Font.Bold
                             color: Theme.primary

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,6 +16,7 @@ Page {
     property string language
     // The name of the screen the back button returns to.
     property string backText
+    readonly property var texts: screen.texts
 
     EntityProfilePage {
         id: screen
@@ -29,7 +32,7 @@ Page {
     background: Rectangle { color: Theme.pageBackground }
 
     header: TopBar {
-        title: screen.texts.title ?? ""
+        title: view.texts.title ?? ""
         leading: IconButton {
             objectName: "profile-back"
             iconName: "arrow_back"
@@ -85,7 +88,12 @@ Page {
             function onModelReset() { form.positionViewAtBeginning() }
         }
 
-        header: Item {
+        header: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, form)
+        footer: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, form)
+
+        // What the list shows above the panels.
+        Item {
+            parent: form.headerItem
             width: form.width
             height: headerColumn.implicitHeight + 36
             onHeightChanged: form.positionViewAtBeginning()
@@ -97,7 +105,7 @@ Page {
                 spacing: 10
                 Label {
                     objectName: "profile-explain"
-                    text: screen.texts.explain ?? ""
+                    text: view.texts.explain ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
                     Layout.fillWidth: true
@@ -125,7 +133,7 @@ Page {
                 Label {
                     objectName: "profile-pending"
                     visible: screen.loadState === Loading.Loaded && screen.pending
-                    text: screen.texts.pending ?? ""
+                    text: view.texts.pending ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.primary
                     Layout.fillWidth: true
@@ -133,7 +141,7 @@ Page {
                 Label {
                     objectName: "profile-read-only"
                     visible: screen.loadState === Loading.Loaded && !screen.profileEditable
-                    text: screen.texts.readOnly ?? ""
+                    text: view.texts.readOnly ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
                     Layout.fillWidth: true
@@ -141,7 +149,7 @@ Page {
                 Label {
                     objectName: "profile-empty"
                     visible: screen.loadState === Loading.Loaded && screen.empty
-                    text: screen.texts.empty ?? ""
+                    text: view.texts.empty ?? ""
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
                     Layout.fillWidth: true
@@ -168,7 +176,7 @@ Page {
                     anchors.right: parent.right
                     spacing: 14
                     Label {
-                        text: screen.texts[panelItem.titleKey] ?? ""
+                        text: view.texts[panelItem.titleKey] ?? ""
                         font.pixelSize: 17
                         font.weight: Font.DemiBold
                         color: Theme.primary
@@ -178,7 +186,7 @@ Page {
                     Label {
                         objectName: "profile-shared-" + panelItem.index
                         visible: panelItem.shared
-                        text: screen.texts.shared ?? ""
+                        text: view.texts.shared ?? ""
                         wrapMode: Text.Wrap
                         color: Theme.textSecondary
                         Layout.fillWidth: true
@@ -194,7 +202,7 @@ Page {
                             Layout.fillWidth: true
                             OutlinedField {
                                 objectName: entry.modelData.key
-                                label: screen.texts[entry.modelData.labelKey] ?? ""
+                                label: view.texts[entry.modelData.labelKey] ?? ""
                                 Accessible.name: label
                                 text: entry.modelData.text
                                 // Typing stops at the longest allowed length. A stored text that is longer is
@@ -234,7 +242,9 @@ Page {
             }
         }
 
-        footer: Item {
+        // The send button below the panels.
+        Item {
+            parent: form.footerItem
             width: form.width
             height: sendButton.visible ? sendButton.implicitHeight + 40 : 20
             AppButton {
@@ -243,7 +253,7 @@ Page {
                 visible: screen.loadState === Loading.Loaded && screen.profileEditable && !screen.pending
                 enabled: screen.editable
                 busy: screen.busy
-                text: screen.texts.send ?? ""
+                text: view.texts.send ?? ""
                 Accessible.name: text
                 x: form.columnX + form.columnWidth - width
                 y: 20

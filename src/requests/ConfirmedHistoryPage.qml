@@ -1,17 +1,22 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import Balimor
 
 // A plain page frame around content that another page builds: the content is made anew each time the
-// frame is made, and fills it.
+// frame is made, and fills it. (A Repeater of one makes it rather than a Loader: Qt 6.4's Loader does not
+// make a component bound to the file it is written in.)
 Item {
     id: frame
     property Component content
 
     objectName: "confirmed-history-page"
 
-    Loader {
+    FocusScope {
         anchors.fill: parent
         focus: true
-        sourceComponent: frame.content
+        Repeater {
+            model: 1
+            delegate: frame.content
+        }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Balimor
 
@@ -14,12 +16,15 @@ Item {
         drafts: root.drafts
     }
 
-    Loader {
+    // The requests screen once the page has it (a Repeater of one rather than a Loader: Qt 6.4's Loader does
+    // not make components bound to their file).
+    FocusScope {
         anchors.fill: parent
         focus: true
-        active: page.requests !== null
-        sourceComponent: Component {
-            CustomerRequestsView {
+        Repeater {
+            model: page.requests !== null ? 1 : 0
+            delegate: CustomerRequestsView {
+                anchors.fill: parent
                 screen: page.requests
             }
         }

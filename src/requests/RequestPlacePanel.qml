@@ -13,6 +13,7 @@ Card {
     readonly property string prefix: origin ? "origin" : "destination"
     readonly property var place: origin ? form.origin : form.destination
     readonly property bool pairs: availableWidth >= 350
+    readonly property var texts: form.texts
 
     objectName: "request-" + prefix + "-panel"
 
@@ -23,7 +24,7 @@ Card {
         Label {
             objectName: "request-" + panel.prefix + "-title"
             visible: !panel.form.readOnly
-            text: panel.form.texts[panel.prefix] || ""
+            text: panel.texts[panel.prefix] || ""
             color: Theme.primary
             font.pixelSize: 18
             font.weight: Font.Medium
@@ -34,7 +35,7 @@ Card {
             objectName: "request-" + panel.prefix + "-country-title"
             visible: panel.form.readOnly
             code: panel.place.countryCode
-            text: panel.form.texts[panel.prefix] || ""
+            text: panel.texts[panel.prefix] || ""
             font.pixelSize: 18
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
@@ -48,7 +49,7 @@ Card {
 
             RequestChoice {
                 key: panel.prefix + "Country"
-                label: panel.form.texts.country || ""
+                label: panel.texts.country || ""
                 model: panel.form.countryLabels
                 currentIndex: panel.place.countryIndex
                 error: panel.form.errors[key] || ""
@@ -60,7 +61,7 @@ Card {
             }
             RequestChoice {
                 key: panel.prefix + "State"
-                label: panel.form.texts.state || ""
+                label: panel.texts.state || ""
                 model: panel.place.stateLabels
                 currentIndex: panel.place.stateIndex
                 error: panel.form.errors[key] || ""
@@ -72,7 +73,7 @@ Card {
             }
             RequestChoice {
                 key: panel.prefix + "City"
-                label: panel.form.texts.city || ""
+                label: panel.texts.city || ""
                 model: panel.place.cityLabels
                 currentIndex: panel.place.cityIndex
                 error: panel.form.errors[key] || ""
@@ -85,7 +86,7 @@ Card {
             RequestTextField {
                 form: panel.form
                 key: panel.prefix + "Address"
-                label: panel.form.texts.address || ""
+                label: panel.texts.address || ""
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 Layout.alignment: Qt.AlignTop
@@ -94,13 +95,13 @@ Card {
         RequestTextField {
             form: panel.form
             key: panel.prefix + "Name"
-            label: panel.form.texts.name || ""
+            label: panel.texts.name || ""
             Layout.fillWidth: true
         }
         RequestTextField {
             form: panel.form
             key: panel.prefix + "Phone"
-            label: panel.form.texts.phone || ""
+            label: panel.texts.phone || ""
             Layout.fillWidth: true
         }
         AppButton {
@@ -108,7 +109,7 @@ Card {
             outlined: true
             iconName: "calendar_today"
             enabled: !panel.form.locked
-            text: (panel.origin ? panel.form.texts.date : panel.form.texts.arrival) + ": "
+            text: (panel.origin ? panel.texts.date : panel.texts.arrival) + ": "
                   + (panel.origin ? panel.form.loadingDate : panel.form.deliveryDate)
             Accessible.name: text
             Layout.fillWidth: true

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -153,10 +155,18 @@ Page {
                 color: Theme.textSecondary
                 font.pixelSize: 16
             }
-            Loader {
+            // The rows, as a table or as cards (Repeaters of one rather than a Loader: Qt 6.4's Loader does not
+            // make components bound to their file).
+            FocusScope {
                 anchors.fill: parent
-                active: listArea.ready
-                sourceComponent: listArea.table ? tableComponent : cardsComponent
+                Repeater {
+                    model: listArea.ready && listArea.table ? 1 : 0
+                    delegate: tableComponent
+                }
+                Repeater {
+                    model: listArea.ready && !listArea.table ? 1 : 0
+                    delegate: cardsComponent
+                }
             }
         }
     }
@@ -166,12 +176,12 @@ Page {
         property string text
         property string key
         readonly property color tint: key === "rejected" ? Theme.errorText
-                                    : key === "registered" ? "#1E7D32"
+                                    : key === "registered" ? Theme.registered
                                     : key === "draft" ? Theme.textSecondary : Theme.secondary
         implicitWidth: chipText.implicitWidth + 20
         implicitHeight: 26
         radius: 13
-        color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+        color: Theme.chipBackground(tint)
         Label {
             id: chipText
             anchors.centerIn: parent
@@ -201,13 +211,14 @@ Page {
         required property bool continuable
         required property int index
         readonly property bool editable: actions.screen.drafts && draft
+        readonly property var texts: screen.texts
         spacing: 0
         IconButton {
             objectName: "requests-continue-" + actions.request
             visible: actions.editable
             enabled: !actions.screen.busy && actions.continuable
             iconName: "edit"
-            tip: actions.screen.texts["continue"]
+            tip: actions.texts["continue"]
             // Screen readers hear which request the button acts on, as on the transport lists.
             Accessible.name: tip + " #" + actions.request
             onClicked: actions.screen.continueDraft(actions.index)
@@ -218,7 +229,7 @@ Page {
             enabled: !actions.screen.busy
             iconName: "delete"
             iconColor: Theme.errorText
-            tip: actions.screen.texts.cancelDraft
+            tip: actions.texts.cancelDraft
             Accessible.name: tip + " #" + actions.request
             onClicked: actions.screen.cancel(actions.index)
         }
@@ -226,7 +237,7 @@ Page {
             objectName: "requests-view-" + actions.request
             visible: !actions.editable
             iconName: "visibility"
-            tip: actions.screen.texts.view
+            tip: actions.texts.view
             Accessible.name: tip + " #" + actions.request
             onClicked: actions.screen.view(actions.index)
         }
@@ -237,6 +248,7 @@ Page {
         Flickable {
             id: tableFlick
             objectName: "requests-table"
+            anchors.fill: parent
             clip: true
             contentWidth: table.width
             contentHeight: height
@@ -317,8 +329,11 @@ Page {
                     Accessible.name: view.screen.title
                     Keys.onReturnPressed: view.screen.open(currentIndex)
                     Keys.onEnterPressed: view.screen.open(currentIndex)
-                    highlight: Rectangle {
-                        color: tableList.activeFocus ? "#E3EEF5" : "transparent"
+                    highlight: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, tableList)
+                    Rectangle {
+                        parent: tableList.highlightItem
+                        anchors.fill: parent
+                        color: tableList.activeFocus ? Theme.rowCurrent : "transparent"
                     }
 
                     delegate: Item {
@@ -430,6 +445,7 @@ Page {
         ListView {
             id: cards
             objectName: "requests-cards"
+            anchors.fill: parent
             clip: true
             spacing: 8
             model: view.screen.rows

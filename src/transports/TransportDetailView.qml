@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -293,7 +295,9 @@ Page {
             }
         }
 
-        contentItem: ColumnLayout {
+        // The sheet's one content child (not its content item, so that the list is there from the start).
+        ColumnLayout {
+            anchors.fill: parent
             spacing: 0
             RowLayout {
                 spacing: 8
@@ -329,8 +333,8 @@ Page {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 ScrollBar.vertical: ScrollBar { }
-                Keys.onReturnPressed: if (currentItem) currentItem.clicked()
-                Keys.onEnterPressed: if (currentItem) currentItem.clicked()
+                Keys.onReturnPressed: if (currentItem) (currentItem as ItemDelegate).clicked()
+                Keys.onEnterPressed: if (currentItem) (currentItem as ItemDelegate).clicked()
                 delegate: ItemDelegate {
                     id: entry
                     required property int index

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -21,15 +23,6 @@ Item {
         sequence: "F5"
         enabled: view.keysOn
         onActivated: view.screen.reload()
-    }
-    Shortcut {
-        sequence: StandardKey.Find
-        enabled: view.keysOn && !view.screen.monthView && view.screen.loadState === Loading.Loaded
-        onActivated: {
-            const field = content.item ? content.item.searchField : null
-            if (field)
-                field.forceActiveFocus()
-        }
     }
 
     BusyIndicator {
@@ -61,11 +54,20 @@ Item {
         }
     }
 
-    Loader {
+    // The layout of the loaded list, made while it is shown (Repeaters of one rather than a Loader: Qt 6.4's
+    // Loader does not make components bound to their file).
+    FocusScope {
         id: content
         anchors.fill: parent
-        active: view.screen.loadState === Loading.Loaded
-        sourceComponent: view.screen.monthView ? monthLayout : periodLayout
+        readonly property bool loaded: view.screen.loadState === Loading.Loaded
+        Repeater {
+            model: content.loaded && !view.screen.monthView ? 1 : 0
+            delegate: periodLayout
+        }
+        Repeater {
+            model: content.loaded && view.screen.monthView ? 1 : 0
+            delegate: monthLayout
+        }
     }
 
     DateDialog {
@@ -92,8 +94,15 @@ Item {
     Component {
         id: periodLayout
         ColumnLayout {
-            property alias searchField: searchField
+            anchors.fill: parent
             spacing: 12
+
+            // Find goes to the search field (the month view has none).
+            Shortcut {
+                sequence: "Ctrl+F"
+                enabled: view.keysOn
+                onActivated: searchField.forceActiveFocus()
+            }
 
             Card {
                 objectName: "history-filters"
@@ -207,6 +216,7 @@ Item {
         id: monthLayout
         Item {
             id: month
+            anchors.fill: parent
             readonly property bool beside: width >= 780
             readonly property bool above: !beside && height >= 520
 

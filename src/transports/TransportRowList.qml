@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,7 +16,8 @@ Item {
     readonly property bool monthView: screen.monthView
     // The table's columns: at least this wide, wider windows share out the rest.
     readonly property real tableWidth: Math.max(width - 32, 980)
-    readonly property var columns: [0.15, 0.18, 0.18, 0.15, 0.11, 0.17, 0.06].map(f => f * tableWidth)
+    readonly property var columns: [0.15 * tableWidth, 0.18 * tableWidth, 0.18 * tableWidth, 0.15 * tableWidth,
+        0.11 * tableWidth, 0.17 * tableWidth, 0.06 * tableWidth]
 
     // Nothing to show: either the period holds no freight, or the filters hide every row read (then the
     // filters can be cleared from here).
@@ -60,8 +63,8 @@ Item {
         flickableDirection: area.table ? Flickable.AutoFlickIfNeeded : Flickable.VerticalFlick
         boundsBehavior: Flickable.StopAtBounds
         headerPositioning: ListView.OverlayHeader
-        header: area.table ? tableHeader : null
-        footer: Item { height: 16 }
+        header: area.table ? Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, list) : null
+        footer: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, list)
         ScrollBar.vertical: ScrollBar { }
         ScrollBar.horizontal: ScrollBar { visible: area.table && list.contentWidth > list.width }
         Accessible.role: Accessible.List
@@ -69,6 +72,56 @@ Item {
         Keys.onReturnPressed: area.screen.open(currentIndex)
         Keys.onEnterPressed: area.screen.open(currentIndex)
         delegate: area.table ? tableRow : card
+
+        // The table's column titles (seven fixed columns, not rows of data), over the rows.
+        Binding {
+            target: list.headerItem
+            when: list.headerItem !== null
+            property: "z"
+            value: 2
+        }
+        Rectangle {
+            parent: list.headerItem
+            visible: area.table
+            width: area.tableWidth
+            height: 44
+            color: Theme.pageBackground
+            Row {
+                id: titles
+                anchors.fill: parent
+                Repeater {
+                    model: [area.texts.transport, area.texts.origin, area.texts.destination, area.texts.cargo,
+                        area.texts.quantity, area.texts.vehicleTrailers, ""]
+                    Label {
+                        required property string modelData
+                        required property int index
+                        // The last column has no title: the one before may run into it.
+                        width: index === 5 ? area.columns[5] + area.columns[6] : index === 6 ? 0 : area.columns[index]
+                        visible: width > 0
+                        height: titles.height
+                        leftPadding: 8
+                        rightPadding: 8
+                        verticalAlignment: Text.AlignVCenter
+                        text: modelData
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: Theme.textSecondary
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.cardOutline
+            }
+        }
+        Item {
+            parent: list.footerItem
+            width: 1
+            height: 16
+        }
     }
 
     // ---- the place block: city (with its flag in the period view), name, date; long town and company
@@ -123,46 +176,6 @@ Item {
     }
 
     Component {
-        id: tableHeader
-        Rectangle {
-            z: 2
-            width: area.tableWidth
-            height: 44
-            color: Theme.pageBackground
-            Row {
-                anchors.fill: parent
-                Repeater {
-                    // The column titles (seven fixed columns, not rows of data).
-                    model: [area.texts.transport, area.texts.origin, area.texts.destination, area.texts.cargo,
-                        area.texts.quantity, area.texts.vehicleTrailers, ""]
-                    Label {
-                        required property string modelData
-                        required property int index
-                        // The last column has no title: the one before may run into it.
-                        width: index === 5 ? area.columns[5] + area.columns[6] : index === 6 ? 0 : area.columns[index]
-                        visible: width > 0
-                        height: parent.height
-                        leftPadding: 8
-                        rightPadding: 8
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        color: Theme.textSecondary
-                        elide: Text.ElideRight
-                    }
-                }
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: Theme.cardOutline
-            }
-        }
-    }
-
-    Component {
         id: tableRow
         ItemDelegate {
             id: row
@@ -186,7 +199,7 @@ Item {
 
             objectName: "history-row-" + index
             width: area.tableWidth
-            height: Math.max(90, Math.min(110, cells.implicitHeight + 16))
+            height: Math.max(90, Math.min(110, implicitContentHeight + 16))
             padding: 0
             highlighted: ListView.isCurrentItem && list.activeFocus
             focusPolicy: Qt.NoFocus
@@ -196,7 +209,7 @@ Item {
                 area.screen.open(index)
             }
             background: Rectangle {
-                color: row.highlighted ? "#E3EEF5" : (row.hovered ? "#F5F9FB" : Theme.surface)
+                color: row.highlighted ? Theme.rowCurrent : (row.hovered ? Theme.rowHover : Theme.surface)
                 Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
@@ -205,7 +218,6 @@ Item {
                 }
             }
             contentItem: Row {
-                id: cells
                 Column {
                     width: area.columns[0]
                     anchors.verticalCenter: parent.verticalCenter
@@ -316,6 +328,11 @@ Item {
             required property string trailers
             required property bool canOpen
 
+            // Two texts joined by a dot; an empty one is left out.
+            function joined(first: string, second: string): string {
+                return first + (first.length > 0 && second.length > 0 ? " · " : "") + second
+            }
+
             objectName: "history-row-" + index
             width: list.width
             padding: 14
@@ -328,7 +345,7 @@ Item {
             }
             background: Rectangle {
                 radius: Theme.cardRadius
-                color: cardRow.highlighted ? "#E3EEF5" : Theme.surface
+                color: cardRow.highlighted ? Theme.rowCurrent : Theme.surface
                 border.color: Theme.cardOutline
                 border.width: 1
             }
@@ -409,14 +426,14 @@ Item {
                 }
                 Label {
                     Layout.fillWidth: true
-                    text: [cardRow.cargo, cardRow.quantity].filter(part => part.length > 0).join(" · ")
+                    text: cardRow.joined(cardRow.cargo, cardRow.quantity)
                     wrapMode: Text.Wrap
                     color: Theme.textPrimary
                 }
                 Label {
                     Layout.fillWidth: true
                     visible: text.length > 0
-                    text: [cardRow.vehicle, cardRow.trailers].filter(part => part.length > 0).join(" · ")
+                    text: cardRow.joined(cardRow.vehicle, cardRow.trailers)
                     wrapMode: Text.Wrap
                     color: Theme.textSecondary
                 }

@@ -1,6 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Balimor
@@ -21,40 +22,57 @@ Button {
     font.capitalization: Font.MixedCase
     Material.elevation: 0
 
-    readonly property color foregroundColor: !enabled ? "#8A9AA8"
+    readonly property color foregroundColor: !enabled ? Theme.disabledText
                                            : outlined ? Theme.primary : "white"
 
-    contentItem: Item {
+    // What the button shows: the icon and the text, or the busy indicator in their place.
+    component Content: Item {
+        id: content
+        property string iconName
+        property string text
+        property font font
+        property color colour
+        property color busyColour
+        property bool busy
         implicitWidth: row.implicitWidth
         implicitHeight: row.implicitHeight
         Row {
             id: row
             anchors.centerIn: parent
             spacing: 10
-            visible: !control.busy
+            visible: !content.busy
             Icon {
-                name: control.iconName
-                visible: control.iconName.length > 0
+                name: content.iconName
+                visible: content.iconName.length > 0
                 size: 22
-                color: control.foregroundColor
+                color: content.colour
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
-                text: control.text
-                font: control.font
-                color: control.foregroundColor
+                text: content.text
+                font: content.font
+                color: content.colour
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
         BusyIndicator {
             objectName: "button-progress"
             anchors.centerIn: parent
-            running: control.busy
-            visible: control.busy
+            running: content.busy
+            visible: content.busy
             width: 30
             height: 30
-            Material.accent: control.outlined ? Theme.primary : "white"
+            Material.accent: content.busyColour
         }
+    }
+
+    contentItem: Content {
+        iconName: control.iconName
+        text: control.text
+        font: control.font
+        colour: control.foregroundColor
+        busyColour: control.outlined ? Theme.primary : "white"
+        busy: control.busy
     }
 
     background: Rectangle {
@@ -62,9 +80,9 @@ Button {
         implicitHeight: Theme.buttonHeight
         radius: Theme.radius
         color: control.outlined ? "transparent"
-             : control.enabled || control.busy ? Theme.primary : "#D5DEE6"
+             : control.enabled || control.busy ? Theme.primary : Theme.disabledFill
         border.width: control.outlined ? 1 : 0
-        border.color: control.enabled ? Theme.fieldOutline : "#E1E8EE"
+        border.color: control.enabled ? Theme.fieldOutline : Theme.disabledOutline
         Ripple {
             clipRadius: Theme.radius
             width: parent.width
@@ -72,7 +90,7 @@ Button {
             pressed: control.pressed
             anchor: control
             active: control.enabled && (control.down || control.visualFocus || control.hovered)
-            color: control.outlined ? "#1F123F66" : "#33FFFFFF"
+            color: control.outlined ? Theme.primaryShade : Theme.rippleOnPrimary
         }
         // Keyboard focus is a ring outside the button, plainly unlike the hover shade.
         Rectangle {

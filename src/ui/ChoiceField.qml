@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -42,6 +44,7 @@ ComboBox {
     }
 
     delegate: MenuItem {
+        id: entry
         required property int index
         required property var modelData
         objectName: control.identities[index] ?? ""
@@ -50,8 +53,8 @@ ComboBox {
         highlighted: control.highlightedIndex === index
         font.weight: control.currentIndex === index ? Font.DemiBold : Font.Normal
         contentItem: Label {
-            text: parent.text
-            font: parent.font
+            text: entry.text
+            font: entry.font
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             color: Theme.textPrimary

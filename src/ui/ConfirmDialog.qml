@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Balimor
 
 // The dialog of a screen's question (a Confirmation): two buttons; only the yes button says yes, every

@@ -12,8 +12,9 @@ Page {
     property bool menuButton: false
     property bool backButton: false
     property string leadingName // objectName of the menu or back button
-    readonly property string language: ApplicationWindow.window && ApplicationWindow.window.app
-                                        ? ApplicationWindow.window.app.localeTag : ""
+    // The window is read untyped: the shared controls know the application's window only by its `app`.
+    readonly property var appWindow: ApplicationWindow.window
+    readonly property string language: appWindow && appWindow.app ? appWindow.app.localeTag : ""
     signal menuRequested()
     signal backRequested()
 

@@ -14,7 +14,7 @@ ToolButton {
     implicitHeight: 44
     contentItem: Icon {
         name: control.iconName
-        color: control.enabled ? control.iconColor : "#8A9AA8"
+        color: control.enabled ? control.iconColor : Theme.disabledText
     }
     // Keyboard focus is a ring, plainly unlike the hover shade.
     Rectangle {

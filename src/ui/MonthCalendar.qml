@@ -11,7 +11,8 @@ Control {
     property int month: panel.grid.month
     property string selectedDate: ""
     property var markedDates: []
-    property string localeName: locale.name
+    // The locale of the month and day names; empty for the application's.
+    property string localeName
     property string minimumDate: "1900-01-01"
     property string maximumDate: "2100-01-01"
     readonly property MonthGridModel grid: panel.grid
@@ -37,8 +38,13 @@ Control {
         if (year !== grid.year || month !== grid.month)
             grid.showMonth(year, month)
     }
-    onYearChanged: Qt.callLater(showGivenMonth)
-    onMonthChanged: Qt.callLater(showGivenMonth)
+    onYearChanged: givenMonthTimer.restart()
+    onMonthChanged: givenMonthTimer.restart()
+    Timer {
+        id: givenMonthTimer
+        interval: 0
+        onTriggered: calendar.showGivenMonth()
+    }
     onSelectedDateChanged: grid.selectedDate = selectedDate
     Component.onCompleted: {
         showGivenMonth()
@@ -55,8 +61,14 @@ Control {
         }
     }
 
-    contentItem: MonthGridPanel {
+    // The grid stands in the padded area (a child of the calendar rather than its content item, so that it
+    // is there, with its name, from the start).
+    MonthGridPanel {
         id: panel
+        x: calendar.leftPadding
+        y: calendar.topPadding
+        width: calendar.availableWidth
+        height: calendar.availableHeight
         focus: true
         localeName: calendar.localeName
         minimumDate: calendar.minimumDate

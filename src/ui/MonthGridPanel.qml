@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -27,7 +29,7 @@ FocusScope {
     }
     function showYears() {
         yearList.visible = true
-        yearList.currentIndex = grid.year - grid.firstYear
+        yearList.currentIndex = panel.grid.year - panel.grid.firstYear
         yearList.positionViewAtIndex(yearList.currentIndex, GridView.Center)
         yearList.forceActiveFocus()
     }
@@ -51,13 +53,13 @@ FocusScope {
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
             focusPolicy: Qt.TabFocus
-            Accessible.name: grid.title
+            Accessible.name: panel.grid.title
             onClicked: panel.yearsShown ? panel.showDays() : panel.showYears()
             contentItem: RowLayout {
                 spacing: 2
                 Label {
                     Layout.fillWidth: true
-                    text: grid.title
+                    text: panel.grid.title
                     elide: Text.ElideRight
                     font.pixelSize: 15
                     font.weight: Font.Medium
@@ -75,22 +77,22 @@ FocusScope {
         IconButton {
             objectName: "month-grid-previous"
             iconName: "chevron_left"
-            tip: grid.previousTitle
-            Accessible.name: grid.previousTitle
+            tip: panel.grid.previousTitle
+            Accessible.name: panel.grid.previousTitle
             focusPolicy: Qt.TabFocus
             visible: !panel.yearsShown
-            enabled: grid.canGoPrevious
-            onClicked: grid.previousMonth()
+            enabled: panel.grid.canGoPrevious
+            onClicked: panel.grid.previousMonth()
         }
         IconButton {
             objectName: "month-grid-next"
             iconName: "chevron_right"
-            tip: grid.nextTitle
-            Accessible.name: grid.nextTitle
+            tip: panel.grid.nextTitle
+            Accessible.name: panel.grid.nextTitle
             focusPolicy: Qt.TabFocus
             visible: !panel.yearsShown
-            enabled: grid.canGoNext
-            onClicked: grid.nextMonth()
+            enabled: panel.grid.canGoNext
+            onClicked: panel.grid.nextMonth()
         }
     }
 
@@ -100,7 +102,7 @@ FocusScope {
         height: 32
         visible: !panel.yearsShown
         Repeater {
-            model: grid.dayNames
+            model: panel.grid.dayNames
             Label {
                 required property string modelData
                 required property int index
@@ -111,7 +113,7 @@ FocusScope {
                 verticalAlignment: Text.AlignVCenter
                 font.pixelSize: 12
                 color: Theme.textSecondary
-                Accessible.name: grid.dayLongNames[index]
+                Accessible.name: panel.grid.dayLongNames[index]
             }
         }
     }
@@ -127,11 +129,11 @@ FocusScope {
         focus: true
         activeFocusOnTab: true
         Accessible.role: Accessible.Table
-        Accessible.name: grid.title
-        Keys.onPressed: event => event.accepted = grid.key(event.key, event.modifiers)
+        Accessible.name: panel.grid.title
+        Keys.onPressed: event => event.accepted = panel.grid.key(event.key, event.modifiers)
 
         Repeater {
-            model: grid
+            model: panel.grid
             delegate: AbstractButton {
                 id: cell
                 required property int index
@@ -162,7 +164,7 @@ FocusScope {
                 Accessible.name: label
                 Accessible.selected: selected
                 onClicked: {
-                    grid.choose(date)
+                    panel.grid.choose(date)
                     days.forceActiveFocus()
                 }
 
@@ -174,7 +176,7 @@ FocusScope {
                         width: cell.rangeStart || cell.rangeEnd ? parent.width / 2 : parent.width
                         height: panel.diameter
                         anchors.verticalCenter: parent.verticalCenter
-                        color: "#D3ECEC"
+                        color: Theme.rangeBand
                     }
                     Rectangle {
                         anchors.centerIn: parent
@@ -182,7 +184,7 @@ FocusScope {
                         height: panel.diameter
                         radius: width / 2
                         color: cell.selected ? Theme.primary
-                             : cell.hovered ? "#1F123F66" : "transparent"
+                             : cell.hovered ? Theme.primaryShade : "transparent"
                         border.width: cell.today && !cell.selected ? 1 : 0
                         border.color: Theme.primary
                     }
@@ -204,7 +206,7 @@ FocusScope {
                         text: cell.day
                         font.pixelSize: 14
                         font.weight: cell.today || cell.selected ? Font.DemiBold : Font.Normal
-                        color: cell.selected ? "white" : !cell.enabled ? "#A0AEBB" : Theme.textPrimary
+                        color: cell.selected ? "white" : !cell.enabled ? Theme.disabledDay : Theme.textPrimary
                     }
                     Rectangle {
                         visible: cell.marked
@@ -233,10 +235,10 @@ FocusScope {
         keyNavigationEnabled: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
-        model: grid.lastYear - grid.firstYear + 1
+        model: panel.grid.lastYear - panel.grid.firstYear + 1
         Keys.onPressed: event => {
             if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-                grid.jumpToYear(grid.firstYear + currentIndex)
+                panel.grid.jumpToYear(panel.grid.firstYear + currentIndex)
                 panel.showDays()
                 event.accepted = true
             } else if (event.key === Qt.Key_Escape) {
@@ -247,8 +249,8 @@ FocusScope {
         delegate: AbstractButton {
             id: yearCell
             required property int index
-            readonly property int year: grid.firstYear + index
-            readonly property bool shown: year === grid.year
+            readonly property int year: panel.grid.firstYear + index
+            readonly property bool shown: year === panel.grid.year
 
             objectName: "month-grid-year-" + year
             width: yearList.cellWidth
@@ -256,7 +258,7 @@ FocusScope {
             focusPolicy: Qt.NoFocus
             Accessible.name: String(year)
             onClicked: {
-                grid.jumpToYear(year)
+                panel.grid.jumpToYear(year)
                 panel.showDays()
             }
             background: Rectangle {
@@ -264,7 +266,7 @@ FocusScope {
                 width: Math.min(parent.width - 8, 80)
                 height: 36
                 radius: 18
-                color: yearCell.shown ? Theme.primary : yearCell.hovered ? "#1F123F66" : "transparent"
+                color: yearCell.shown ? Theme.primary : yearCell.hovered ? Theme.primaryShade : "transparent"
                 border.width: yearCell.GridView.isCurrentItem && yearList.activeFocus ? 2 : 0
                 border.color: Theme.secondary
             }

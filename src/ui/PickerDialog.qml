@@ -13,7 +13,8 @@ Dialog {
     property string minimumDate: "1900-01-01"
     property string maximumDate: "2100-01-01"
     property string language: "PT"
-    property string localeName: locale.name
+    // The locale of the month and day names; empty for the application's.
+    property string localeName
     // Whether the grid holds a whole answer (confirm is offered only then).
     property bool answerReady: false
     readonly property MonthGridModel grid: panel.grid
@@ -63,8 +64,11 @@ Dialog {
         color: Theme.textPrimary
     }
 
-    contentItem: MonthGridPanel {
+    // The grid is the dialog's one content child (not its content item, so that it is there, with its name,
+    // from the start): the dialog takes its size.
+    MonthGridPanel {
         id: panel
+        anchors.fill: parent
         focus: true
         localeName: dialog.localeName
         language: dialog.language

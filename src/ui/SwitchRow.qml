@@ -10,13 +10,12 @@ SwitchDelegate {
     property string iconName
     property string subtitle
 
-    implicitHeight: Math.max(72, content.implicitHeight + 24)
+    implicitHeight: Math.max(72, implicitContentHeight + 24)
     leftPadding: 16
     rightPadding: 16
     Material.accent: Theme.secondary
 
     contentItem: RowLayout {
-        id: content
         spacing: 16
         Icon {
             name: row.iconName

@@ -21,6 +21,31 @@ QtObject {
     readonly property color cardOutline: "#DCE6EE"
     readonly property color snackBackground: "#2B3A47"
     readonly property color bannerBackground: "#B71C1C"
+    // Figures and states: completed freight and registered requests, and the warning of a failed read.
+    readonly property color completed: "#2E7D32"
+    readonly property color registered: "#1E7D32"
+    readonly property color warning: "#8A4B00"
+    // Hover and selection shades: the menu's entries, the home page's boxes, the rows of the lists.
+    readonly property color menuHover: "#1AFFFFFF"
+    readonly property color boxHover: "#EAF2F7"
+    readonly property color rowCurrent: "#E3EEF5"
+    readonly property color rowHover: "#F5F9FB"
+    // The primary colour at 12 %: the pressed and hovered shade on light ground; and white at 20 % on the
+    // primary colour.
+    readonly property color primaryShade: "#1F123F66"
+    readonly property color rippleOnPrimary: "#33FFFFFF"
+    // Controls that are off.
+    readonly property color disabledText: "#8A9AA8"
+    readonly property color disabledFill: "#D5DEE6"
+    readonly property color disabledOutline: "#E1E8EE"
+    readonly property color disabledDay: "#A0AEBB"
+    // The band between the ends of a chosen period in the month grid.
+    readonly property color rangeBand: "#D3ECEC"
+
+    // The light ground of a chip tinted with colour.
+    function chipBackground(colour: color): color {
+        return Qt.rgba(colour.r, colour.g, colour.b, 0.12)
+    }
     readonly property int radius: 8
     readonly property int cardRadius: 12
     readonly property int buttonHeight: 44

@@ -13,8 +13,10 @@ ToolBar {
     property bool flat: false
     default property alias actions: actionSlot.data
     // During a test session the TEST ribbon covers the top end corner; the actions move clear of it.
-    readonly property bool ribbonShown: ApplicationWindow.window !== null && ApplicationWindow.window.app !== undefined
-                                        && ApplicationWindow.window.app.bannerText.length > 0
+    // The window is read untyped: the shared controls know the application's window only by its `app`.
+    readonly property var appWindow: ApplicationWindow.window
+    readonly property bool ribbonShown: appWindow !== null && appWindow.app !== undefined
+                                        && appWindow.app.bannerText.length > 0
 
     Material.background: Theme.surface
     Material.foreground: Theme.primary

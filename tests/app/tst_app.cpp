@@ -14,6 +14,8 @@
 #include "scripted_server.h"
 #include "service/api_endpoint.h"
 #include "service/test_session.h"
+#include "texts/client_settings_texts.h"
+#include "texts/login_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -82,6 +84,7 @@ private slots:
     void choose();
 
     void biometricOffTurnsAutomaticOff();
+    void screenTextsByKey();
     void embeddedPictures();
     void pickedLanguageIsStoredAtOnce();
     void saveStoresTheSwitches();
@@ -406,6 +409,65 @@ void AppTests::biometricOffTurnsAutomaticOff()
     QVERIFY(!screen.biometricAutomatic());
     screen.setBiometricAutomatic(true); // not while biometric is off
     QVERIFY(!screen.biometricAutomatic());
+}
+
+// The login and settings views read their texts by key: every key stands for the text of the table at the
+// place the screen shows it, in the language of the screen, and follows a change of language.
+void AppTests::screenTextsByKey()
+{
+    const auto check = [](const QVariantMap &texts, const auto &keys, const auto &table, int size) {
+        QCOMPARE(texts.size(), size);
+        for (int i = 0; i < size; ++i) {
+            const QString key = QString::fromUtf16(keys[std::size_t(i)]);
+            QVERIFY2(texts.contains(key), qPrintable(key));
+            QCOMPARE(texts.value(key).toString(), table.text(i));
+        }
+    };
+    // Where the views show them.
+    const QList<std::pair<const char *, int>> loginShown {{"subtitle", 1}, {"userName", 2}, {"password", 3},
+                                                          {"signIn", 6}, {"biometricSignIn", 7},
+                                                          {"biometricPrompt", 8}};
+    const QList<std::pair<const char *, int>> settingsShown {
+        {"save", 0}, {"language", 1}, {"biometric", 2}, {"biometricHint", 3}, {"biometricAutomatic", 4},
+        {"biometricAutomaticHint", 5}, {"updates", 6}, {"updatesHint", 7}};
+
+    App app;
+    Login login;
+    login.setApp(&app);
+    QSignalSpy loginChanged(&login, &Login::textsChanged);
+    for (const QString &tag : {QStringLiteral("en-GB"), QStringLiteral("de-DE")}) {
+        app.changeLanguage(tag);
+        QCOMPARE(app.localeTag(), tag);
+        QVERIFY(!loginChanged.isEmpty());
+        loginChanged.clear();
+        const QVariantMap texts = login.texts();
+        check(texts, Login::textKeys(), LoginTexts(tag), int(LoginTexts::count));
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &[key, index] : loginShown)
+            QCOMPARE(texts.value(QString::fromLatin1(key)).toString(), LoginTexts(tag)[index]);
+    }
+
+    Settings screen;
+    screen.setApp(&app);
+    screen.setLanguage(QStringLiteral("FR"));
+    screen.componentComplete();
+    QTRY_COMPARE(screen.languageTag(), QStringLiteral("fr-FR"));
+    QSignalSpy settingsChanged(&screen, &Settings::languageTagChanged);
+    for (const QString &tag : {QStringLiteral("fr-FR"), QStringLiteral("it-IT")}) {
+        if (screen.languageTag() != tag) {
+            screen.pickLanguage(int(screen.languageTags().indexOf(tag)));
+            QCOMPARE(settingsChanged.count(), 1);
+        }
+        const QVariantMap texts = screen.texts();
+        check(texts, Settings::textKeys(), ClientSettingsTexts(tag), int(ClientSettingsTexts::size));
+        if (QTest::currentTestFailed())
+            return;
+        for (const auto &[key, index] : settingsShown)
+            QCOMPARE(texts.value(QString::fromLatin1(key)).toString(), ClientSettingsTexts(tag)[index]);
+    }
+    // The two languages read differently: the keys did not fall back to one language.
+    QVERIFY(ClientSettingsTexts(QStringLiteral("fr-FR"))[0] != ClientSettingsTexts(QStringLiteral("it-IT"))[0]);
 }
 
 void AppTests::pickedLanguageIsStoredAtOnce()
