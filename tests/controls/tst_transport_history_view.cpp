@@ -1,6 +1,7 @@
 // The transport history's list area with 30,000 rows: scrolling it from end to end creates items only for
 // the rows in view, as a table and as cards.
 
+#include "app/app_window.h"
 #include "test_registry.h"
 #include "transports/transport_history_page.h"
 
@@ -62,8 +63,9 @@ void TransportHistoryViewTest::delegatesOnlyInView()
     QVERIFY2(window, qPrintable(component.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(window));
 
-    auto *list = window->findChild<QQuickItem *>(QStringLiteral("history-list"));
-    QVERIFY(list);
+    // The list is made by the view's layout (a Repeater), so it is found in the window's items.
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = AppWindow::objectsOf<QQuickItem>(window, QStringLiteral("history-list")).value(0)));
     QTRY_COMPARE(list->property("count").toInt(), rowCount);
     auto *content = list->property("contentItem").value<QQuickItem *>();
     const auto alive = [&] {
