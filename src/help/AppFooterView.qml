@@ -33,30 +33,32 @@ ColumnLayout {
         font.pixelSize: 13
         text: footer.privacyText + "  " + footer.contactText
     }
-    GridLayout {
+    // Placed by hand rather than by a grid: the two sizes are known from the texts, and a grid of
+    // wrapping texts could settle on another arrangement than the one measured.
+    Item {
         id: links
         readonly property bool oneLine: Math.ceil(joined.advanceWidth) + 8 <= root.width
-        columns: oneLine ? 2 : 1
-        columnSpacing: 6
-        rowSpacing: 0
-        Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: root.width
+        // Where the two links start when they stand side by side, centred together.
+        readonly property real rowStart: (width - privacy.width - 6 - contact.width) / 2
+        Layout.fillWidth: true
+        implicitHeight: oneLine ? Math.max(privacy.height, contact.height) : privacy.height + contact.height
 
         LinkButton {
             id: privacy
             objectName: "footer-privacy"
+            x: links.oneLine ? links.rowStart : (links.width - width) / 2
             text: footer.privacyText
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: root.width
+            wraps: !links.oneLine
             onClicked: footer.openPrivacy()
         }
         LinkButton {
             id: contact
             objectName: "footer-contact"
+            x: links.oneLine ? links.rowStart + privacy.width + 6 : (links.width - width) / 2
+            y: links.oneLine ? 0 : privacy.height
             text: links.oneLine ? footer.contactText : footer.contactAddress
             underline: false
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: root.width
+            wraps: !links.oneLine
             onClicked: footer.openContact()
         }
     }
@@ -64,8 +66,12 @@ ColumnLayout {
     component LinkButton: AbstractButton {
         id: link
         property bool underline: true
-        implicitWidth: Math.min(implicitContentWidth, root.width)
+        // Only a link that stands alone on its line wraps: side by side, both were measured to fit, and a
+        // wrapping text could settle on a narrower width than the one measured.
+        property bool wraps: true
+        width: Math.min(implicitContentWidth, root.width)
         implicitHeight: Math.max(28, implicitContentHeight)
+        height: implicitHeight
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Link
         Accessible.name: text
@@ -75,7 +81,7 @@ ColumnLayout {
             font.pixelSize: 13
             font.underline: link.underline || link.hovered || link.activeFocus
             color: Theme.secondary
-            wrapMode: Text.Wrap
+            wrapMode: link.wraps ? Text.Wrap : Text.NoWrap
             verticalAlignment: Text.AlignVCenter
         }
         Keys.onReturnPressed: clicked()
