@@ -90,7 +90,7 @@ int main(int argc, char **argv)
             return fail("the history did not open");
 
         // About 100,000 freights as carrier: the huge world spreads 155,000 over ten years.
-        const QString first = QDate::currentDate().addDays(-2400).toString(Qt::ISODate);
+        const QString first = QDate::currentDate().addDays(-2750).toString(Qt::ISODate);
         QTest::qWait(500);
         replyBytes = 0;
         const qint64 before = residentBytes();
