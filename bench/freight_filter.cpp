@@ -1,4 +1,5 @@
-// The transport history screen over a large agenda: 100,000 rows of the Agenda reply's shape.
+// The transport history screen over a large agenda, in rows of the Agenda reply's shape: the keystrokes
+// over 100,000 rows, the reading and taking of a reply over 50,000.
 //
 // "keystroke" types a six-letter query into the search field one key at a time and deletes it again,
 // timing every keystroke up to the list the view is given (the filter and the list model's reset); its
@@ -28,7 +29,10 @@ namespace {
 using BenchTiming::median;
 using BenchTiming::threadSeconds;
 
-constexpr int rowCount = 100000;
+// The keystrokes search 100,000 rows; the reply's reading and taking are compared over 50,000, the size
+// their target was set for.
+constexpr int keystrokeRows = 100000;
+constexpr int takenRows = 50000;
 
 QByteArray two(int n)
 {
@@ -40,7 +44,7 @@ template<std::size_t N> QByteArray pick(const char *const (&list)[N], int i)
     return list[std::size_t(i) % N];
 }
 
-QByteArray agendaReply()
+QByteArray agendaReply(int rowCount)
 {
     static const char *const towns[] = {"Porto",      "Vila Nova de Gaia",
                                         "Braga",      "Guimarães",
@@ -112,22 +116,24 @@ QByteArray agendaReply()
     return xml;
 }
 
-const HttpReply &reply()
+const HttpReply &reply(int rows)
 {
-    static const HttpReply agenda {200, "text/xml; charset=utf-8", agendaReply(), false};
-    return agenda;
+    static const HttpReply keystrokes {200, "text/xml; charset=utf-8", agendaReply(keystrokeRows), false};
+    static const HttpReply taken {200, "text/xml; charset=utf-8", agendaReply(takenRows), false};
+    return rows == keystrokeRows ? keystrokes : taken;
 }
 
-Rows parseRows()
+Rows parseRows(int count = takenRows)
 {
-    const ReplyDocument doc = CustomerSoap::read(reply());
+    const ReplyDocument doc = CustomerSoap::read(reply(count));
     return CustomerSoap::rows(doc, u"Agenda");
 }
 
-const Rows &loadedRows()
+const Rows &loadedRows(int count = takenRows)
 {
-    static const Rows rows = parseRows();
-    return rows;
+    static const Rows keystrokes = parseRows(keystrokeRows);
+    static const Rows taken = parseRows(takenRows);
+    return count == keystrokeRows ? keystrokes : taken;
 }
 
 Rows assigned(const Rows &rows)
@@ -143,7 +149,7 @@ void keystroke(benchmark::State &state)
 {
     TransportHistoryPage page;
     page.configure({{{"Lingua", "PT"}}, false, QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, {}, {}});
-    const Rows rows = assigned(loadedRows());
+    const Rows rows = assigned(loadedRows(keystrokeRows));
     const QString query = QStringLiteral("lisboa");
     std::vector<double> times;
     int shown = 0;
