@@ -46,11 +46,6 @@ QCoro::Task<std::invoke_result_t<Read &, const ReplyDocument &>> exchange(QNetwo
     co_return co_await offThread(std::move(work));
 }
 
-const ReplyDocument &whole(const ReplyDocument &document)
-{
-    return document;
-}
-
 } // namespace
 
 PartnerBackend::Factory PartnerBackend::factory
@@ -79,7 +74,7 @@ QByteArray PartnerBackend::envelope(const SessionMap &session, const QString &ac
 QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap parameters)
 {
     QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
-    auto keep = [](const ReplyDocument &d) { return whole(d); };
+    auto keep = [](const ReplyDocument &d) { return d; };
     co_return co_await exchange(m_client, std::move(body), std::move(keep));
 }
 
