@@ -10,14 +10,20 @@
 // "parse_rows" reads the same reply as a call does (CustomerSoap::read and rows). The ratios of
 // take_rows and assigned_take_rows to parse_rows, taken over alternating runs, are printed at the end
 // (target: at most 0.5). BENCH_TRACE=1 prints every keystroke's time and shown rows.
+//
+// "keystroke_sorted" types the same with the table sorted by a text column; "sort_text", "sort_date" and
+// "sort_text_distinct" (every text different, the worst case) time a click on a heading over 50,000 rows
+// (targets: 50 ms for a text, 20 ms for a date).
 
 #include "bench_timing.h"
+#include "platform/preferences.h"
 #include "requests/assigned_row.h"
 #include "service/http_transport.h"
 #include "service/soap_client.h"
 #include "transports/transport_history_page.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -145,10 +151,13 @@ Rows assigned(const Rows &rows)
     return shaped;
 }
 
-void keystroke(benchmark::State &state)
+void typing(benchmark::State &state, bool sorted)
 {
     TransportHistoryPage page;
     page.configure({{{"Lingua", "PT"}}, false, QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}, {}, {}});
+    // Sorted by the origin's town, the rows that pass every keystroke are placed in that order.
+    if (sorted)
+        page.table()->sortBy(2);
     const Rows rows = assigned(loadedRows(keystrokeRows));
     const QString query = QStringLiteral("lisboa");
     std::vector<double> times;
@@ -171,6 +180,55 @@ void keystroke(benchmark::State &state)
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1000;
     state.counters["rows"] = page.loadedRows().size();
     state.counters["most_shown"] = shown;
+}
+
+void keystroke(benchmark::State &state)
+{
+    typing(state, false);
+}
+
+void keystroke_sorted(benchmark::State &state)
+{
+    typing(state, true);
+}
+
+// Sorting the rows by one column of the table, as a click on its heading does (on a worker).
+void sortBy(benchmark::State &state, const QString &key)
+{
+    const Rows &rows = loadedRows();
+    const QList<TableColumn> columns = TransportHistoryPage::columns(QStringLiteral("PT"));
+    const auto column = std::find_if(columns.begin(), columns.end(), [&](const TableColumn &c) { return c.key == key; });
+    for (auto _ : state) {
+        const QList<qsizetype> order
+            = TransportHistoryPage::orderOf(rows, &*column, TableOrder::Direction::Ascending, QStringLiteral("PT"));
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.counters["rows"] = rows.size();
+}
+
+void sort_text(benchmark::State &state)
+{
+    sortBy(state, QStringLiteral("origin"));
+}
+
+void sort_date(benchmark::State &state)
+{
+    sortBy(state, QStringLiteral("loading"));
+}
+
+// The worst case of a text column: every row's text differs.
+void sort_text_distinct(benchmark::State &state)
+{
+    QList<QString> texts;
+    for (const Row &row : loadedRows())
+        texts.append(row.value(u"Nome_Origem") + u' ' + row.value(u"Guia_Transporte"));
+    std::reverse(texts.begin(), texts.end());
+    const QCollator collator {QLocale(QStringLiteral("pt_PT"))};
+    for (auto _ : state) {
+        const QList<qsizetype> order = TableOrder::byText(texts, collator, TableOrder::Direction::Ascending);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.counters["rows"] = texts.size();
 }
 
 void takeRows(const Rows &rows)
@@ -202,6 +260,10 @@ void assigned_take_rows(benchmark::State &state)
 }
 
 BENCHMARK(keystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(keystroke_sorted)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(sort_text)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(sort_text_distinct)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(sort_date)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(parse_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(take_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(assigned_take_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
@@ -239,6 +301,10 @@ void printRatios(int pairs)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // The tables' remembered order and widths come from a store of the benchmark's own, never the user's.
+    QTemporaryDir preferences;
+    SettingsPreferences store(preferences.filePath(QStringLiteral("prefs.ini")));
+    Preferences::setInstance(&store);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printRatios(9);

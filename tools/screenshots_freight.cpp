@@ -15,6 +15,23 @@ bool loaded(const Shots &shots, const QString &page)
     return shots.waitFor([&] { return shots.find(page) && shots.find(QStringLiteral("history-row-0")); });
 }
 
+// The list on screen once more in compact rows, then back to comfortable ones.
+void shootCompact(Shots &shots, const QString &name)
+{
+    QObject *view = shots.find(QStringLiteral("transport-history"));
+    auto *screen = view ? view->property("screen").value<QObject *>() : nullptr;
+    auto *table = screen ? screen->property("table").value<QObject *>() : nullptr;
+    if (!table) {
+        shots.fail(name + QStringLiteral(": no table"));
+        return;
+    }
+    table->setProperty("compact", true);
+    shots.settle(300);
+    shots.shoot(name);
+    table->setProperty("compact", false);
+    shots.settle(100);
+}
+
 } // namespace
 
 BALIMOR_SCREENSHOT_SCENE(freight, [](Shots &shots) {
@@ -22,6 +39,7 @@ BALIMOR_SCREENSHOT_SCENE(freight, [](Shots &shots) {
     if (loaded(shots, QStringLiteral("partner-list-1"))) {
         shots.settle(300);
         shots.shoot(QStringLiteral("freight-assigned"));
+        shootCompact(shots, QStringLiteral("freight-assigned-compact"));
         // A search that hides every row: the list says so, with the way back.
         QObject *view = shots.find(QStringLiteral("transport-history"));
         auto *screen = view ? view->property("screen").value<QObject *>() : nullptr;
@@ -43,4 +61,5 @@ BALIMOR_SCREENSHOT_SCENE(freight, [](Shots &shots) {
     }
     shots.settle(300);
     shots.shoot(QStringLiteral("freight-month"));
+    shootCompact(shots, QStringLiteral("freight-month-compact"));
 })

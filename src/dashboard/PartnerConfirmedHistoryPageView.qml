@@ -21,14 +21,16 @@ Item {
                 anchors.fill: parent
                 spacing: 0
 
+                // The role above the list; on a wide window, first in the filters' line.
                 ChoiceField {
                     objectName: "history-role"
+                    visible: !history.filtersInOneLine
                     Layout.fillWidth: true
                     Layout.maximumWidth: 360
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.topMargin: 20
-                    focus: true
+                    focus: visible
                     label: page.roleLabel
                     model: page.roleTexts
                     identities: Array.from(page.roleValues, value => "history-role-" + value)
@@ -37,11 +39,26 @@ Item {
                 }
 
                 TransportHistoryView {
+                    id: history
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     screen: page.history
                     // Only the page on top takes the keys (not while a detail is pushed over it).
                     active: root.shell.depth === 0
+                    lead: Component {
+                        ChoiceField {
+                            objectName: "history-role"
+                            Layout.row: 0
+                            Layout.column: 0
+                            Layout.preferredWidth: 200
+                            focus: true
+                            label: page.roleLabel
+                            model: page.roleTexts
+                            identities: Array.from(page.roleValues, value => "history-role-" + value)
+                            currentIndex: page.roleIndex
+                            onActivated: index => page.chooseRoleAt(index)
+                        }
+                    }
                 }
             }
         }

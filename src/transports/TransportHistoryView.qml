@@ -15,6 +15,11 @@ Item {
     required property TransportHistoryPage screen
     property bool active: true
     readonly property var texts: screen.texts
+    readonly property var tableTexts: screen.table.texts
+    // A control of the owner's at the start of the filters' line on a wide window (its item sets
+    // Layout.row 0 and Layout.column 0); the owner shows it elsewhere when the filters do not fit one line.
+    property Component lead: null
+    readonly property bool filtersInOneLine: width >= 932
     readonly property bool keysOn: active && visible
 
     objectName: "transport-history"
@@ -105,24 +110,34 @@ Item {
             }
 
             Card {
+                id: filters
                 objectName: "history-filters"
+                // On a wide window the filters fold into one line above the table: the period, the search
+                // and its buttons; "more filters" shows the number, the document and the state under it.
+                readonly property bool oneLine: view.filtersInOneLine
+                // The columns the owner's control takes first in the line.
+                readonly property int lead: oneLine && view.lead !== null ? 1 : 0
+                property bool expanded: false
+                readonly property bool folded: oneLine && !expanded
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                Layout.topMargin: 16
-                padding: 12
+                Layout.topMargin: oneLine ? 12 : 16
+                padding: oneLine ? 8 : 12
 
                 GridLayout {
                     width: parent.width
-                    columns: 2
+                    columns: filters.oneLine ? filters.lead + 6 : 2
                     columnSpacing: 12
-                    rowSpacing: 12
+                    rowSpacing: filters.oneLine ? 8 : 12
 
                     AppButton {
                         objectName: "history-start"
                         outlined: true
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
+                        Layout.row: 0
+                        Layout.column: filters.lead
+                        Layout.fillWidth: !filters.oneLine
+                        Layout.preferredWidth: filters.oneLine ? implicitWidth : 1
                         implicitHeight: 56
                         text: view.texts.start + "\n" + view.screen.firstDay
                         Accessible.name: view.texts.start + " " + view.screen.firstDay
@@ -131,8 +146,10 @@ Item {
                     AppButton {
                         objectName: "history-end"
                         outlined: true
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
+                        Layout.row: 0
+                        Layout.column: filters.lead + 1
+                        Layout.fillWidth: !filters.oneLine
+                        Layout.preferredWidth: filters.oneLine ? implicitWidth : 1
                         implicitHeight: 56
                         text: view.texts.end + "\n" + view.screen.lastDay
                         Accessible.name: view.texts.end + " " + view.screen.lastDay
@@ -140,6 +157,9 @@ Item {
                     }
                     OutlinedField {
                         objectName: "history-os"
+                        visible: !filters.folded
+                        Layout.row: 1
+                        Layout.column: filters.lead
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         label: "OS"
@@ -150,6 +170,9 @@ Item {
                     }
                     OutlinedField {
                         objectName: "history-guide"
+                        visible: !filters.folded
+                        Layout.row: 1
+                        Layout.column: filters.lead + 1
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         label: view.texts.guide
@@ -160,6 +183,9 @@ Item {
                     }
                     ChoiceField {
                         objectName: view.screen.statusIdentity
+                        visible: !filters.folded
+                        Layout.row: filters.oneLine ? 1 : 2
+                        Layout.column: filters.oneLine ? filters.lead + 2 : 0
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         label: view.texts.status
@@ -170,8 +196,10 @@ Item {
                     OutlinedField {
                         id: searchField
                         objectName: "history-search"
+                        Layout.row: filters.oneLine ? 0 : 2
+                        Layout.column: filters.oneLine ? filters.lead + 2 : 1
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
+                        Layout.preferredWidth: filters.oneLine ? 2 : 1
                         label: view.texts.search
                         leadingIcon: "search"
                         Accessible.name: label
@@ -180,8 +208,10 @@ Item {
                         onAccepted: view.screen.search()
                     }
                     RowLayout {
-                        Layout.columnSpan: 2
-                        Layout.alignment: Qt.AlignRight
+                        Layout.row: filters.oneLine ? 0 : 3
+                        Layout.column: filters.oneLine ? filters.lead + 3 : 0
+                        Layout.columnSpan: filters.oneLine ? 1 : 2
+                        Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                         spacing: 8
                         Button {
                             objectName: "history-clear"
@@ -199,6 +229,33 @@ Item {
                                 view.screen.search()
                             }
                         }
+                    }
+                    Repeater {
+                        model: filters.lead
+                        delegate: view.lead
+                    }
+                    IconButton {
+                        objectName: "history-more-filters"
+                        visible: filters.oneLine
+                        Layout.row: 0
+                        Layout.column: filters.lead + 4
+                        iconName: filters.expanded ? "unfold_less" : "unfold_more"
+                        tip: view.tableTexts.moreFilters
+                        checkable: true
+                        checked: filters.expanded
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        onClicked: filters.expanded = !filters.expanded
+                    }
+                    IconButton {
+                        objectName: "history-density"
+                        visible: filters.oneLine
+                        Layout.row: 0
+                        Layout.column: filters.lead + 5
+                        iconName: view.screen.table.compact ? "view_agenda" : "view_headline"
+                        tip: view.screen.table.compact ? view.tableTexts.comfortable
+                                                       : view.tableTexts.compact
+                        onClicked: view.screen.table.compact = !view.screen.table.compact
                     }
                 }
             }
@@ -283,6 +340,14 @@ Item {
                         text: view.texts.all
                         Accessible.name: text
                         onClicked: view.screen.clearDay()
+                    }
+                    IconButton {
+                        objectName: "history-density"
+                        visible: month.width - (month.beside ? calendarCard.width + 32 : 0) >= 700
+                        iconName: view.screen.table.compact ? "view_agenda" : "view_headline"
+                        tip: view.screen.table.compact ? view.tableTexts.comfortable
+                                                       : view.tableTexts.compact
+                        onClicked: view.screen.table.compact = !view.screen.table.compact
                     }
                 }
                 TransportRowList {

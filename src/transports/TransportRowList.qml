@@ -6,18 +6,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Balimor
 
-// The list area of the transport history: the rows that pass the filter as a table (700 wide or more) or
-// as cards. Items exist only for the rows in view. Enter on the focused row opens it, as does a click.
+// The list area of the transport history: the rows that pass the filter in the shared table (700 wide or
+// more) or as cards. Enter on the focused row opens it, as does a click.
 Item {
     id: area
     required property TransportHistoryPage screen
     readonly property var texts: screen.texts
-    readonly property bool table: width >= 700
     readonly property bool monthView: screen.monthView
-    // The table's columns: at least this wide, wider windows share out the rest.
-    readonly property real tableWidth: Math.max(width - 32, 980)
-    readonly property var columns: [0.15 * tableWidth, 0.18 * tableWidth, 0.18 * tableWidth, 0.15 * tableWidth,
-        0.11 * tableWidth, 0.17 * tableWidth, 0.06 * tableWidth]
 
     // Nothing to show: either the period holds no freight, or the filters hide every row read (then the
     // filters can be cleared from here).
@@ -47,81 +42,15 @@ Item {
         }
     }
 
-    ListView {
-        id: list
-        objectName: "history-list"
+    DataTable {
+        id: rows
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        visible: count > 0
-        clip: true
+        name: "history"
+        accessibleName: area.texts.transport
+        table: area.screen.table
         model: area.screen.rows
-        activeFocusOnTab: true
-        keyNavigationEnabled: true
-        spacing: area.table ? 0 : 8
-        contentWidth: area.table ? area.tableWidth : width
-        flickableDirection: area.table ? Flickable.AutoFlickIfNeeded : Flickable.VerticalFlick
-        boundsBehavior: Flickable.StopAtBounds
-        headerPositioning: ListView.OverlayHeader
-        header: area.table ? Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, list) : null
-        footer: Qt.createComponent("../ui/ListSlot.qml", Component.PreferSynchronous, list)
-        ScrollBar.vertical: ScrollBar { }
-        ScrollBar.horizontal: ScrollBar { visible: area.table && list.contentWidth > list.width }
-        Accessible.role: Accessible.List
-        Accessible.name: area.texts.transport
-        Keys.onReturnPressed: area.screen.open(currentIndex)
-        Keys.onEnterPressed: area.screen.open(currentIndex)
-        delegate: area.table ? tableRow : card
-
-        // The table's column titles (seven fixed columns, not rows of data), over the rows.
-        Binding {
-            target: list.headerItem
-            when: list.headerItem !== null
-            property: "z"
-            value: 2
-        }
-        Rectangle {
-            parent: list.headerItem
-            visible: area.table
-            width: area.tableWidth
-            height: 44
-            color: Theme.pageBackground
-            Row {
-                id: titles
-                anchors.fill: parent
-                Repeater {
-                    model: [area.texts.transport, area.texts.origin, area.texts.destination, area.texts.cargo,
-                        area.texts.quantity, area.texts.vehicleTrailers, ""]
-                    Label {
-                        required property string modelData
-                        required property int index
-                        // The last column has no title: the one before may run into it.
-                        width: index === 5 ? area.columns[5] + area.columns[6] : index === 6 ? 0 : area.columns[index]
-                        visible: width > 0
-                        height: titles.height
-                        leftPadding: 8
-                        rightPadding: 8
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        color: Theme.textSecondary
-                        elide: Text.ElideRight
-                    }
-                }
-            }
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: Theme.cardOutline
-            }
-        }
-        Item {
-            parent: list.footerItem
-            width: 1
-            height: 16
-        }
+        card: card
+        onActivated: index => area.screen.open(index)
     }
 
     // ---- the place block: city (with its flag in the period view), name, date; long town and company
@@ -176,137 +105,6 @@ Item {
     }
 
     Component {
-        id: tableRow
-        ItemDelegate {
-            id: row
-            required property int index
-            required property string agenda
-            required property string status
-            required property string guide
-            required property string originCountry
-            required property string originCity
-            required property string originName
-            required property string originDate
-            required property string destinationCountry
-            required property string destinationCity
-            required property string destinationName
-            required property string destinationDate
-            required property string cargo
-            required property string quantity
-            required property string vehicle
-            required property string trailers
-            required property bool canOpen
-
-            objectName: "history-row-" + index
-            width: area.tableWidth
-            height: Math.max(90, Math.min(110, implicitContentHeight + 16))
-            padding: 0
-            highlighted: ListView.isCurrentItem && list.activeFocus
-            focusPolicy: Qt.NoFocus
-            Accessible.name: "#" + agenda + " " + status
-            onClicked: {
-                list.currentIndex = index
-                area.screen.open(index)
-            }
-            background: Rectangle {
-                color: row.highlighted ? Theme.rowCurrent : (row.hovered ? Theme.rowHover : Theme.surface)
-                Rectangle {
-                    anchors.bottom: parent.bottom
-                    width: parent.width
-                    height: 1
-                    color: Theme.cardOutline
-                }
-            }
-            contentItem: Row {
-                Column {
-                    width: area.columns[0]
-                    anchors.verticalCenter: parent.verticalCenter
-                    leftPadding: 8
-                    rightPadding: 8
-                    Label {
-                        width: parent.width - 16
-                        text: "#" + row.agenda
-                        font.weight: Font.Bold
-                        font.pixelSize: 15
-                        color: Theme.textPrimary
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        width: parent.width - 16
-                        text: row.status
-                        font.pixelSize: 13
-                        color: Theme.secondary
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        width: parent.width - 16
-                        text: row.guide
-                        font.pixelSize: 12
-                        color: Theme.textSecondary
-                        elide: Text.ElideRight
-                    }
-                }
-                Item { width: 8; height: 1 }
-                PlaceBlock {
-                    width: area.columns[1] - 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    month: area.monthView
-                    country: row.originCountry
-                    city: row.originCity
-                    name: row.originName
-                    date: row.originDate
-                }
-                Item { width: 16; height: 1 }
-                PlaceBlock {
-                    width: area.columns[2] - 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    month: area.monthView
-                    country: row.destinationCountry
-                    city: row.destinationCity
-                    name: row.destinationName
-                    date: row.destinationDate
-                }
-                Item { width: 8; height: 1 }
-                Label {
-                    width: area.columns[3] - 8
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: row.cargo
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 3
-                    elide: Text.ElideRight
-                    color: Theme.textPrimary
-                }
-                Label {
-                    width: area.columns[4]
-                    anchors.verticalCenter: parent.verticalCenter
-                    leftPadding: 8
-                    text: row.quantity
-                    elide: Text.ElideRight
-                    color: Theme.textPrimary
-                }
-                Label {
-                    width: area.columns[5]
-                    anchors.verticalCenter: parent.verticalCenter
-                    leftPadding: 8
-                    rightPadding: 8
-                    text: row.vehicle + "\n" + row.trailers
-                    elide: Text.ElideRight
-                    color: Theme.textPrimary
-                }
-                IconButton {
-                    objectName: "history-view-" + row.index
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: row.canOpen
-                    iconName: "visibility"
-                    tip: area.texts.view
-                    Accessible.name: area.texts.view + " #" + row.agenda
-                    onClicked: area.screen.open(row.index)
-                }
-            }
-        }
-    }
-
-    Component {
         id: card
         ItemDelegate {
             id: cardRow
@@ -334,14 +132,17 @@ Item {
             }
 
             objectName: "history-row-" + index
-            width: list.width
+            width: rows.list.width
             padding: 14
             focusPolicy: Qt.NoFocus
-            highlighted: ListView.isCurrentItem && list.activeFocus
+            highlighted: ListView.isCurrentItem && rows.list.activeFocus
             Accessible.name: "#" + agenda + " " + status
-            onClicked: {
-                list.currentIndex = index
-                area.screen.open(index)
+            onClicked: rows.choose(index)
+            // The right button opens the row menu (and is not taken as a click of the card).
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: mouse => rows.openMenu(cardRow.index, cardRow, mouse.x, mouse.y)
             }
             background: Rectangle {
                 radius: Theme.cardRadius
@@ -386,7 +187,7 @@ Item {
                         iconName: "chevron_right"
                         tip: area.texts.view
                         Accessible.name: area.texts.view + " #" + cardRow.agenda
-                        onClicked: area.screen.open(cardRow.index)
+                        onClicked: rows.choose(cardRow.index)
                     }
                 }
                 Rectangle {

@@ -7,6 +7,7 @@
 #include "texts/languages.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
+#include "texts/table_texts.h"
 #include "transports/client_service.h"
 
 #include <QPointer>
@@ -87,6 +88,8 @@ QVariant TransportRowModel::data(const QModelIndex &index, int role) const
     }
     case CanOpenRole:
         return !row.value(u"Agenda").trimmed().isEmpty();
+    case CellsRole:
+        return m_table ? m_table->cells(index.row()) : QVariantList();
     }
     return {};
 }
@@ -110,6 +113,7 @@ QHash<int, QByteArray> TransportRowModel::roleNames() const
         {VehicleRole, "vehicle"},
         {TrailersRole, "trailers"},
         {CanOpenRole, "canOpen"},
+        {CellsRole, "cells"},
     };
 }
 
@@ -130,7 +134,15 @@ void TransportRowModel::show(const Rows *rows, QList<qsizetype> shown, QString l
 TransportHistoryPage::TransportHistoryPage(QObject *parent)
     : QObject(parent)
     , m_model(new TransportRowModel(this))
+    , m_table(new TableColumns(QStringLiteral("transports"), this))
 {
+    m_model->setTable(m_table);
+    m_table->setCells([this](int shownRow, const TableColumn &column) {
+        const qsizetype at = m_model->sourceIndex(shownRow);
+        return at >= 0 && at < m_rows.size() ? cellOf(m_rows.at(at), column.key, language()) : TableCell {};
+    });
+    m_table->setRowCount([this] { return m_model->rowCount(); });
+    connect(m_table, &TableColumns::orderChanged, this, [this] { resort(); });
     connect(m_model, &TransportRowModel::countChanged, this, &TransportHistoryPage::shownChanged);
     connect(this, &TransportHistoryPage::loadStateChanged, this, &TransportHistoryPage::shownChanged);
 }
@@ -167,6 +179,7 @@ void TransportHistoryPage::configure(Setup setup)
         m_last = setup.lastDay.value_or(last);
         m_query.status = setup.monthView ? QString() : setup.initialStatus;
         m_setup = std::move(setup);
+        m_table->setColumns(columns(language()), language());
         emit configured();
         emit periodChanged();
         load();
@@ -175,6 +188,7 @@ void TransportHistoryPage::configure(Setup setup)
     const bool again = setup.session.value(u"Lingua") != m_setup.session.value(u"Lingua")
         || setup.reloadKey != m_setup.reloadKey;
     m_setup = std::move(setup);
+    m_table->setColumns(columns(language()), language());
     emit configured();
     if (again)
         reload();
@@ -271,33 +285,158 @@ QCoro::Task<> TransportHistoryPage::load()
     }
     // The search index and the calendar's days are made on a worker; a newer load or a closed screen
     // drops them when they arrive.
-    auto work = [rows = std::move(rows), statusOf = m_statusOf, days = m_setup.monthView]() mutable {
-        return prepared(std::move(rows), statusOf, days);
-    };
+    auto work = [rows = std::move(rows), statusOf = m_statusOf, days = m_setup.monthView,
+                 sorting = sorting()]() mutable { return prepared(std::move(rows), statusOf, days, sorting); };
+    const quint64 sortGeneration = m_sortGeneration;
     Prepared ready = co_await offThread(std::move(work));
     if (!self || generation != m_generation)
         co_return;
     adopt(std::move(ready));
+    // The order was changed while the rows were read: sort them as now asked.
+    if (sortGeneration != m_sortGeneration)
+        resort();
 }
 
-TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const StatusOf &statusOf, bool days)
+TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const StatusOf &statusOf, bool days,
+                                                             const Sorting &sorting)
 {
     Prepared out;
     out.index.build(rows, statusOf);
     if (days)
         out.days = out.index.days();
+    out.order = orderFor(rows, sorting);
     out.rows = std::move(rows);
     return out;
 }
 
 void TransportHistoryPage::takeRows(Rows rows)
 {
-    adopt(prepared(std::move(rows), m_statusOf, m_setup.monthView));
+    adopt(prepared(std::move(rows), m_statusOf, m_setup.monthView, sorting()));
+}
+
+TransportHistoryPage::Sorting TransportHistoryPage::sorting() const
+{
+    Sorting sorting;
+    if (const TableColumn *column = m_table->sortColumn())
+        sorting.column = *column;
+    sorting.direction = m_table->direction();
+    sorting.language = language();
+    return sorting;
+}
+
+QList<qsizetype> TransportHistoryPage::orderFor(const Rows &rows, const Sorting &sorting)
+{
+    if (!sorting.column || sorting.direction == TableOrder::Direction::None)
+        return {};
+    return orderOf(rows, &*sorting.column, sorting.direction, sorting.language);
+}
+
+QCoro::Task<> TransportHistoryPage::resort()
+{
+    // A sort chosen while a load runs is taken by the load when it finishes.
+    ++m_sortGeneration;
+    if (m_load != Loading::Loaded)
+        co_return;
+    const quint64 generation = m_sortGeneration;
+    const quint64 load = m_generation;
+    QPointer<TransportHistoryPage> self(this);
+    auto work = [rows = m_rows, sorting = sorting()] { return orderFor(rows, sorting); };
+    QList<qsizetype> order = co_await offThread(std::move(work));
+    // A newer sort or load wins.
+    if (!self || generation != m_sortGeneration || load != m_generation || m_load != Loading::Loaded)
+        co_return;
+    m_order = std::move(order);
+    refilter();
+}
+
+QList<TableColumn> TransportHistoryPage::columns(const QString &language)
+{
+    const RequestTexts request(language);
+    const ClientTexts client(language);
+    const TableTexts table(language);
+    using Sort = TableColumn::Sort;
+    // The widths fill a window of 1280 px beside the menu; the vehicle takes what a wider one leaves.
+    QList<TableColumn> list {
+        {.key = QStringLiteral("transport"), .title = client.text(u"transport"), .width = 92, .sort = Sort::Value,
+         .strong = true, .number = true},
+        {.key = QStringLiteral("status"), .title = client.text(u"status"), .width = 124},
+        {.key = QStringLiteral("origin"), .title = request.text(u"origin"), .width = 132, .flag = true},
+        {.key = QStringLiteral("loading"), .title = request.text(u"date"), .width = 96, .sort = Sort::Value},
+        {.key = QStringLiteral("destination"), .title = request.text(u"destination"), .width = 132, .flag = true},
+        {.key = QStringLiteral("unloading"), .title = table.text(u"unloading"), .width = 96, .sort = Sort::Value},
+        {.key = QStringLiteral("cargo"), .title = request.text(u"cargo"), .width = 124},
+        {.key = QStringLiteral("quantity"), .title = request.text(u"quantity"), .width = 80, .alignRight = true,
+         .sort = Sort::Value},
+        {.key = QStringLiteral("vehicle"), .title = client.text(u"vehicle"), .width = 88, .stretch = true},
+        {.key = QStringLiteral("view"), .title = client.text(u"view"), .width = 40, .sort = Sort::None,
+         .action = true},
+    };
+    return list;
+}
+
+TableCell TransportHistoryPage::cellOf(const Row &row, QStringView key, const QString &language)
+{
+    if (key == u"transport")
+        return {u'#' + row.value(u"Agenda"), row.value(u"Guia_Transporte"), {}};
+    if (key == u"status")
+        return {StatusTexts(language).label(row), {}, {}};
+    if (key == u"origin")
+        return {row.value(u"Cidade_Origem"), row.value(u"Nome_Origem"), countryCode(row, u"Origem")};
+    if (key == u"loading")
+        return {row.value(u"Data_Origem"), {}, {}};
+    if (key == u"destination")
+        return {row.value(u"Cidade_Destino"), row.value(u"Nome_Destino"), countryCode(row, u"Destino")};
+    if (key == u"unloading")
+        return {row.value(u"Data_Destino"), {}, {}};
+    if (key == u"cargo")
+        return {row.value(u"Tipo_Carga_Descricao"), {}, {}};
+    if (key == u"quantity")
+        return {Languages::shownNumber(row.value(u"Quantidade"), RequestTexts(language).locale()), {}, {}};
+    if (key == u"vehicle") {
+        // Only the trailers there are, so that one trailer shows without a separator after it.
+        QStringList trailers;
+        for (const QStringView field : {u"Reboque", u"Reboque2"}) {
+            const QString trailer = row.value(field).trimmed();
+            if (!trailer.isEmpty())
+                trailers.append(trailer);
+        }
+        return {row.value(u"Chave"), trailers.join(QStringLiteral(" · ")), {}};
+    }
+    return {};
+}
+
+QList<qsizetype> TransportHistoryPage::orderOf(const Rows &rows, const TableColumn *column,
+                                                TableOrder::Direction direction, const QString &language)
+{
+    if (!column || direction == TableOrder::Direction::None)
+        return {};
+    if (column->sort == TableColumn::Sort::Value) {
+        // Numbers and days by value, as the service writes them.
+        const QStringView field = column->key == u"transport" ? u"Agenda"
+            : column->key == u"quantity"                       ? u"Quantidade"
+            : column->key == u"loading"                        ? u"Data_Origem"
+                                                               : u"Data_Destino";
+        const bool day = column->key == u"loading" || column->key == u"unloading";
+        QList<double> values;
+        values.reserve(rows.size());
+        for (const Row &row : rows) {
+            const QString text = row.value(field);
+            values.append(day ? TableOrder::dateValue(text) : TableOrder::numberValue(text));
+        }
+        return TableOrder::byValue(values, direction);
+    }
+    QList<QString> texts;
+    texts.reserve(rows.size());
+    for (const Row &row : rows)
+        texts.append(cellOf(row, column->key, language).text);
+    QCollator collator(RequestTexts(language).locale());
+    return TableOrder::byText(texts, collator, direction);
 }
 
 void TransportHistoryPage::adopt(Prepared ready)
 {
     m_rows = std::move(ready.rows);
+    m_order = std::move(ready.order);
     m_index = std::move(ready.index);
     m_recent.clear();
     m_markedDates = std::move(ready.days);
@@ -402,6 +541,8 @@ void TransportHistoryPage::refilter()
             m_recent.removeFirst();
         m_recent.append({m_query, shown});
     }
+    if (!m_order.isEmpty())
+        shown = TableOrder::inOrder(shown, m_order);
     m_model->show(&m_rows, std::move(shown), language());
 }
 

@@ -3,6 +3,7 @@
 #include "core/text_map.h"
 #include "transports/transport_filter_index.h"
 #include "ui/load_state.h"
+#include "ui/table_columns.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -41,6 +42,8 @@ public:
         VehicleRole,
         TrailersRole,
         CanOpenRole,
+        // The row's cells in the table's columns ({text, detail, flag} each).
+        CellsRole,
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -51,6 +54,8 @@ public:
 
     // Shows the rows at these positions of rows (which outlives the model's use of it).
     void show(const Rows *rows, QList<qsizetype> shown, QString language);
+    // The table whose columns the cells follow.
+    void setTable(const TableColumns *table) { m_table = table; }
     qsizetype sourceIndex(int shownIndex) const { return m_shown.value(shownIndex, -1); }
 
 signals:
@@ -58,6 +63,7 @@ signals:
 
 private:
     const Rows *m_rows = nullptr;
+    const TableColumns *m_table = nullptr;
     QList<qsizetype> m_shown;
     QString m_language;
 };
@@ -90,6 +96,8 @@ class TransportHistoryPage : public QObject
     Q_PROPERTY(int statusIndex READ statusIndex NOTIFY statusOptionsChanged)
     Q_PROPERTY(QString statusIdentity READ statusIdentity NOTIFY statusOptionsChanged)
     Q_PROPERTY(TransportRowModel *rows READ rows CONSTANT)
+    // The table's columns, order and density.
+    Q_PROPERTY(TableColumns *table READ table CONSTANT)
     // Rows were read but the filters (search, status, day) hide every one of them.
     Q_PROPERTY(bool filtersHideRows READ filtersHideRows NOTIFY shownChanged)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY configured)
@@ -153,6 +161,14 @@ public:
     // The codes of the status choices after "all".
     QStringList statusCodes() const { return m_statusCodes; }
     TransportRowModel *rows() const { return m_model; }
+    TableColumns *table() const { return m_table; }
+    // What the cell of a column key shows for a row.
+    static TableCell cellOf(const Row &row, QStringView key, const QString &language);
+    // The table's columns in a language.
+    static QList<TableColumn> columns(const QString &language);
+    // The positions of the rows in the order of a column (the service's order when column is nullptr).
+    static QList<qsizetype> orderOf(const Rows &rows, const TableColumn *column, TableOrder::Direction direction,
+                                    const QString &language);
     bool filtersHideRows() const;
     QVariantMap texts() const;
     QString localeName() const;
@@ -198,8 +214,20 @@ private:
         Rows rows;
         TransportFilterIndex index;
         QStringList days;
+        QList<qsizetype> order; // empty: the service's order
     };
-    static Prepared prepared(Rows rows, const StatusOf &statusOf, bool days);
+    // The order a load or a sort asks for: the column (copied, as the worker gets plain data) and the
+    // direction.
+    struct Sorting
+    {
+        std::optional<TableColumn> column;
+        TableOrder::Direction direction = TableOrder::Direction::None;
+        QString language;
+    };
+    Sorting sorting() const;
+    static Prepared prepared(Rows rows, const StatusOf &statusOf, bool days, const Sorting &sorting);
+    static QList<qsizetype> orderFor(const Rows &rows, const Sorting &sorting);
+    QCoro::Task<> resort();
     void adopt(Prepared ready);
     QCoro::Task<> load();
     void refilter();
@@ -213,6 +241,8 @@ private:
     Loading::State m_load = Loading::Pending;
     quint64 m_generation = 0;
     Rows m_rows;
+    QList<qsizetype> m_order; // the rows' positions in the table's order; empty for the service's
+    quint64 m_sortGeneration = 0;
     TransportFilterIndex m_index;
     QStringList m_markedDates;
     QString m_searchText, m_numberText, m_documentText;
@@ -225,4 +255,5 @@ private:
     QList<Recent> m_recent;
     QStringList m_statusCodes, m_statusLabels;
     TransportRowModel *m_model;
+    TableColumns *m_table;
 };

@@ -78,6 +78,7 @@ QtObject {
         "alternate_email": 0xe0e6, "home_work": 0xea09, "apartment": 0xea40, "task_alt": 0xe2e6, "block": 0xe14b,
         "edit_calendar": 0xe742, "format_list_bulleted": 0xe241, "view_list": 0xe8ef, "search_off": 0xea76,
         "inbox": 0xe156, "arrow_right_alt": 0xe941, "local_offer": 0xe54e, "straighten": 0xe41c, "tag": 0xe9ef,
-        "arrow_drop_up": 0xe5c7
+        "arrow_drop_up": 0xe5c7, "arrow_upward": 0xe5d8, "arrow_downward": 0xe5db, "view_headline": 0xe8ee,
+        "view_agenda": 0xe8e9, "unfold_more": 0xe5d7, "unfold_less": 0xe5d6
     })
 }

@@ -301,6 +301,15 @@ void AccessibilityTest::namesInTheShell()
         QCOMPARE(shell->page(), page);
         QTRY_VERIFY(ui.shows(shell->pageIdentity()));
         check(ui, where);
+        // A table's row menu (right button on the first row) names its entries too.
+        if (QQuickItem *row = ui.item(QStringLiteral("history-row-0"))) {
+            QTest::mouseClick(ui.window(), Qt::RightButton, {},
+                              row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+            QTRY_VERIFY(ui.popupOpen(QStringLiteral("history-menu")));
+            check(ui, where + QStringLiteral(" > row menu"));
+            ui.key(Qt::Key_Escape);
+            QTRY_VERIFY(!ui.popupOpen(QStringLiteral("history-menu")));
+        }
     }
     // The request lists of the local service's partner hold rows, so the rule above was applied.
     QVERIFY(m_rowButtons > 0);

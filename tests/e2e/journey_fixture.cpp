@@ -107,3 +107,11 @@ void JourneyFixture::answerDateDialog(AppWindowDriver &ui, QDate day)
     QMetaObject::invokeMethod(dialog, "close");
     QTRY_VERIFY(!dialog->property("visible").toBool());
 }
+
+void JourneyFixture::showAllFilters(AppWindowDriver &ui)
+{
+    QTRY_VERIFY(ui.shows(QStringLiteral("history-filters")));
+    if (!ui.shows(QStringLiteral("history-os")))
+        QVERIFY(ui.click(QStringLiteral("history-more-filters")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("history-os")));
+}

@@ -63,6 +63,9 @@ protected:
     // Answers the open date dialog (the newest, when a pushed screen has one too) with a day, as the
     // partner's choice would, and waits until it has closed.
     static void answerDateDialog(AppWindowDriver &ui, QDate day);
+    // Unfolds the filters above a transport list (on a wide window only the period and the search are
+    // in their line) and waits for the number field.
+    static void showAllFilters(AppWindowDriver &ui);
     // Puts a fake fprintd in place whose verification ends with this status ("none": never ends).
     void setFakeFprintResult(const QString &result);
     QString preferencesFile() const { return m_prefsDir.filePath(QStringLiteral("Balimor.ini")); }

@@ -15,6 +15,7 @@
 #include "transports/transport_history_page.h"
 
 #include <QQuickItem>
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -90,12 +91,14 @@ void ConfirmedHistoryJourneys::chooseRole(AppWindowDriver &ui, const QString &ro
 {
     QQuickItem *choice = ui.item(QStringLiteral("history-role"));
     QVERIFY(choice);
-    auto *list = choice->property("popup").value<QObject *>();
+    // On a wide window the choice stands in the filters' line, which is made again once the rows of the
+    // chosen role are read: its list may go with it.
+    QPointer<QObject> list = choice->property("popup").value<QObject *>();
     QVERIFY(list);
     QVERIFY(ui.click(QStringLiteral("history-role")));
     QTRY_VERIFY(list->property("opened").toBool());
     QVERIFY(ui.click(QStringLiteral("history-role-") + role));
-    QTRY_VERIFY(!list->property("visible").toBool());
+    QTRY_VERIFY(!list || !list->property("visible").toBool());
 }
 
 TransportDetailPage *ConfirmedHistoryJourneys::openFreight(AppWindowDriver &ui, TransportHistoryPage *history,
@@ -103,6 +106,7 @@ TransportDetailPage *ConfirmedHistoryJourneys::openFreight(AppWindowDriver &ui, 
 {
     TransportDetailPage *detail = nullptr;
     [&] {
+        showAllFilters(ui);
         QVERIFY(ui.type(QStringLiteral("history-os"), agenda));
         QTRY_COMPARE(history->rows()->rowCount(), 1);
         QVERIFY(ui.click(QStringLiteral("history-view-0")));

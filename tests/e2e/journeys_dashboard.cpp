@@ -222,6 +222,7 @@ TransportHistoryPage *DashboardJourneys::openList(AppWindowDriver &ui, const QSt
 TransportDetailPage *DashboardJourneys::openDetail(AppWindowDriver &ui, TransportHistoryPage *list,
                                                    const QString &agenda)
 {
+    showAllFilters(ui);
     [&] { QVERIFY(ui.type(QStringLiteral("history-os"), agenda)); }();
     [&] { QTRY_COMPARE(list->rows()->rowCount(), 1); }();
     [&] { QVERIFY(ui.click(QStringLiteral("history-row-0"))); }();

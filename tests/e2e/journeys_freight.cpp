@@ -90,6 +90,7 @@ void FreightJourneys::filtersNarrowWithoutCall()
     QVERIFY(rows.size() > 2);
     const Row &target = rows.at(rows.size() / 2);
 
+    showAllFilters(ui);
     QVERIFY(ui.type(QStringLiteral("history-os"), QStringLiteral("# ") + target.value(u"Agenda")));
     QTRY_VERIFY(shownCount(history) >= 1);
     QVERIFY(shownCount(history) < rows.size());
@@ -220,9 +221,9 @@ void FreightJourneys::layouts()
     QQuickItem *pageItem = ui.item(QStringLiteral("partner-list-%1").arg(page));
     QCOMPARE(pageItem->width(), qreal(width)); // narrow windows keep the menu in a drawer
     QQuickItem *row = ui.item(QStringLiteral("history-row-0"));
-    // Table rows are 90 to 110 high and as wide as the columns; cards fill the list.
+    // Table rows are two lines high (comfortable) and as wide as the columns; cards fill the list.
     if (table)
-        QVERIFY(row->height() >= 90 && row->height() <= 110);
+        QCOMPARE(row->height(), 54.0);
     QCOMPARE(ui.shows(QStringLiteral("history-view-0")), true);
     if (page == 1) {
         QCOMPARE(row->width() > pageItem->width(), table);

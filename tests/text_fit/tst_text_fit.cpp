@@ -55,11 +55,15 @@ public:
         if (!shown(item))
             return;
         const QString name = item->objectName();
+        // A table's cells hold the service's data, cut to the column the user sized, with the whole text
+        // in a tooltip; the headings over them are checked.
+        if (name == u"table-cell")
+            return;
         menu = menu || name == u"partner-menu-list";
         // The boxes a text must fit: its button (menu entry, tab, list entry, switch ...), the menu with its
         // headings, and the title of a top bar.
         if (item->inherits("QQuickAbstractButton") || name == u"partner-menu-list"
-            || name == u"top-bar-title")
+            || name == u"top-bar-title" || name.contains(u"-heading-"))
             box = item;
         if (box && item->inherits("QQuickText"))
             check(item, box, menu ? u"menu"_s : screen, menu ? m_menuProblems : m_problems);
@@ -119,6 +123,8 @@ private:
     void walkWindow(AppWindowDriver &ui, TextFit &fit, const QString &screen);
     QQuickItem *stackView(AppWindowDriver &ui);
     void popToShell(AppWindowDriver &ui);
+    // The row menu of a table's first row, opened with the right button, walked and closed.
+    void walkRowMenu(AppWindowDriver &ui, TextFit &fit, const QString &screen);
     void visitPushedScreens(AppWindowDriver &ui, TextFit &fit, const QString &page);
 
     std::unique_ptr<LocalService> m_service;
@@ -199,6 +205,20 @@ void TextFitTest::popToShell(AppWindowDriver &ui)
     QTRY_VERIFY(!view->property("busy").toBool());
 }
 
+void TextFitTest::walkRowMenu(AppWindowDriver &ui, TextFit &fit, const QString &screen)
+{
+    QQuickItem *row = ui.item(u"history-row-0"_s);
+    if (!row)
+        return;
+    const QPoint point = row->mapToScene(QPointF(40, row->height() / 2)).toPoint();
+    QTest::mouseClick(ui.window(), Qt::RightButton, {}, point);
+    QTRY_VERIFY(ui.popupOpen(u"history-menu"_s));
+    walkWindow(ui, fit, screen + u" > row menu"_s);
+    ui.key(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.popupOpen(u"history-menu"_s));
+    settle(ui);
+}
+
 // Opens the first entry of every list on the page; what it pushes (a detail, a form) is walked too.
 void TextFitTest::visitPushedScreens(AppWindowDriver &ui, TextFit &fit, const QString &page)
 {
@@ -267,6 +287,7 @@ void TextFitTest::everyTextFits()
             shell->open(page);
             const QString screen = u"page %1"_s.arg(page);
             walkWindow(ui, fit, screen);
+            walkRowMenu(ui, fit, screen);
             visitPushedScreens(ui, fit, screen);
         }
         shell->open(0);

@@ -8,6 +8,7 @@
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
+#include "texts/table_texts.h"
 
 #include <QSet>
 #include <QTest>
@@ -377,6 +378,7 @@ void TextsTest::completeness_data()
         TextTableCheck::describe("LoginTexts", LoginTexts::table()),
         TextTableCheck::describe("ClientSettingsTexts", ClientSettingsTexts::table()),
         TextTableCheck::describe("NavigationTexts", NavigationTexts::menuTable()),
+        TextTableCheck::describe("TableTexts", TableTexts::table(), TableTexts::keys()),
     };
     for (const auto &t : tables)
         QTest::newRow(qPrintable(t.name)) << t;

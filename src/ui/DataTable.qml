@@ -1,0 +1,404 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Balimor
+
+// A list's rows as a table (700 wide or more) or as the screen's cards. The table's columns, order and
+// density are its TableColumns; the model gives each row its cells (the `cells` role, in the columns'
+// order) and whether it opens (`canOpen`). Items exist only for the rows in view.
+//
+// A click on a heading, or Enter on a focused heading, sorts by it (ascending, descending, the service's
+// order); dragging a heading's edge widens the column, a double click on the edge fits it to its content.
+// A right click or the Menu key on a row offers to open it and to copy its number or the whole row. Enter
+// or a click opens a row.
+Item {
+    id: view
+    required property TableColumns table
+    required property var model
+    // The prefix of the items' names: <name>-list, <name>-row-<n>, <name>-view-<n>.
+    property string name
+    property string accessibleName
+    // A row below 700 px, made by the screen (its required properties are the model's roles).
+    property Component card
+    readonly property bool wide: width >= 700
+    readonly property alias list: list
+    readonly property var texts: table.texts
+    readonly property bool compact: table.compact
+
+    // A row was opened (click, Enter, the menu).
+    signal activated(int index)
+
+    // Makes the row current and opens it (the cards call it too).
+    function choose(index: int) {
+        list.currentIndex = index
+        view.activated(index)
+    }
+
+    function openMenu(index: int, item: Item, x: real, y: real) {
+        list.currentIndex = index
+        rowMenu.row = index
+        const at = item.mapToItem(view, x, y)
+        rowMenu.x = at.x
+        rowMenu.y = at.y
+        rowMenu.open()
+    }
+
+    Binding {
+        target: view.table
+        property: "availableWidth"
+        value: list.width
+    }
+
+    ListView {
+        id: list
+        objectName: view.name + "-list"
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        visible: count > 0
+        clip: true
+        model: view.model
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        spacing: view.wide ? 0 : 8
+        contentWidth: view.wide ? Math.max(view.table.tableWidth, width) : width
+        flickableDirection: view.wide ? Flickable.AutoFlickIfNeeded : Flickable.VerticalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        headerPositioning: ListView.OverlayHeader
+        // The current row is kept below the headings, which lie over the rows' top.
+        highlightRangeMode: ListView.ApplyRange
+        preferredHighlightBegin: view.wide ? 44 : 0
+        preferredHighlightEnd: height
+        header: view.wide ? Qt.createComponent("ListSlot.qml", Component.PreferSynchronous, list) : null
+        footer: Qt.createComponent("ListSlot.qml", Component.PreferSynchronous, list)
+        ScrollBar.vertical: ScrollBar { }
+        ScrollBar.horizontal: ScrollBar { visible: view.wide && list.contentWidth > list.width }
+        Accessible.role: view.wide ? Accessible.Table : Accessible.List
+        Accessible.name: view.accessibleName
+        Keys.onReturnPressed: view.choose(currentIndex)
+        Keys.onEnterPressed: view.choose(currentIndex)
+        // The Menu key, or Shift+F10 where the keyboard has none, opens the current row's menu.
+        Keys.onPressed: event => {
+            const menuKey = event.key === Qt.Key_Menu
+                || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+            if (menuKey && currentItem) {
+                view.openMenu(currentIndex, currentItem, 24, currentItem.height / 2)
+                event.accepted = true
+            }
+        }
+        delegate: view.wide ? tableRow : view.card
+
+        Binding {
+            target: list.headerItem
+            when: list.headerItem !== null
+            property: "z"
+            value: 2
+        }
+        Item {
+            parent: list.footerItem
+            width: 1
+            height: 16
+        }
+
+        // The headings, over the rows: one focus stop, Left and Right move between the headings.
+        FocusScope {
+            id: headings
+            objectName: view.name + "-headings"
+            parent: list.headerItem
+            visible: view.wide
+            width: list.contentWidth
+            height: 44
+            activeFocusOnTab: view.wide
+            Accessible.role: Accessible.Row
+            Accessible.name: view.accessibleName
+            property int current: 0
+            Keys.onLeftPressed: current = Math.max(0, current - 1)
+            Keys.onRightPressed: current = Math.min(view.table.columns.length - 1, current + 1)
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.pageBackground
+            }
+            Row {
+                id: headingRow
+                height: parent.height
+                Repeater {
+                    model: view.table.columns
+                    delegate: headingCell
+                }
+            }
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                color: Theme.cardOutline
+            }
+        }
+    }
+
+    Component {
+        id: headingCell
+        Item {
+            id: heading
+            required property var modelData
+            required property int index
+            readonly property bool sorted: modelData.sorted.length > 0
+            // The width while the edge is dragged, else the column's.
+            property real dragged: -1
+            objectName: view.name + "-heading-" + modelData.key
+            width: dragged > 0 ? dragged : modelData.width
+            // Each heading over the next one: the edge that reaches into the next heading stays on top.
+            z: view.table.columns.length - index
+            height: headingRow.height
+            focus: headings.current === index
+            activeFocusOnTab: false
+            Accessible.role: Accessible.ColumnHeader
+            Accessible.name: modelData.title + (modelData.sortable
+                ? ", " + (sorted ? view.texts[modelData.sorted] : view.texts.unsorted) : "")
+            Accessible.focusable: true
+            Accessible.onPressAction: view.table.sortBy(index)
+            Keys.onReturnPressed: view.table.sortBy(index)
+            Keys.onEnterPressed: view.table.sortBy(index)
+            Keys.onSpacePressed: view.table.sortBy(index)
+
+            Rectangle {
+                anchors.fill: parent
+                color: headingArea.containsMouse && heading.modelData.sortable ? Theme.rowHover : "transparent"
+            }
+            Rectangle {
+                visible: heading.activeFocus
+                anchors.fill: parent
+                anchors.margins: 2
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.focusRing
+                radius: 4
+            }
+            Row {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+                layoutDirection: heading.modelData.alignRight ? Qt.RightToLeft : Qt.LeftToRight
+                spacing: 2
+                Label {
+                    id: title
+                    width: Math.min(implicitWidth, parent.width - (arrow.visible ? arrow.width + 2 : 0))
+                    height: parent.height
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: heading.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
+                    text: heading.modelData.action ? "" : heading.modelData.title
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    lineHeight: 0.9
+                    color: heading.sorted ? Theme.primary : Theme.textSecondary
+                    // A long heading takes a second line; a column is never narrower than its longest word.
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Icon {
+                    id: arrow
+                    objectName: "sort-arrow"
+                    visible: heading.sorted
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 16
+                    name: heading.modelData.sorted === "descending" ? "arrow_downward" : "arrow_upward"
+                    color: Theme.primary
+                }
+            }
+            ToolTip {
+                text: heading.modelData.title
+                delay: 600
+                visible: title.truncated && headingArea.containsMouse
+            }
+            MouseArea {
+                id: headingArea
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: heading.modelData.sortable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onClicked: {
+                    headings.current = heading.index
+                    view.table.sortBy(heading.index)
+                }
+            }
+            // The edge: dragged to widen, double clicked to fit.
+            MouseArea {
+                objectName: view.name + "-edge-" + heading.modelData.key
+                visible: !heading.modelData.action
+                x: parent.width - width / 2
+                width: 10
+                height: parent.height
+                z: 1
+                cursorShape: Qt.SplitHCursor
+                preventStealing: true
+                property real startX
+                property real startWidth
+                onPressed: mouse => {
+                    startX = mapToItem(headingRow, mouse.x, 0).x
+                    startWidth = heading.width
+                }
+                onPositionChanged: mouse => {
+                    if (pressed)
+                        heading.dragged = Math.max(48,
+                                                   startWidth + mapToItem(headingRow, mouse.x, 0).x - startX)
+                }
+                onReleased: {
+                    if (heading.dragged > 0)
+                        view.table.resize(heading.index, heading.dragged)
+                    heading.dragged = -1
+                }
+                onDoubleClicked: view.table.fit(heading.index, title.font)
+            }
+        }
+    }
+
+    Component {
+        id: tableRow
+        ItemDelegate {
+            id: row
+            required property int index
+            required property var cells
+            required property bool canOpen
+
+            objectName: view.name + "-row-" + index
+            width: list.contentWidth
+            // Cells hold one line (compact) or two, never wrapped: the rows' height is fixed.
+            height: view.compact ? 36 : 54
+            padding: 0
+            highlighted: ListView.isCurrentItem && list.activeFocus
+            focusPolicy: Qt.NoFocus
+            // What a screen reader says of the row: its cells in order.
+            Accessible.name: {
+                let parts = []
+                for (let i = 0; i < cells.length; ++i) {
+                    const cell = cells[i]
+                    if (cell.text.length > 0)
+                        parts.push(cell.text)
+                }
+                return parts.join(", ")
+            }
+            onClicked: view.choose(index)
+            background: Rectangle {
+                color: row.highlighted ? Theme.rowCurrent : (row.hovered ? Theme.rowHover : Theme.surface)
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.cardOutline
+                }
+            }
+            contentItem: Item { }
+            // The cells: children of the row rather than its content item, whose assignment is deferred.
+            Row {
+                height: parent.height
+                Repeater {
+                    model: view.table.columns
+                    Item {
+                        id: cell
+                        // A cell shows what fits and its whole text in a tooltip.
+                        objectName: "table-cell"
+                        required property var modelData
+                        required property int index
+                        readonly property var value: row.cells[index] ?? ({ text: "", detail: "", flag: "" })
+                        readonly property bool cut: (modelData.flag ? place.truncated : main.truncated)
+                            || second.truncated || (view.compact && value.detail.length > 0)
+                        width: modelData.width
+                        height: row.height
+
+                        Column {
+                            id: lines
+                            visible: !cell.modelData.action
+                            x: 8
+                            width: parent.width - 16
+                            anchors.verticalCenter: parent.verticalCenter
+                            CountryLabel {
+                                id: place
+                                readonly property bool truncated: implicitWidth > width
+                                visible: cell.modelData.flag
+                                width: parent.width
+                                code: cell.value.flag
+                                text: cell.value.text
+                                font.weight: cell.modelData.strong ? Font.Bold : Font.Normal
+                                font.pixelSize: 14
+                                color: Theme.textPrimary
+                            }
+                            Label {
+                                id: main
+                                visible: !cell.modelData.flag
+                                width: parent.width
+                                horizontalAlignment: cell.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
+                                text: cell.value.text
+                                font.weight: cell.modelData.strong ? Font.Bold : Font.Normal
+                                font.pixelSize: 14
+                                color: Theme.textPrimary
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                id: second
+                                visible: !view.compact && cell.value.detail.length > 0
+                                width: parent.width
+                                horizontalAlignment: cell.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
+                                text: cell.value.detail
+                                font.pixelSize: 12
+                                color: Theme.textSecondary
+                                elide: Text.ElideRight
+                            }
+                        }
+                        HoverHandler {
+                            id: pointer
+                            enabled: !cell.modelData.action
+                        }
+                        // A cell cut short, or a compact row's second line, shows whole in a tooltip.
+                        ToolTip {
+                            objectName: "cell-tip"
+                            delay: 600
+                            visible: pointer.hovered && cell.cut
+                            text: cell.value.text + (cell.value.detail.length > 0 ? "\n" + cell.value.detail : "")
+                        }
+                        IconButton {
+                            objectName: view.name + "-view-" + row.index
+                            visible: cell.modelData.action && row.canOpen
+                            anchors.centerIn: parent
+                            implicitWidth: view.compact ? 34 : 44
+                            implicitHeight: view.compact ? 34 : 44
+                            iconName: "visibility"
+                            tip: cell.modelData.title
+                            Accessible.name: cell.modelData.title + " " + (row.cells[0] ? row.cells[0].text : "")
+                            onClicked: view.choose(row.index)
+                        }
+                    }
+                }
+            }
+            // The right button opens the row menu; it takes the press, so the row is not clicked (a
+            // delegate would take a right click as its own click). The left button goes on to the row
+            // and to the cells' buttons.
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: mouse => view.openMenu(row.index, row, mouse.x, mouse.y)
+            }
+        }
+    }
+
+    Menu {
+        id: rowMenu
+        objectName: view.name + "-menu"
+        property int row: -1
+        MenuItem {
+            objectName: "table-menu-open"
+            text: view.texts.open
+            onTriggered: view.choose(rowMenu.row)
+        }
+        MenuItem {
+            objectName: "table-menu-copy-number"
+            text: view.texts.copyNumber
+            onTriggered: view.table.copyNumber(rowMenu.row)
+        }
+        MenuItem {
+            objectName: "table-menu-copy-row"
+            text: view.texts.copyRow
+            onTriggered: view.table.copyRow(rowMenu.row)
+        }
+    }
+}

@@ -1,0 +1,327 @@
+#include "ui/table_columns.h"
+
+#include "platform/preferences.h"
+#include "texts/table_texts.h"
+
+#include <QClipboard>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+// How many shown rows a fitted column measures at most: enough for any screen's view of them, and quick.
+constexpr int fittedRows = 5000;
+// What a cell adds to its text: its padding, and a flag with its gap.
+constexpr qreal cellPadding = 16;
+constexpr qreal flagWidth = 28;
+// The sort arrow beside a heading, with its gap.
+constexpr qreal headingArrow = 18;
+
+QString directionName(TableOrder::Direction direction)
+{
+    switch (direction) {
+    case TableOrder::Direction::Ascending:
+        return QStringLiteral("ascending");
+    case TableOrder::Direction::Descending:
+        return QStringLiteral("descending");
+    case TableOrder::Direction::None:
+        break;
+    }
+    return {};
+}
+
+// Keeps a choice in the preferences; a store that cannot keep it leaves the table as it is (the choice
+// holds until the window closes).
+QCoro::Task<> keep(QString key, std::optional<QString> text)
+{
+    try {
+        if (text)
+            co_await Preferences::instance().writeText(key, *text);
+        else
+            co_await Preferences::instance().remove(key);
+    } catch (const std::exception &) {
+    }
+}
+
+} // namespace
+
+TableColumns::TableColumns(QString name, QObject *parent)
+    : QObject(parent)
+    , m_name(std::move(name))
+{
+    restore();
+}
+
+QCoro::Task<> TableColumns::restore()
+{
+    QPointer<TableColumns> self(this);
+    Preferences &store = Preferences::instance();
+    const QString prefix = QStringLiteral("tables/") + m_name + u'/';
+    const std::optional<QString> widths = co_await store.readText(prefix + QStringLiteral("widths"));
+    const std::optional<QString> order = co_await store.readText(prefix + QStringLiteral("order"));
+    const std::optional<bool> compact = co_await store.readBool(prefix + QStringLiteral("compact"));
+    if (!self)
+        co_return;
+    // "key=width;key=width": a width that does not read is left out.
+    for (const QString &item : widths.value_or(QString()).split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype at = item.lastIndexOf(u'=');
+        bool ok = false;
+        const qreal width = at > 0 ? item.mid(at + 1).toDouble(&ok) : 0;
+        if (ok && width >= minimumWidth && width <= maximumWidth)
+            m_widths.insert(item.left(at), width);
+    }
+    // "key:ascending" or "key:descending".
+    const QStringList sorted = order.value_or(QString()).split(u':');
+    if (sorted.size() == 2 && !sorted[0].isEmpty() && (sorted[1] == u"ascending" || sorted[1] == u"descending")) {
+        m_sortKey = sorted[0];
+        m_direction = sorted[1] == u"ascending" ? TableOrder::Direction::Ascending : TableOrder::Direction::Descending;
+    }
+    m_compact = compact.value_or(false);
+    emit columnsChanged();
+    emit compactChanged();
+    if (sortColumn())
+        emit orderChanged();
+}
+
+void TableColumns::setColumns(QList<TableColumn> columns, const QString &language)
+{
+    const TableColumn *before = sortColumn();
+    const QString beforeKey = before ? before->key : QString();
+    m_columns = std::move(columns);
+    m_language = language;
+    // A heading wraps onto two lines at its blanks: its column is never narrower than its longest word
+    // (in the headings' font, with the cell's padding and room for the sort arrow).
+    // (Without a window, as in a program that only sorts rows, there is no font to measure.)
+    m_least.clear();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        const QFontMetricsF metrics(font);
+        for (const TableColumn &column : std::as_const(m_columns)) {
+            if (column.action)
+                continue;
+            qreal widest = 0;
+            for (const QString &word : column.title.split(u' ', Qt::SkipEmptyParts))
+                widest = std::max(widest, metrics.horizontalAdvance(word));
+            m_least.insert(column.key, std::ceil(widest * 1.05) + cellPadding + headingArrow);
+        }
+    }
+    emit columnsChanged();
+    const TableColumn *after = sortColumn();
+    if ((after ? after->key : QString()) != beforeKey)
+        emit orderChanged();
+}
+
+qreal TableColumns::leastWidth(const TableColumn &column) const
+{
+    return std::max(minimumWidth, m_least.value(column.key, 0));
+}
+
+qreal TableColumns::widthOf(const TableColumn &column) const
+{
+    const qreal width = std::max(m_widths.value(column.key, column.width), leastWidth(column));
+    if (!column.stretch)
+        return width;
+    qreal others = 0;
+    for (const TableColumn &other : m_columns) {
+        if (&other != &column)
+            others += std::max(m_widths.value(other.key, other.width), leastWidth(other));
+    }
+    return std::max(width, std::floor(m_available - others));
+}
+
+void TableColumns::setAvailableWidth(qreal width)
+{
+    if (!std::isfinite(width) || width == m_available)
+        return;
+    m_available = width;
+    emit columnsChanged();
+}
+
+QVariantList TableColumns::columns() const
+{
+    const TableColumn *sorted = sortColumn();
+    QVariantList list;
+    for (const TableColumn &column : m_columns) {
+        list.append(QVariantMap {
+            {QStringLiteral("key"), column.key},
+            {QStringLiteral("title"), column.title},
+            {QStringLiteral("width"), widthOf(column)},
+            {QStringLiteral("alignRight"), column.alignRight},
+            {QStringLiteral("sortable"), m_sortable && !column.action && column.sort != TableColumn::Sort::None},
+            {QStringLiteral("flag"), column.flag},
+            {QStringLiteral("strong"), column.strong},
+            {QStringLiteral("action"), column.action},
+            {QStringLiteral("sorted"), sorted == &column ? directionName(m_direction) : QString()},
+        });
+    }
+    return list;
+}
+
+qreal TableColumns::tableWidth() const
+{
+    qreal width = 0;
+    for (const TableColumn &column : m_columns)
+        width += widthOf(column);
+    return width;
+}
+
+void TableColumns::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    emit compactChanged();
+    keep(QStringLiteral("tables/") + m_name + QStringLiteral("/compact"),
+         compact ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+QVariantMap TableColumns::texts() const
+{
+    return TableTexts(m_language).all();
+}
+
+const TableColumn *TableColumns::sortColumn() const
+{
+    if (!m_sortable || m_sortKey.isEmpty() || m_direction == TableOrder::Direction::None)
+        return nullptr;
+    for (const TableColumn &column : m_columns) {
+        if (column.key == m_sortKey && !column.action && column.sort != TableColumn::Sort::None)
+            return &column;
+    }
+    return nullptr;
+}
+
+void TableColumns::sortBy(int column)
+{
+    if (!m_sortable || column < 0 || column >= m_columns.size())
+        return;
+    const TableColumn &chosen = m_columns[column];
+    if (chosen.action || chosen.sort == TableColumn::Sort::None)
+        return;
+    using enum TableOrder::Direction;
+    if (sortColumn() != &chosen)
+        m_direction = Ascending;
+    else
+        m_direction = m_direction == Ascending ? Descending : None;
+    m_sortKey = m_direction == None ? QString() : chosen.key;
+    saveOrder();
+    emit columnsChanged();
+    emit orderChanged();
+}
+
+void TableColumns::resize(int column, qreal width)
+{
+    if (column < 0 || column >= m_columns.size() || !std::isfinite(width))
+        return;
+    width = std::clamp(std::round(width), leastWidth(m_columns[column]), maximumWidth);
+    if (width == widthOf(m_columns[column]))
+        return;
+    m_widths.insert(m_columns[column].key, width);
+    saveWidths();
+    emit columnsChanged();
+}
+
+void TableColumns::fit(int column, const QFont &font)
+{
+    if (column < 0 || column >= m_columns.size() || m_columns[column].action)
+        return;
+    const TableColumn &fitted = m_columns[column];
+    QFont bold = font;
+    bold.setWeight(QFont::DemiBold);
+    // The heading also holds the sort arrow.
+    qreal widest = QFontMetricsF(bold).horizontalAdvance(fitted.title) + 24;
+    const QFontMetricsF metrics(fitted.strong ? bold : font);
+    const QFontMetricsF detail(font);
+    const int rows = std::min(m_rowCount ? m_rowCount() : 0, fittedRows);
+    for (int row = 0; row < rows; ++row) {
+        const TableCell cell = cellAt(row, fitted);
+        widest = std::max(widest, metrics.horizontalAdvance(cell.text) + (cell.flag.isEmpty() ? 0 : flagWidth));
+        if (!m_compact)
+            widest = std::max(widest, detail.horizontalAdvance(cell.detail));
+    }
+    resize(column, widest + cellPadding + 1);
+}
+
+TableCell TableColumns::cellAt(int shownRow, const TableColumn &column) const
+{
+    return m_cellOf && !column.action ? m_cellOf(shownRow, column) : TableCell {};
+}
+
+QVariantList TableColumns::cells(int shownRow) const
+{
+    QVariantList list;
+    list.reserve(m_columns.size());
+    for (const TableColumn &column : m_columns) {
+        const TableCell cell = cellAt(shownRow, column);
+        list.append(QVariantMap {
+            {QStringLiteral("text"), cell.text},
+            {QStringLiteral("detail"), cell.detail},
+            {QStringLiteral("flag"), cell.flag},
+        });
+    }
+    return list;
+}
+
+QString TableColumns::rowText(int shownRow) const
+{
+    QStringList fields;
+    for (const TableColumn &column : m_columns) {
+        if (column.action)
+            continue;
+        const TableCell cell = cellAt(shownRow, column);
+        // One field per column: a second line joins the first, and tabs or line breaks inside a text
+        // become blanks, so that the fields stay apart where the text is pasted.
+        QString field = cell.text;
+        if (!cell.detail.isEmpty())
+            field += (field.isEmpty() ? QString() : QStringLiteral(" · ")) + cell.detail;
+        field.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+        fields.append(field);
+    }
+    return fields.join(u'\t');
+}
+
+QString TableColumns::numberText(int shownRow) const
+{
+    for (const TableColumn &column : m_columns) {
+        if (column.number) {
+            QString number = cellAt(shownRow, column).text;
+            // The number as the service knows it, without the "#" it is shown with.
+            if (number.startsWith(u'#'))
+                number.remove(0, 1);
+            return number;
+        }
+    }
+    return {};
+}
+
+void TableColumns::copyNumber(int shownRow) const
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->setText(numberText(shownRow));
+}
+
+void TableColumns::copyRow(int shownRow) const
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::clipboard()->setText(rowText(shownRow));
+}
+
+void TableColumns::saveWidths()
+{
+    QStringList items;
+    for (auto it = m_widths.cbegin(); it != m_widths.cend(); ++it)
+        items.append(it.key() + u'=' + QString::number(it.value()));
+    items.sort();
+    keep(QStringLiteral("tables/") + m_name + QStringLiteral("/widths"), items.join(u';'));
+}
+
+void TableColumns::saveOrder()
+{
+    const QString key = QStringLiteral("tables/") + m_name + QStringLiteral("/order");
+    keep(key, m_sortKey.isEmpty() ? std::nullopt : std::optional(m_sortKey + u':' + directionName(m_direction)));
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "ui/table_order.h"
+
+#include <QCoro/QCoroTask>
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+
+// One column of a table as its screen describes it.
+struct TableColumn
+{
+    // How the column sorts: not at all, by the language's collation of its text, or by a value (numbers,
+    // dates, money) that the screen reads from its rows.
+    enum class Sort { None, Text, Value };
+
+    QString key;
+    QString title;
+    qreal width = 120; // the width it starts with
+    bool alignRight = false;
+    Sort sort = Sort::Text;
+    bool flag = false; // the cell starts with the flag of a country
+    bool strong = false; // the cell's text in bold
+    bool number = false; // the row's number ("copy number" copies it)
+    bool action = false; // a button that opens the row: no heading, never sorted or copied
+    bool stretch = false; // takes the room a wider window leaves (one column of a table)
+};
+
+// What one cell shows: its text, a second line (comfortable rows) or tooltip (compact rows), and the
+// country code of its flag.
+struct TableCell
+{
+    QString text;
+    QString detail;
+    QString flag;
+};
+
+// The columns of one table, their widths, its order and its density, remembered in the preferences
+// under the table's name. The screen that owns the table gives the columns and the cells of its rows, and
+// sorts its rows when the order changes.
+class TableColumns : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the screen that shows the table")
+    // Each column as {key, title, width, alignRight, sortable, flag, strong, action, sorted (""/"ascending"/
+    // "descending")}.
+    Q_PROPERTY(QVariantList columns READ columns NOTIFY columnsChanged)
+    Q_PROPERTY(qreal tableWidth READ tableWidth NOTIFY columnsChanged)
+    // The width the view gives the table: the stretching column takes what the others leave of it.
+    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY columnsChanged)
+    Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
+    // The table's own texts (density switch, row menu, sort states) in the screen's language.
+    Q_PROPERTY(QVariantMap texts READ texts NOTIFY columnsChanged)
+
+public:
+    using CellOf = std::function<TableCell(int shownRow, const TableColumn &column)>;
+
+    // name: the table's name in the preferences ("history", "requests" ...).
+    explicit TableColumns(QString name, QObject *parent = nullptr);
+
+    // The columns in their order and the language of their texts; widths and the order the user chose
+    // are kept by key.
+    void setColumns(QList<TableColumn> columns, const QString &language);
+    // How a shown row's cells read.
+    void setCells(CellOf cellOf) { m_cellOf = std::move(cellOf); }
+    // How many rows are shown (fitting a column measures them).
+    void setRowCount(std::function<int()> rowCount) { m_rowCount = std::move(rowCount); }
+    // A table whose rows keep the service's order (a running balance): its headings do not sort.
+    void setSortable(bool sortable) { m_sortable = sortable; }
+
+    QVariantList columns() const;
+    qreal tableWidth() const;
+    qreal availableWidth() const { return m_available; }
+    void setAvailableWidth(qreal width);
+    bool compact() const { return m_compact; }
+    void setCompact(bool compact);
+    QVariantMap texts() const;
+
+    // The column the rows are sorted by (nullptr for the service's order) and the direction.
+    const TableColumn *sortColumn() const;
+    TableOrder::Direction direction() const { return m_sortKey.isEmpty() ? TableOrder::Direction::None : m_direction; }
+
+    // A shown row's cells in the columns' order, as the view reads them ({text, detail, flag}).
+    QVariantList cells(int shownRow) const;
+    // The row as text: its cells in the headings' order, separated by tabs.
+    QString rowText(int shownRow) const;
+    // The row's number, "" when the table has no number column.
+    QString numberText(int shownRow) const;
+
+    // A click or Enter on a heading: ascending, then descending, then the service's order again.
+    Q_INVOKABLE void sortBy(int column);
+    // A heading's edge dragged to this width (kept within bounds).
+    Q_INVOKABLE void resize(int column, qreal width);
+    // A double click on a heading's edge: the column as wide as its widest text in this font among the
+    // shown rows and its heading.
+    Q_INVOKABLE void fit(int column, const QFont &font);
+    // The row menu's copies, to the clipboard.
+    Q_INVOKABLE void copyNumber(int shownRow) const;
+    Q_INVOKABLE void copyRow(int shownRow) const;
+
+    static constexpr qreal minimumWidth = 48;
+    static constexpr qreal maximumWidth = 800;
+
+signals:
+    void columnsChanged();
+    void orderChanged();
+    void compactChanged();
+
+private:
+    QCoro::Task<> restore();
+    void saveWidths();
+    void saveOrder();
+    qreal widthOf(const TableColumn &column) const;
+    // The narrowest the column may be: its heading's longest word.
+    qreal leastWidth(const TableColumn &column) const;
+    TableCell cellAt(int shownRow, const TableColumn &column) const;
+
+    QString m_name;
+    QString m_language;
+    QList<TableColumn> m_columns;
+    QHash<QString, qreal> m_widths; // chosen by the user, by key
+    QHash<QString, qreal> m_least; // the narrowest each column may be, by key
+    QString m_sortKey;
+    TableOrder::Direction m_direction = TableOrder::Direction::None;
+    qreal m_available = 0;
+    bool m_compact = false;
+    bool m_sortable = true;
+    CellOf m_cellOf;
+    std::function<int()> m_rowCount;
+};
