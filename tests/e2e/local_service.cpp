@@ -160,6 +160,11 @@ void LocalService::clearLog()
     d->simulator.clearMisbehaviour();
 }
 
+int LocalService::endSessions()
+{
+    return d->simulator.endSessions();
+}
+
 void LocalService::failTestLogin()
 {
     SimMisbehaviour rule;

@@ -41,6 +41,8 @@ public:
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.
     void clearLog();
+    // Ends every session the service has open, as one running out would; returns how many there were.
+    int endSessions();
     // Makes the test service answer its sign-in with an HTTP error.
     void failTestLogin();
     // Makes the partner check answer a SOAP fault with this text ("Sessao_Parceiro_Invalida": the partner
