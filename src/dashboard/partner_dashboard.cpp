@@ -251,3 +251,10 @@ void PartnerDashboard::openConfirmed()
     if (shell())
         shell()->open(Page::ConfirmedRequests);
 }
+
+void PartnerDashboard::readAgain()
+{
+    // The new session's own start reads everything already (sessionReplaced).
+    if (!m_busy)
+        refresh();
+}

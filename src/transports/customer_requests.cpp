@@ -268,6 +268,7 @@ QCoro::Task<> CustomerRequestsPage::load()
     if (m_load != Loading::Pending) {
         m_load = Loading::Pending;
         m_loaded.clear();
+        m_loadedCount = 0;
         m_index.build(m_loaded);
         refilter();
         emit loadStateChanged();
@@ -284,10 +285,16 @@ QCoro::Task<> CustomerRequestsPage::load()
     if (!self || generation != self->m_generation)
         co_return;
     self->m_loaded = failed ? Rows {} : std::move(rows);
+    self->m_loadedCount = int(std::count_if(self->m_loaded.cbegin(), self->m_loaded.cend(),
+                                            [&](const Row &row) { return self->inList(row); }));
     self->m_index.build(self->m_loaded);
     self->m_load = failed ? Loading::Failed : Loading::Loaded;
+    if (!failed)
+        self->m_readAt = QDateTime::currentDateTime();
     self->refilter();
     emit self->loadStateChanged();
+    if (!failed)
+        emit self->readAtChanged();
 }
 
 void CustomerRequestsPage::back()

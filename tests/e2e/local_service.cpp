@@ -221,6 +221,13 @@ void LocalService::failAction(const QString &action, int times)
     d->simulator.setMisbehaviour(action, rule);
 }
 
+void LocalService::dropReplies(const QString &action)
+{
+    SimMisbehaviour rule;
+    rule.drop = true;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
 void LocalService::misbehave(const QString &action, int delayMs, int httpStatus, int times)
 {
     SimMisbehaviour rule;
