@@ -6,6 +6,7 @@
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
 #include "texts/request_texts.h"
+#include "texts/shell_texts.h"
 #include "transports/client_service.h"
 #include "ui/confirmation.h"
 
@@ -158,6 +159,9 @@ QVariantMap CustomerRequestsPage::texts() const
     const FinanceTexts finance(language());
     out.insert(QStringLiteral("back"), finance.text(u"back"));
     out.insert(QStringLiteral("readError"), finance.text(u"error"));
+    // The refresh buttons' tooltip names their key.
+    out.insert(QStringLiteral("refresh"),
+               ShellTexts(language()).withShortcut(request.text(u"refresh"), u"F5"));
     return out;
 }
 
