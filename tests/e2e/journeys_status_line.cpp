@@ -126,6 +126,16 @@ void StatusLineJourneys::keysOpenPages()
     QTRY_VERIFY(ui.shows(QStringLiteral("help-view")));
     QCOMPARE(shell->page(), page);
     QCOMPARE(shell->depth(), 1);
+    // Its last step lists the keys, in the keyboard's words of the language.
+    QVERIFY(!ui.shows(QStringLiteral("help-shortcuts")));
+    QMetaObject::invokeMethod(
+        AppWindow::objectsOf<QObject>(ui.window(), QStringLiteral("help-page")).value(0), "jump",
+        Q_ARG(int, 4));
+    QTRY_VERIFY(ui.shows(QStringLiteral("help-shortcuts")));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-0")), QStringLiteral("Strg+1 … Strg+9"));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-text-0")),
+             ShellTexts(QStringLiteral("DE")).text(u"keyPages"));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-5")), QStringLiteral("Strg+Q"));
     // While the help is on top the page keys wait for it: the page underneath stays.
     QTest::keyClick(ui.window(), Qt::Key_1, Qt::ControlModifier);
     QTest::keyClick(ui.window(), Qt::Key_F1);
