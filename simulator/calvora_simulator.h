@@ -16,7 +16,7 @@ class SimServer;
 //
 // Paths: POST /service.asmx (the production service) and POST /test/service.asmx (the test service,
 // the only place that answers "Trans.Test.Login"); GET or POST /admin/scenario to read or replace the
-// scripted misbehaviour. Everything else is 404.
+// scripted misbehaviour; DELETE /admin/sessions to end every open session. Everything else is 404.
 class CalvoraSimulator : public QObject
 {
     Q_OBJECT
@@ -70,6 +70,11 @@ public:
     void setMisbehaviour(const QString &action, const SimMisbehaviour &rule);
     void clearMisbehaviour();
     bool loadScenario(const QByteArray &json, QString *error = nullptr);
+
+    // Ends every open session (also reachable through DELETE /admin/sessions), as the firm's service does
+    // when a session runs out: later requests with one are refused (an SX request with the fault
+    // "Sessao_Parceiro_Invalida") until the client signs in again. Returns how many were open.
+    int endSessions();
 
     // Every SOAP request that reached an action, oldest first.
     QList<ReceivedRequest> received() const;

@@ -19,6 +19,7 @@ namespace {
 const QString productionPath = QStringLiteral("/service.asmx");
 const QString testPath = QStringLiteral("/test/service.asmx");
 const QString adminPath = QStringLiteral("/admin/scenario");
+const QString sessionsPath = QStringLiteral("/admin/sessions");
 
 QByteArray reason(int status)
 {
@@ -137,6 +138,10 @@ bool SimServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *soc
         handleAdmin(request, socket);
         return true;
     }
+    if (path == sessionsPath) {
+        handleSessionsAdmin(request, socket);
+        return true;
+    }
     const bool testService = path == testPath;
     if (path != productionPath && !testService)
         return false; // 404
@@ -241,6 +246,25 @@ void SimServer::handleAdmin(const QHttpServerRequest &request, QTcpSocket *socke
         return;
     }
     send(socket, 200, jsonType, R"({"ok":true})");
+}
+
+void SimServer::handleSessionsAdmin(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    static const QByteArray jsonType = "application/json";
+    if (request.method() != QHttpServerRequest::Method::Delete) {
+        send(socket, 405, jsonType, R"({"ok":false,"error":"use DELETE"})");
+        return;
+    }
+    const int ended = endSessions();
+    const QJsonObject answer {{QStringLiteral("ok"), true}, {QStringLiteral("ended"), ended}};
+    send(socket, 200, jsonType, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+int SimServer::endSessions()
+{
+    const int open = int(m_sessions.size());
+    m_sessions.clear();
+    return open;
 }
 
 SimServer::Reply SimServer::dispatch(const SimWire::Request &r, bool testService)
@@ -519,6 +543,11 @@ void CalvoraSimulator::setMisbehaviour(const QString &action, const SimMisbehavi
 {
     if (m_server)
         m_server->scenario().set(action, rule);
+}
+
+int CalvoraSimulator::endSessions()
+{
+    return m_server ? m_server->endSessions() : 0;
 }
 
 void CalvoraSimulator::clearMisbehaviour()

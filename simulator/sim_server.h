@@ -24,6 +24,7 @@ public:
     bool largeWorld() const { return m_store.size() != SimStore::Size::Normal; }
 
     SimScenario &scenario() { return m_scenario; }
+    int endSessions();
     QList<CalvoraSimulator::ReceivedRequest> received;
     bool settleProfileRequest(int entity, bool approve);
     bool storeProfileAddressField(int entity, int position, const QString &field, const QString &value);
@@ -59,6 +60,7 @@ private:
     };
 
     void handleAdmin(const QHttpServerRequest &request, QTcpSocket *socket);
+    void handleSessionsAdmin(const QHttpServerRequest &request, QTcpSocket *socket);
     Reply dispatch(const SimWire::Request &request, bool testService);
     static QByteArray response(int status, const QByteArray &contentType, const QByteArray &body);
     static void send(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body);

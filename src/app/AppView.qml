@@ -53,9 +53,73 @@ ApplicationWindow {
     // The partner shell while signed in. The Loader makes it from its file (Qt 6.4's Loader does not make
     // components bound to the file they are written in).
     Loader {
-        anchors.fill: parent
+        id: shellLoader
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: statusSlot.top
         active: root.signedIn
         Component.onCompleted: setSource("PartnerShellView.qml", { app: root })
+        // The shell's state once it is made (null while signed out).
+        readonly property PartnerShell shell: item ? (item as PartnerShellView).shell : null
+    }
+
+    // The status line under everything the shell shows, pushed screens included; with it the notice of a
+    // session the service ended and the dialog that signs in again. Made with the shell, gone with it.
+    Item {
+        id: statusSlot
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: childrenRect.height
+        Repeater {
+            model: shellLoader.shell ? [shellLoader.shell] : []
+            delegate: Item {
+                id: frame
+                required property PartnerShell modelData
+                width: statusSlot.width
+                height: line.height
+
+                StatusLineBar {
+                    id: line
+                    width: parent.width
+                    height: implicitHeight
+                    status: frame.modelData.status
+                    onSignInAgainRequested: signInDialog.open()
+                }
+                SessionEndedNotice {
+                    id: notice
+                    status: frame.modelData.status
+                    statusHeight: line.height
+                    onSignInAgainRequested: {
+                        close()
+                        signInDialog.open()
+                    }
+                    // Shown each time a session ends; gone once a new one is in place.
+                    Connections {
+                        target: frame.modelData.status
+                        function onChanged() {
+                            if (frame.modelData.status.sessionEnded && !notice.shown)
+                                notice.open()
+                            notice.shown = frame.modelData.status.sessionEnded
+                            if (!frame.modelData.status.sessionEnded)
+                                notice.close()
+                        }
+                    }
+                    property bool shown: false
+                }
+                SignInAgainDialog {
+                    id: signInDialog
+                    shell: frame.modelData
+                }
+            }
+        }
+    }
+
+    // Ctrl+Q closes the window as its close button does (its size and place are kept).
+    Shortcut {
+        sequence: "Ctrl+Q"
+        onActivated: window.close()
     }
 
     // The window's one notification: it outlives page switches and pops.

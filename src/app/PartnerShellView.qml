@@ -13,6 +13,8 @@ StackView {
     id: view
     objectName: "partner-shell-view"
     required property App app
+    // The shell's state, for the window's status line and its new sign-in.
+    readonly property PartnerShell shell: screen
     focus: true
 
     PartnerShell {
@@ -137,6 +139,9 @@ StackView {
             objectName: entry.identity
             width: parent ? parent.width : 0
             text: entry.text // drawn by contentItem; named for screen readers
+            ToolTip.text: entry.tip || ""
+            ToolTip.visible: hovered && ToolTip.text.length > 0
+            ToolTip.delay: 600
             height: Math.max(44, implicitContentHeight + 12)
             leftPadding: 20
             highlighted: selected
@@ -178,6 +183,26 @@ StackView {
     }
 
     initialItem: Item {
+        // Ctrl+1 ... Ctrl+9 open the menu's pages in order, F1 the help; only while the page itself is shown
+        // (a pushed screen, a form or a detail, keeps the keyboard until it goes back).
+        Repeater {
+            model: 9
+            delegate: Item {
+                id: slot
+                required property int index
+                Shortcut {
+                    sequence: "Ctrl+" + (slot.index + 1)
+                    enabled: screen.depth === 0
+                    onActivated: screen.openByShortcut(slot.index + 1)
+                }
+            }
+        }
+        Shortcut {
+            sequence: screen.helpShortcut
+            enabled: screen.depth === 0
+            onActivated: screen.openHelp()
+        }
+
         // The menus are made while they are shown (Repeaters of one rather than Loaders: Qt 6.4's Loader does
         // not make components bound to their file).
         Repeater {
@@ -251,7 +276,10 @@ StackView {
                 }
                 onIdentityChanged: load()
                 Component.onCompleted: load()
-                onLoaded: item.objectName = identity
+                onLoaded: {
+                    item.objectName = identity
+                    screen.pageMade(item)
+                }
             }
         }
     }

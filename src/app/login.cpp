@@ -90,9 +90,17 @@ QString Login::languageTag() const
 const std::array<const char16_t *, 11> &Login::textKeys()
 {
     static_assert(LoginTexts::count == 11, "one key for each text of the login screen");
-    static const std::array<const char16_t *, 11> keys {
-        u"title", u"subtitle", u"userName", u"password", u"showPassword", u"hidePassword", u"signIn",
-        u"biometricSignIn", u"biometricPrompt", u"biometricUnavailable", u"credentialsMissing"};
+    static const std::array<const char16_t *, 11> keys {u"title",
+                                                        u"subtitle",
+                                                        u"userName",
+                                                        u"password",
+                                                        u"showPassword",
+                                                        u"hidePassword",
+                                                        u"signIn",
+                                                        u"biometricSignIn",
+                                                        u"biometricPrompt",
+                                                        u"biometricUnavailable",
+                                                        u"credentialsMissing"};
     return keys;
 }
 
@@ -257,29 +265,8 @@ QCoro::Task<> Login::loadLogin()
     }
 
     bool available = false;
-    if (config && config->biometric) {
-        try {
-            // Not while the saved password is an older one that the store would not remove.
-            const bool refused
-                = (co_await Preferences::instance().readBool(passwordRefusedKey())).value_or(false);
-            if (!self)
-                co_return;
-            Biometrics &check = Biometrics::instance();
-            bool usable = !refused && co_await check.canCheck();
-            if (!self)
-                co_return;
-            if (!usable && !refused)
-                usable = co_await check.deviceSupported();
-            if (!self)
-                co_return;
-            if (usable) {
-                const auto saved = co_await SecureStore::instance().readText(SecureStore::passwordKey);
-                available = saved && !saved->isEmpty();
-            }
-        } catch (const std::exception &) {
-            available = false;
-        }
-    }
+    if (config && config->biometric)
+        available = co_await biometricUsable();
     if (!self || !shown())
         co_return;
     m_biometricAvailable = available;
@@ -288,6 +275,37 @@ QCoro::Task<> Login::loadLogin()
     emit makerLineChanged();
     if (available && config->biometricAutomatic)
         biometricLogin();
+}
+
+QCoro::Task<bool> Login::biometricUsable()
+{
+    try {
+        // Not while the saved password is an older one that the store would not remove.
+        const bool refused
+            = (co_await Preferences::instance().readBool(passwordRefusedKey())).value_or(false);
+        Biometrics &check = Biometrics::instance();
+        bool usable = !refused && co_await check.canCheck();
+        if (!usable && !refused)
+            usable = co_await check.deviceSupported();
+        if (!usable)
+            co_return false;
+        const auto saved = co_await SecureStore::instance().readText(SecureStore::passwordKey);
+        co_return saved && !saved->isEmpty();
+    } catch (const std::exception &) {
+        co_return false;
+    }
+}
+
+QCoro::Task<QString> Login::savedPassword()
+{
+    try {
+        if ((co_await Preferences::instance().readBool(passwordRefusedKey())).value_or(false))
+            co_return QString();
+        const auto saved = co_await SecureStore::instance().readText(SecureStore::passwordKey);
+        co_return saved.value_or(QString());
+    } catch (const std::exception &) {
+        co_return QString();
+    }
 }
 
 void Login::go()

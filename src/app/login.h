@@ -62,6 +62,17 @@ public:
     // Whether this screen is the one App shows.
     bool shown() const;
 
+    // Whether a biometric sign-in can be offered, the biometric setting being on: the check can be used
+    // (or the device supports it), and a password is saved that is this account's. Any failure on the way
+    // counts as no.
+    static QCoro::Task<bool> biometricUsable();
+    // Keeps a password that signed in for the biometric sign-in; false when the store would not take it
+    // (the partner is told).
+    static QCoro::Task<bool> keepPassword(QString password);
+    // The saved password, unless it is an older one the store would not replace (see keepPassword); empty
+    // when there is none or the store cannot be read.
+    static QCoro::Task<QString> savedPassword();
+
     void classBegin() override { }
     void componentComplete() override;
 
@@ -96,7 +107,6 @@ private:
     QCoro::Task<> loadLogin();
     QCoro::Task<> signIn();
     QCoro::Task<> biometricSignIn();
-    static QCoro::Task<bool> keepPassword(QString password);
     void setBusy(bool busy);
     void setError(Error error);
     void setVerifying(bool on);

@@ -1,19 +1,25 @@
 #include "app/partner_shell.h"
 
 #include "app/app.h"
+#include "app/shell_screen.h"
+#include "app/status_line.h"
 #include "core/session.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
 #include "texts/help_texts.h"
 #include "texts/partner_texts.h"
+#include "texts/shell_texts.h"
 
 #include <QVariantMap>
 
 PartnerShell::PartnerShell(QObject *parent)
     : QObject(parent)
+    , m_status(new StatusLine(this))
 {
 }
+
+PartnerShell::~PartnerShell() = default;
 
 App *PartnerShell::app() const
 {
@@ -121,6 +127,8 @@ QVariantList PartnerShell::menu() const
     };
     // A heading stands above the first entry shown under it; billing entries need the finance right.
     const bool billing = financeAllowed();
+    const QList<int> shortcuts = shortcutPages();
+    const ShellTexts keys(lang);
     QStringView lastHeading;
     for (const PageRow &row : Pages::table()) {
         if (row.billingOnly && !billing)
@@ -130,10 +138,17 @@ QVariantList PartnerShell::menu() const
             heading(QString::fromUtf16(row.heading));
         }
         const int number = int(row.page);
+        // The entry's tooltip names its key: Ctrl and its place among the pages, or F1 for the help.
+        QString tip = titleOf(number);
+        if (const qsizetype place = shortcuts.indexOf(number); place >= 0)
+            tip = keys.withShortcut(tip, QStringLiteral("Ctrl+%1").arg(place + 1));
+        else if (row.page == Page::Help)
+            tip = keys.withShortcut(tip, helpShortcut());
         out.append(QVariantMap {{QStringLiteral("kind"), QStringLiteral("entry")},
                                 {QStringLiteral("key"), QString()},
                                 {QStringLiteral("number"), number},
                                 {QStringLiteral("text"), titleOf(number)},
+                                {QStringLiteral("tip"), tip},
                                 {QStringLiteral("icon"), QString::fromLatin1(row.icon)},
                                 {QStringLiteral("identity"), QStringLiteral("partner-menu-%1").arg(number)}});
     }
@@ -262,4 +277,44 @@ void PartnerShell::signOut()
         emit drawerCloseRequested();
     if (m_app)
         m_app->logout();
+}
+
+QList<int> PartnerShell::shortcutPages() const
+{
+    QList<int> pages;
+    const bool billing = financeAllowed();
+    for (const PageRow &row : Pages::table()) {
+        if (row.view && (billing || !row.billingOnly) && pages.size() < 9)
+            pages.append(int(row.page));
+    }
+    return pages;
+}
+
+void PartnerShell::openByShortcut(int n)
+{
+    const QList<int> pages = shortcutPages();
+    if (n >= 1 && n <= pages.size())
+        open(pages.at(n - 1));
+}
+
+void PartnerShell::pageMade(QQuickItem *item)
+{
+    disconnect(m_pageListConnection);
+    m_pageScreen = item ? item->findChild<ShellScreen *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (m_pageScreen) {
+        m_pageListConnection = connect(m_pageScreen, &ShellScreen::listStateChanged, this,
+                                       [this] { m_status->setList(m_pageScreen->listState()); });
+    }
+    m_status->setList(m_pageScreen ? m_pageScreen->listState() : nullptr);
+}
+
+ShellScreen *PartnerShell::pageScreen() const
+{
+    return m_pageScreen;
+}
+
+void PartnerShell::readPageAgain()
+{
+    if (m_pageScreen)
+        m_pageScreen->readAgain();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pages.h"
+#include "app/status_line.h"
 #include "core/text_map.h"
 
 #include <QObject>
@@ -12,6 +13,7 @@
 #include <QVariantMap>
 
 class App;
+class ShellScreen;
 
 // The frame shown while a session exists: the menu of the partner's pages (permanent on wide windows,
 // a drawer on narrow ones), the current page, and the screens opened on top (settings, help, and what the
@@ -38,12 +40,17 @@ class PartnerShell : public QObject
     Q_PROPERTY(QVariantMap pageSetup READ pageSetup NOTIFY pageChanged)
     // Screens pushed on top of the shell (0 while the page itself is shown).
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+    // The line at the bottom of the window.
+    Q_PROPERTY(StatusLine *status READ status CONSTANT)
+    // The F1 key: the help entry's tooltip names it.
+    Q_PROPERTY(QString helpShortcut READ helpShortcut CONSTANT)
 
 public:
     // The menu stands permanently beside the page from this window width on.
     static constexpr qreal wideWidth = 900;
 
     explicit PartnerShell(QObject *parent = nullptr);
+    ~PartnerShell() override;
 
     App *app() const;
     void setApp(App *app);
@@ -67,6 +74,8 @@ public:
     QUrl pageSource() const { return pageSourceOf(m_page); }
     QVariantMap pageSetup() const { return pageSetupOf(m_page); }
     int depth() const { return m_depth; }
+    StatusLine *status() const { return m_status; }
+    QString helpShortcut() const { return QStringLiteral("F1"); }
     // The session map of the signed-in partner (empty while signed out).
     SessionMap session() const;
     // The address of a view of the QML module, by its path below the source folder
@@ -86,6 +95,21 @@ public:
     // The gear of the top bar: the settings without the session (no profile entry).
     Q_INVOKABLE void openSettingsFromTopBar();
     Q_INVOKABLE void signOut();
+
+    // The pages in the order the menu shows them (Settings and Help, which open on top, left out): the
+    // keys Ctrl+1 ... Ctrl+9 open them in this order.
+    QList<int> shortcutPages() const;
+    // Ctrl+n: opens the n-th of shortcutPages() (from 1); a number beyond them changes nothing.
+    Q_INVOKABLE void openByShortcut(int n);
+    // F1: the help on top of the current page.
+    Q_INVOKABLE void openHelp() { choose(int(Page::Help)); }
+    // Called by the view when it has made the current page: the page's screen is the shell screen among
+    // the item's own objects.
+    Q_INVOKABLE void pageMade(QQuickItem *item);
+    // The current page's screen (nullptr while there is none).
+    ShellScreen *pageScreen() const;
+    // After a new sign-in: the current page reads again as it stands.
+    Q_INVOKABLE void readPageAgain();
 
     // Pushes a screen on top of the shell: the view at that path, made with these properties. An owned
     // object (the screen's state, made by the caller) lives exactly as long as the pushed view.
@@ -115,6 +139,9 @@ signals:
 
 private:
     QPointer<App> m_app;
+    StatusLine *m_status;
+    QPointer<ShellScreen> m_pageScreen;
+    QMetaObject::Connection m_pageListConnection;
     int m_page = 0;
     qreal m_width = 0;
     int m_depth = 0;

@@ -33,8 +33,18 @@ public:
     void classBegin() override { }
     void componentComplete() override;
 
+    // The list the page shows, for the window's status line: an object with the read-only properties
+    // shownCount and loadedCount (int) and readAt (QDateTime of the last read that succeeded), each with
+    // its notify signal; nullptr for a page that is no list.
+    virtual QObject *listState() const { return nullptr; }
+    // Reads the page again keeping everything the partner set on it (dates, filters, order, the place in
+    // the list): a new sign-in has replaced the session the last read failed with.
+    virtual void readAgain() { }
+
 signals:
     void shellChanged();
+    // listState() is another object now.
+    void listStateChanged();
 
 protected:
     // The screen was given a shell, or another one (null included), after shellChanged.

@@ -91,3 +91,13 @@ void PartnerConfirmedHistoryPage::open(const Row &row)
     openPartnerFreightDetail(shell(), row, m_role, QDate::fromString(m_history->firstDay(), Qt::ISODate),
                              QDate::fromString(m_history->lastDay(), Qt::ISODate));
 }
+
+QObject *PartnerConfirmedHistoryPage::listState() const
+{
+    return m_history;
+}
+
+void PartnerConfirmedHistoryPage::readAgain()
+{
+    m_history->reload();
+}

@@ -49,6 +49,11 @@ signals:
     void roleChanged();
     void textsChanged();
 
+public:
+    // The status line reads the history screen's counts; a new sign-in reads it again as it stands.
+    QObject *listState() const override;
+    void readAgain() override;
+
 protected:
     void shellAttached() override;
     void completed() override { start(); }

@@ -8,6 +8,7 @@
 #include "texts/client_texts.h"
 #include "texts/partner_dashboard_texts.h"
 #include "texts/request_texts.h"
+#include "texts/shell_texts.h"
 
 #include <QLocale>
 
@@ -133,7 +134,9 @@ QVariantMap PartnerDashboard::texts() const
     QVariantMap texts;
     for (const char16_t *key : PartnerDashboardTexts::keys())
         texts.insert(QString::fromUtf16(key), dashboard.text(key));
-    texts.insert(QStringLiteral("refresh"), RequestTexts(lang).text(u"refresh"));
+    // The refresh button's tooltip names its key.
+    texts.insert(QStringLiteral("refresh"),
+                 ShellTexts(lang).withShortcut(RequestTexts(lang).text(u"refresh"), u"F5"));
     texts.insert(QStringLiteral("retry"), RequestTexts(lang).text(u"retry"));
     texts.insert(QStringLiteral("confirmed"), ClientTexts(lang).text(u"confirmed"));
     return texts;
@@ -250,4 +253,11 @@ void PartnerDashboard::openConfirmed()
 {
     if (shell())
         shell()->open(Page::ConfirmedRequests);
+}
+
+void PartnerDashboard::readAgain()
+{
+    // The new session's own start reads everything already (sessionReplaced).
+    if (!m_busy)
+        refresh();
 }

@@ -103,6 +103,10 @@ signals:
     // The view opens the range dialog on this period.
     void pickRequested(const QString &firstDay, const QString &lastDay);
 
+public:
+    // A new sign-in reads the figures again for the same period, unless the new session already did.
+    void readAgain() override;
+
 protected:
     void shellAttached() override;
     void completed() override { start(); }

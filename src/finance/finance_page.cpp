@@ -267,3 +267,9 @@ QCoro::Task<> FinancePage::runPrint(int row)
     if (self)
         m_grid.setPrintingRow(-1);
 }
+
+void FinancePage::readAgain()
+{
+    if (allowed())
+        load();
+}

@@ -93,6 +93,10 @@ signals:
     // The view opens the date picker for field on initialDate, within firstDate and lastDate.
     void pickRequested(const QString &field, const QString &initialDate);
 
+public:
+    // A new sign-in reads the lines again for the same dates, address and search.
+    void readAgain() override;
+
 protected:
     void shellAttached() override;
     void completed() override { start(); }

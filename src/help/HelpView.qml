@@ -136,6 +136,47 @@ Page {
                         }
                     }
                 }
+
+                // The last step: the keys of the window.
+                Card {
+                    objectName: "help-shortcuts"
+                    visible: screen.shortcuts.length > 0
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        width: parent.width
+                        spacing: 8
+                        Label {
+                            text: screen.shortcutsHeading
+                            font.pixelSize: 17
+                            font.weight: Font.DemiBold
+                            color: Theme.textPrimary
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                        GridLayout {
+                            columns: 2
+                            columnSpacing: 16
+                            rowSpacing: 6
+                            Layout.fillWidth: true
+                            // Two cells a shortcut: its keys, then what they do.
+                            Repeater {
+                                model: screen.shortcuts.length * 2
+                                delegate: Label {
+                                    required property int index
+                                    readonly property var shortcut: screen.shortcuts[Math.floor(index / 2)]
+                                    readonly property bool keys: index % 2 === 0
+                                    objectName: "help-shortcut-" + (keys ? "keys-" : "text-") + Math.floor(index / 2)
+                                    text: keys ? shortcut.keys : shortcut.text
+                                    font.pixelSize: 15
+                                    font.weight: keys ? Font.DemiBold : Font.Normal
+                                    color: Theme.textPrimary
+                                    wrapMode: Text.Wrap
+                                    Layout.fillWidth: !keys
+                                }
+                            }
+                        }
+                    }
+                }
             }
         }
 

@@ -2,6 +2,7 @@
 
 #include "texts/client_texts.h"
 #include "texts/help_texts.h"
+#include "texts/shell_texts.h"
 
 namespace {
 
@@ -125,6 +126,30 @@ QString HelpPage::heading() const
 {
     const QString body = HelpTexts(m_language).body(m_step);
     return body.section(u'\n', 0, 0);
+}
+
+QString HelpPage::shortcutsHeading() const
+{
+    return ShellTexts(m_language).text(u"shortcuts");
+}
+
+QVariantList HelpPage::shortcuts() const
+{
+    if (!last())
+        return {};
+    const ShellTexts texts(m_language);
+    // The keys the window answers, as its own shortcuts define them.
+    const std::pair<const char16_t *, const char16_t *> rows[] = {
+        {u"Ctrl+1 … Ctrl+9", u"keyPages"}, {u"F1", u"keyHelp"},  {u"F5", u"keyRefresh"},
+        {u"Ctrl+F", u"keySearch"},         {u"Esc", u"keyBack"}, {u"Ctrl+Q", u"keyQuit"},
+    };
+    QVariantList out;
+    for (const auto &[keys, key] : rows) {
+        QString shown = QString::fromUtf16(keys);
+        shown.replace(QStringLiteral("Ctrl"), texts.text(u"ctrl"));
+        out.append(QVariantMap {{QStringLiteral("keys"), shown}, {QStringLiteral("text"), texts.text(key)}});
+    }
+    return out;
 }
 
 QStringList HelpPage::paragraphs() const

@@ -30,6 +30,10 @@ class HelpPage : public QObject
     // The current step's text: its heading line and its paragraphs.
     Q_PROPERTY(QString heading READ heading NOTIFY stepChanged)
     Q_PROPERTY(QStringList paragraphs READ paragraphs NOTIFY stepChanged)
+    // The last step lists the keyboard shortcuts under this heading: {keys, text} each, in the keyboard's
+    // words of the language ("Strg+F"); empty on the other steps.
+    Q_PROPERTY(QString shortcutsHeading READ shortcutsHeading NOTIFY textsChanged)
+    Q_PROPERTY(QVariantList shortcuts READ shortcuts NOTIFY stepChanged)
 
 public:
     static constexpr int stepCount = 5;
@@ -56,6 +60,9 @@ public:
     QString featureLabel(const QString &key) const;
     // The feature keys of a step.
     static QStringList featureKeys(int step);
+
+    QString shortcutsHeading() const;
+    QVariantList shortcuts() const;
 
     Q_INVOKABLE void previous();
     // Forward one step; on the last step the tour is finished.

@@ -8,6 +8,7 @@
 #include "service/soap_client.h"
 #include "texts/entity_profile_texts.h"
 #include "texts/finance_texts.h"
+#include "texts/shell_texts.h"
 
 ProfilePanelModel::ProfilePanelModel(EntityProfilePage *page)
     : QAbstractListModel(page)
@@ -140,7 +141,7 @@ QVariantMap EntityProfilePage::texts() const
 
 QString EntityProfilePage::refreshTip() const
 {
-    return FinanceTexts(language()).text(u"retry");
+    return ShellTexts(language()).withShortcut(FinanceTexts(language()).text(u"retry"), u"F5");
 }
 
 bool EntityProfilePage::editable() const

@@ -88,3 +88,13 @@ void PartnerList::open(const Row &row)
     detail.invoiceField = QStringLiteral("Documento_Cliente");
     TransportDetailPage::push(shell(), std::move(detail));
 }
+
+QObject *PartnerList::listState() const
+{
+    return m_history;
+}
+
+void PartnerList::readAgain()
+{
+    m_history->reload();
+}

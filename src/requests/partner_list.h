@@ -40,6 +40,11 @@ public:
 signals:
     void modeChanged();
 
+public:
+    // The status line reads the history screen's counts; a new sign-in reads it again as it stands.
+    QObject *listState() const override;
+    void readAgain() override;
+
 protected:
     void shellAttached() override { start(); }
     void completed() override { start(); }

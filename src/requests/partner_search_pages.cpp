@@ -103,6 +103,7 @@ void PartnerRequestsPage::build()
     };
     m_requests = new CustomerRequestsPage(shell->session(), m_drafts, !m_drafts, std::move(operations), this);
     emit requestsChanged();
+    emit listStateChanged();
 }
 
 QCoro::Task<> PartnerRequestsPage::openRequest(QPointer<PartnerShell> shell, Row row, bool drafts)
@@ -115,4 +116,15 @@ QCoro::Task<> PartnerRequestsPage::openRequest(QPointer<PartnerShell> shell, Row
     // form's guard once too often.
     Closed closed {PartnerRequestForm::push(shell, row, !drafts, {})};
     co_await closed;
+}
+
+QObject *PartnerRequestsPage::listState() const
+{
+    return m_requests;
+}
+
+void PartnerRequestsPage::readAgain()
+{
+    if (m_requests)
+        m_requests->reload();
 }

@@ -37,6 +37,11 @@ signals:
     void draftsChanged();
     void requestsChanged();
 
+public:
+    // The status line reads the requests screen's counts; a new sign-in reads it again as it stands.
+    QObject *listState() const override;
+    void readAgain() override;
+
 protected:
     void shellAttached() override { build(); }
     void completed() override { build(); }

@@ -2,6 +2,7 @@
 
 #include "core/failures.h"
 #include "platform/deployment_settings.h"
+#include "service/service_watch.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
@@ -206,20 +207,26 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
     QObject::disconnect(r, &QNetworkReply::metaDataChanged, r, nullptr);
     QObject::disconnect(r, &QIODevice::readyRead, r, nullptr);
 
-    if (timedOut)
+    if (timedOut) {
+        ServiceWatch::instance().reportUnreachable();
         throw TimeoutFailure();
+    }
 
     HttpReply result;
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     result.status = status.isValid() ? status.toInt() : 0;
     result.contentType = r->rawHeader("Content-Type");
     if (tooLarge) {
+        ServiceWatch::instance().reportAnswered();
         result.tooLarge = true;
         co_return result;
     }
     const QNetworkReply::NetworkError error = r->error();
-    if (!status.isValid() || !isReplyWithStatus(error))
+    if (!status.isValid() || !isReplyWithStatus(error)) {
+        ServiceWatch::instance().reportUnreachable();
         throw TransportFailure(int(error), r->errorString());
+    }
+    ServiceWatch::instance().reportAnswered();
     readAvailable();
     if (tooLarge) {
         result.tooLarge = true;

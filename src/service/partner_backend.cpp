@@ -7,6 +7,7 @@
 #include "service/http_transport.h"
 #include "service/off_thread.h"
 #include "service/print_links.h"
+#include "service/service_watch.h"
 
 namespace {
 
@@ -31,9 +32,11 @@ TextMap parameters(std::initializer_list<std::pair<const char *, QString>> entri
 // One exchange of the partner operation: the request leaves from the calling thread; checking and parsing
 // the reply, and cutting out what the caller reads of it, run on a worker, so that a reply of any size
 // never holds up the window.
+// A refused partner session is told to the service watch (on this thread) before it reaches the caller,
+// so that the window can offer a new sign-in whatever screen made the call.
 template<typename Read>
-QCoro::Task<std::invoke_result_t<Read &, const ReplyDocument &>> exchange(QNetworkAccessManager *client,
-                                                                          QByteArray body, Read read)
+QCoro::Task<std::invoke_result_t<Read &, const ReplyDocument &>>
+exchange(QNetworkAccessManager *client, QByteArray body, QString sessao, Read read)
 {
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("SX")).toUtf8();
     HttpReply reply
@@ -43,7 +46,13 @@ QCoro::Task<std::invoke_result_t<Read &, const ReplyDocument &>> exchange(QNetwo
         reply.body = QByteArray(); // the bytes go as soon as they are parsed
         return read(document);
     };
-    co_return co_await offThread(std::move(work));
+    try {
+        co_return co_await offThread(std::move(work));
+    } catch (const PartnerAccessDenied &) {
+    }
+    // Reported outside the handler: the watch's listeners may start work of their own.
+    ServiceWatch::instance().reportSessionRefused(sessao);
+    throw PartnerAccessDenied();
 }
 
 } // namespace
@@ -75,7 +84,7 @@ QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap paramete
 {
     QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
     auto keep = [](const ReplyDocument &d) { return d; };
-    co_return co_await exchange(m_client, std::move(body), std::move(keep));
+    co_return co_await exchange(m_client, std::move(body), m_session.value(u"Sessao"), std::move(keep));
 }
 
 QCoro::Task<Rows> PartnerBackend::callRows(QString action, TextMap parameters, QString rowName)
@@ -83,7 +92,7 @@ QCoro::Task<Rows> PartnerBackend::callRows(QString action, TextMap parameters, Q
     QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
     auto cut
         = [rowName = std::move(rowName)](const ReplyDocument &d) { return CustomerSoap::rows(d, rowName); };
-    co_return co_await exchange(m_client, std::move(body), std::move(cut));
+    co_return co_await exchange(m_client, std::move(body), m_session.value(u"Sessao"), std::move(cut));
 }
 
 ReplyDocument PartnerBackend::judge(const HttpReply &reply)

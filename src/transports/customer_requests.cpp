@@ -6,6 +6,7 @@
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
 #include "texts/request_texts.h"
+#include "texts/shell_texts.h"
 #include "transports/client_service.h"
 #include "ui/confirmation.h"
 
@@ -158,6 +159,9 @@ QVariantMap CustomerRequestsPage::texts() const
     const FinanceTexts finance(language());
     out.insert(QStringLiteral("back"), finance.text(u"back"));
     out.insert(QStringLiteral("readError"), finance.text(u"error"));
+    // The refresh buttons' tooltip names their key.
+    out.insert(QStringLiteral("refresh"),
+               ShellTexts(language()).withShortcut(request.text(u"refresh"), u"F5"));
     return out;
 }
 
@@ -268,6 +272,7 @@ QCoro::Task<> CustomerRequestsPage::load()
     if (m_load != Loading::Pending) {
         m_load = Loading::Pending;
         m_loaded.clear();
+        m_loadedCount = 0;
         m_index.build(m_loaded);
         refilter();
         emit loadStateChanged();
@@ -284,10 +289,16 @@ QCoro::Task<> CustomerRequestsPage::load()
     if (!self || generation != self->m_generation)
         co_return;
     self->m_loaded = failed ? Rows {} : std::move(rows);
+    self->m_loadedCount = int(std::count_if(self->m_loaded.cbegin(), self->m_loaded.cend(),
+                                            [&](const Row &row) { return self->inList(row); }));
     self->m_index.build(self->m_loaded);
     self->m_load = failed ? Loading::Failed : Loading::Loaded;
+    if (!failed)
+        self->m_readAt = QDateTime::currentDateTime();
     self->refilter();
     emit self->loadStateChanged();
+    if (!failed)
+        emit self->readAtChanged();
 }
 
 void CustomerRequestsPage::back()

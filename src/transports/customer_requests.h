@@ -7,6 +7,7 @@
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantMap>
@@ -68,6 +69,9 @@ class CustomerRequestsPage : public QObject
     Q_PROPERTY(Loading::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(CustomerRequestRows *rows READ rows CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
+    // For the window's status line: the rows of this list in the last read, and when it succeeded.
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY shownChanged)
+    Q_PROPERTY(QDateTime readAt READ readAt NOTIFY readAtChanged)
     // Requests of this list were read but the search fields hide every one of them.
     Q_PROPERTY(bool filtersHideRows READ filtersHideRows NOTIFY shownChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -109,6 +113,8 @@ public:
     Loading::State loadState() const { return m_load; }
     CustomerRequestRows *rows() const { return m_rows; }
     int shownCount() const { return m_rows->rowCount(); }
+    int loadedCount() const { return m_loadedCount; }
+    QDateTime readAt() const { return m_readAt; }
     bool filtersHideRows() const;
     bool busy() const { return m_busy; }
     QString search() const { return m_search; }
@@ -148,6 +154,7 @@ public:
 signals:
     void loadStateChanged();
     void shownChanged();
+    void readAtChanged();
     void busyChanged();
     void filtersChanged();
     void textsChanged();
@@ -166,6 +173,8 @@ private:
     Confirmation *m_confirmation;
     Loading::State m_load = Loading::Pending;
     Rows m_loaded;
+    int m_loadedCount = 0; // of m_loaded, the rows of this list
+    QDateTime m_readAt;
     TransportFilterIndex m_index; // of m_loaded
     quint64 m_generation = 0;
     bool m_busy = false;

@@ -442,8 +442,10 @@ void TransportHistoryPage::adopt(Prepared ready)
     m_markedDates = std::move(ready.days);
     buildStatusOptions();
     m_load = Loading::Loaded;
+    m_readAt = QDateTime::currentDateTime();
     refilter();
     emit loadStateChanged();
+    emit readAtChanged();
 }
 
 void TransportHistoryPage::buildStatusOptions()

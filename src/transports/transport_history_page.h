@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QQmlEngine>
 #include <QVariantList>
@@ -103,6 +104,10 @@ class TransportHistoryPage : public QObject
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY configured)
     Q_PROPERTY(QString localeName READ localeName NOTIFY configured)
     Q_PROPERTY(QString language READ language NOTIFY configured)
+    // For the window's status line: rows shown, rows of the last read, and when it succeeded.
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
+    Q_PROPERTY(int loadedCount READ loadedCount NOTIFY shownChanged)
+    Q_PROPERTY(QDateTime readAt READ readAt NOTIFY readAtChanged)
 
 public:
     using Loader = std::function<QCoro::Task<Rows>(QString firstDay, QString lastDay)>;
@@ -174,6 +179,9 @@ public:
     QString localeName() const;
     QString language() const;
     const Rows &loadedRows() const { return m_rows; }
+    int shownCount() const { return m_model->rowCount(); }
+    int loadedCount() const { return m_load == Loading::Loaded ? int(m_rows.size()) : 0; }
+    QDateTime readAt() const { return m_readAt; }
 
     // Reads the rows of the period again (the retry button, F5).
     Q_INVOKABLE void reload();
@@ -206,6 +214,7 @@ signals:
     void fieldsChanged();
     void statusOptionsChanged();
     void shownChanged();
+    void readAtChanged();
 
 private:
     // What a load hands the screen: the rows with their search index and (month view) their days.
@@ -256,4 +265,5 @@ private:
     QStringList m_statusCodes, m_statusLabels;
     TransportRowModel *m_model;
     TableColumns *m_table;
+    QDateTime m_readAt;
 };

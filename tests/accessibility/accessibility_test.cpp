@@ -16,6 +16,7 @@
 #include "platform/secure_store.h"
 #include "service/soap_client.h"
 #include "texts/languages.h"
+#include "texts/shell_texts.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -142,6 +143,8 @@ private slots:
     void namesWithoutSession();
     void namesInTheShell_data();
     void namesInTheShell();
+    void namesWhenTheSessionEnded_data();
+    void namesWhenTheSessionEnded();
     void walkFindsUnnamedControls();
 
 private:
@@ -313,6 +316,49 @@ void AccessibilityTest::namesInTheShell()
     }
     // The request lists of the local service's partner hold rows, so the rule above was applied.
     QVERIFY(m_rowButtons > 0);
+}
+
+void AccessibilityTest::namesWhenTheSessionEnded_data()
+{
+    QTest::addColumn<QString>("tag");
+    for (const Language &language : Languages::all)
+        QTest::newRow(qPrintable(QString::fromUtf16(language.tag))) << QString::fromUtf16(language.tag);
+}
+
+// The status line, the notice of the ended session and the dialog that signs in again, in every language.
+void AccessibilityTest::namesWhenTheSessionEnded()
+{
+    QFETCH(QString, tag);
+    const QString code = CustomerSoap::languageCode(tag);
+    AppWindowDriver ui(QSize(600, 860));
+    QTRY_VERIFY(ui.login());
+    const QString user = LocalService::level7User();
+    ui.login()->setUserName(user);
+    ui.login()->setPassword(LocalService::password(user));
+    ui.login()->go();
+    QTRY_VERIFY_WITH_TIMEOUT(ui.shell(), 15000);
+    ui.app()->changeLanguage(tag);
+    ui.shell()->open(5);
+    QTRY_VERIFY(ui.shows(ui.shell()->pageIdentity()));
+    check(ui, QStringLiteral("status line"));
+    // The line itself is named as a status bar, in the language.
+    QQuickItem *line = ui.item(QStringLiteral("status-line"));
+    QVERIFY(line);
+    QCOMPARE(accessibleName(line), ShellTexts(code).text(u"statusLine"));
+
+    m_service->endSessions();
+    QTest::keyClick(ui.window(), Qt::Key_F5);
+    QTRY_VERIFY(ui.shows(QStringLiteral("status-sign-in-again")));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("session-ended-notice")));
+    check(ui, QStringLiteral("session ended"));
+    QCOMPARE(accessibleName(ui.item(QStringLiteral("status-sign-in-again"))),
+             ShellTexts(code).text(u"signInAgain"));
+    QCOMPARE(accessibleName(ui.item(QStringLiteral("session-ended-close"))), ShellTexts(code).text(u"close"));
+    QVERIFY(ui.click(QStringLiteral("session-ended-sign-in")));
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("sign-in-again-dialog")));
+    check(ui, QStringLiteral("sign in again"));
+    ui.key(Qt::Key_Escape);
+    QTRY_VERIFY(!ui.popupOpen(QStringLiteral("sign-in-again-dialog")));
 }
 
 // The walk itself: a control without text or tooltip is reported, one with a name is not.

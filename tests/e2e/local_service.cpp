@@ -160,6 +160,11 @@ void LocalService::clearLog()
     d->simulator.clearMisbehaviour();
 }
 
+int LocalService::endSessions()
+{
+    return d->simulator.endSessions();
+}
+
 void LocalService::failTestLogin()
 {
     SimMisbehaviour rule;
@@ -213,6 +218,13 @@ void LocalService::failAction(const QString &action, int times)
     rule.httpStatus = 500;
     rule.faultText = QStringLiteral("Server was unable to process request.");
     rule.times = times;
+    d->simulator.setMisbehaviour(action, rule);
+}
+
+void LocalService::dropReplies(const QString &action)
+{
+    SimMisbehaviour rule;
+    rule.drop = true;
     d->simulator.setMisbehaviour(action, rule);
 }
 

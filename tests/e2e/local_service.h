@@ -41,6 +41,8 @@ public:
     QStringList signInEmails() const;
     // Forgets what was received and any misbehaviour.
     void clearLog();
+    // Ends every session the service has open, as one running out would; returns how many there were.
+    int endSessions();
     // Makes the test service answer its sign-in with an HTTP error.
     void failTestLogin();
     // Makes the partner check answer a SOAP fault with this text ("Sessao_Parceiro_Invalida": the partner
@@ -66,6 +68,8 @@ public:
 
     // Holds back replies of an action: after `skip` replies given at once, the next `times` wait delayMs.
     void delayReplies(const QString &action, int delayMs, int skip = 0, int times = 1);
+    // Closes the connection of every request of an action without any answer, until clearLog().
+    void dropReplies(const QString &action);
     // Makes the next reply of an action a service error (an "Error" other than 0).
     void refuseNext(const QString &action);
 

@@ -295,6 +295,50 @@ void WireTest::adminEndpoint()
     QCOMPARE(rawPost(m_sim.productionAddress(), mob, xmlType, parts.body()).status, 200);
 }
 
+void WireTest::endingSessions()
+{
+    // Two sessions, each checked as a partner's.
+    const auto check = [&](const QByteArray &session) {
+        WireParts parts;
+        parts.operation = "SX";
+        parts.comId = "partner-1734000000000009";
+        parts.session = session;
+        parts.action = "Trans.Partner.Check";
+        parts.parameters = "<Language>PT</Language>";
+        return rawPost(m_sim.productionAddress(), sx, xmlType, parts.body());
+    };
+    const QByteArray first = signIn("ana.ribeiro@transribeiro.example", "Ribeiro#2024");
+    const QByteArray second = signIn("trafico@cargasdelmino.example", "Mino#2024");
+    QCOMPARE(check(first).status, 200);
+    QCOMPARE(check(second).status, 200);
+
+    QUrl sessions = m_sim.productionAddress();
+    sessions.setPath(QStringLiteral("/admin/sessions"));
+    QCOMPARE(rawPost(sessions, {}, {}, {}, "POST").status, 405); // only DELETE ends them
+    QCOMPARE(check(first).status, 200);
+
+    const RawReply ended = rawPost(sessions, {}, {}, {}, "DELETE");
+    QCOMPARE(ended.status, 200);
+    QVERIFY2(ended.body.contains(R"("ok":true)"), ended.body.constData());
+    for (const QByteArray &session : {first, second}) {
+        const RawReply refused = check(session);
+        QCOMPARE(refused.status, 500);
+        QVERIFY2(element(refused.body, "faultstring").contains("Sessao_Parceiro_Invalida"),
+                 refused.body.constData());
+    }
+
+    // A new sign-in gives a session that works; the ended one stays refused.
+    const QByteArray renewed = signIn("ana.ribeiro@transribeiro.example", "Ribeiro#2024");
+    QVERIFY(!renewed.isEmpty() && renewed != first);
+    QCOMPARE(check(renewed).status, 200);
+    QCOMPARE(check(first).status, 500);
+
+    // The same in-process: it says how many sessions were open.
+    QCOMPARE(m_sim.endSessions(), 1);
+    QCOMPARE(check(renewed).status, 500);
+    QCOMPARE(m_sim.endSessions(), 0);
+}
+
 void WireTest::misbehaviourOnTheWire()
 {
     WireParts parts;

@@ -17,6 +17,7 @@ private slots:
     void partnerChecksNeedThePartnerSession();
     void escapedValuesArriveUnescaped();
     void adminEndpoint();
+    void endingSessions();
     void misbehaviourOnTheWire();
     void scenarioFile();
 

@@ -62,8 +62,8 @@ public:
         menu = menu || name == u"partner-menu-list";
         // The boxes a text must fit: its button (menu entry, tab, list entry, switch ...), the menu with its
         // headings, and the title of a top bar.
-        if (item->inherits("QQuickAbstractButton") || name == u"partner-menu-list"
-            || name == u"top-bar-title" || name.contains(u"-heading-"))
+        if (item->inherits("QQuickAbstractButton") || name == u"partner-menu-list" || name == u"top-bar-title"
+            || name == u"status-line" || name.contains(u"-heading-"))
             box = item;
         if (box && item->inherits("QQuickText"))
             check(item, box, menu ? u"menu"_s : screen, menu ? m_menuProblems : m_problems);
@@ -319,6 +319,26 @@ void TextFitTest::everyTextFits()
         walkWindow(ui, fit, u"help"_s);
         visitPushedScreens(ui, fit, u"help"_s);
         popToShell(ui);
+
+        // Last, as it ends the session: the status line with the service out of reach, then with the
+        // session ended, its notice, and the dialog that signs in again.
+        shell->open(5);
+        settle(ui);
+        m_service->dropReplies(u"Trans.Partner.History"_s);
+        QTest::keyClick(ui.window(), Qt::Key_F5);
+        QTRY_VERIFY(ui.shows(u"status-unreachable"_s));
+        walkWindow(ui, fit, u"status line, unreachable"_s);
+        m_service->clearLog();
+        m_service->endSessions();
+        QTest::keyClick(ui.window(), Qt::Key_F5);
+        QTRY_VERIFY(ui.shows(u"status-sign-in-again"_s));
+        QTRY_VERIFY(ui.popupOpen(u"session-ended-notice"_s));
+        walkWindow(ui, fit, u"status line, session ended"_s);
+        QVERIFY(ui.click(u"status-sign-in-again"_s));
+        QTRY_VERIFY(ui.popupOpen(u"sign-in-again-dialog"_s));
+        walkWindow(ui, fit, u"sign in again"_s);
+        ui.key(Qt::Key_Escape);
+        QTRY_VERIFY(!ui.popupOpen(u"sign-in-again-dialog"_s));
     }
 
     QVERIFY2(fit.checked() > 20, "the walk found the screens' texts");

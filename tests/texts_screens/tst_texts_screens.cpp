@@ -11,6 +11,7 @@
 #include "texts/partner_dashboard_texts.h"
 #include "texts/partner_texts.h"
 #include "texts/request_texts.h"
+#include "texts/shell_texts.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -43,6 +44,7 @@ QList<std::pair<TextTableInfo, QStringList>> allTables()
         {describe(u"EntityProfileTexts"_s, EntityProfileTexts::table(), EntityProfileTexts::keys()), fifteen},
         {describe(u"FooterTexts.privacy"_s, FooterTexts::privacyTable()), withBrUs},
         {describe(u"FooterTexts.path"_s, FooterTexts::pathTable()), pathCodes},
+        {describe(u"ShellTexts"_s, ShellTexts::table(), ShellTexts::keys()), fifteen},
     };
 }
 
