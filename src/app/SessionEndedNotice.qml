@@ -10,7 +10,8 @@ Popup {
     id: notice
     objectName: "session-ended-notice"
     required property StatusLine status
-    readonly property var texts: status.texts
+    // The status goes before the notice when the session closes: the notice then shows nothing.
+    readonly property var texts: status ? status.texts : ({})
     // Above the status line.
     property real statusHeight: 0
     signal signInAgainRequested()
@@ -34,7 +35,7 @@ Popup {
         spacing: 8
         Label {
             objectName: "session-ended-text"
-            text: notice.texts.sessionEnded
+            text: notice.texts.sessionEnded ?? ""
             color: "white"
             wrapMode: Text.Wrap
             font.pixelSize: 14
@@ -44,7 +45,7 @@ Popup {
         }
         Button {
             objectName: "session-ended-sign-in"
-            text: notice.texts.signInAgain
+            text: notice.texts.signInAgain ?? ""
             flat: true
             Material.foreground: Theme.rangeBand
             font.capitalization: Font.MixedCase
@@ -55,7 +56,7 @@ Popup {
             objectName: "session-ended-close"
             iconName: "close"
             iconColor: "white"
-            tip: notice.texts.close
+            tip: notice.texts.close ?? ""
             onClicked: notice.close()
         }
     }

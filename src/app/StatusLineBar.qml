@@ -13,13 +13,14 @@ Rectangle {
     id: bar
     objectName: "status-line"
     required property StatusLine status
-    readonly property var texts: status.texts
+    // The status goes before the line when the session closes: the line then shows nothing.
+    readonly property var texts: status ? status.texts : ({})
     signal signInAgainRequested()
 
     implicitHeight: flow.implicitHeight + 8
     color: Theme.surface
     Accessible.role: Accessible.StatusBar
-    Accessible.name: texts.name
+    Accessible.name: texts.name ?? ""
 
     Rectangle {
         anchors.left: parent.left
@@ -52,33 +53,33 @@ Rectangle {
 
         Piece {
             objectName: "status-rows"
-            text: bar.status.rowsText
+            text: bar.status ? bar.status.rowsText : ""
         }
         Piece {
             objectName: "status-read"
-            text: bar.status.readText
+            text: bar.status ? bar.status.readText : ""
         }
         Piece {
             objectName: "status-test"
-            text: bar.status.test ? bar.texts.test : ""
+            text: bar.status && bar.status.test ? bar.texts.test : ""
             color: Theme.bannerBackground
             font.bold: true
         }
         Piece {
             objectName: "status-unreachable"
-            text: bar.status.unreachable ? bar.texts.unreachable : ""
+            text: bar.status && bar.status.unreachable ? bar.texts.unreachable : ""
             color: Theme.errorText
             font.bold: true
         }
         Piece {
             objectName: "status-session-ended"
-            text: bar.status.sessionEnded ? bar.texts.sessionEnded : ""
+            text: bar.status && bar.status.sessionEnded ? bar.texts.sessionEnded : ""
             color: Theme.errorText
         }
         Button {
             objectName: "status-sign-in-again"
-            visible: bar.status.sessionEnded
-            text: bar.texts.signInAgain
+            visible: bar.status !== null && bar.status.sessionEnded
+            text: bar.texts.signInAgain ?? ""
             flat: true
             highlighted: true
             height: 28

@@ -166,7 +166,8 @@ Page {
                                     readonly property var shortcut: screen.shortcuts[Math.floor(index / 2)]
                                     readonly property bool keys: index % 2 === 0
                                     objectName: "help-shortcut-" + (keys ? "keys-" : "text-") + Math.floor(index / 2)
-                                    text: keys ? shortcut.keys : shortcut.text
+                                    // (A step left behind empties the list before its labels go.)
+                                    text: shortcut ? (keys ? shortcut.keys : shortcut.text) : ""
                                     font.pixelSize: 15
                                     font.weight: keys ? Font.DemiBold : Font.Normal
                                     color: Theme.textPrimary
