@@ -2,9 +2,11 @@
 
 #include "core/readers.h"
 #include "core/session.h"
+#include "service/off_thread.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
 #include "texts/finance_texts.h"
+#include "texts/languages.h"
 #include "texts/request_texts.h"
 #include "texts/shell_texts.h"
 #include "transports/client_service.h"
@@ -82,6 +84,10 @@ QVariant CustomerRequestRows::data(const QModelIndex &index, int role) const
         return isDraft(row);
     case ContinuableRole:
         return isDraft(row) && namesRequest(row);
+    case CanOpenRole:
+        return !isDraft(row) || namesRequest(row);
+    case CellsRole:
+        return m_table ? m_table->cells(index.row()) : QVariantList();
     }
     return {};
 }
@@ -102,7 +108,9 @@ QHash<int, QByteArray> CustomerRequestRows::roleNames() const
             {StatusRole, "status"},
             {StatusKeyRole, "statusKey"},
             {DraftRole, "draft"},
-            {ContinuableRole, "continuable"}};
+            {ContinuableRole, "continuable"},
+            {CanOpenRole, "canOpen"},
+            {CellsRole, "cells"}};
 }
 
 void CustomerRequestRows::reset(Rows rows, QStringList statusTexts)
@@ -121,8 +129,17 @@ CustomerRequestsPage::CustomerRequestsPage(SessionMap session, bool drafts, bool
     , m_embedded(embedded)
     , m_operations(std::move(operations))
     , m_rows(new CustomerRequestRows(this))
+    , m_table(new TableColumns(drafts ? QStringLiteral("requests-drafts") : QStringLiteral("requests"), this))
     , m_confirmation(new Confirmation(this))
 {
+    m_rows->setTable(m_table);
+    m_table->setColumns(columns(language(), m_drafts), language());
+    m_table->setCells([this](int shownRow, const TableColumn &column) {
+        return shownRow >= 0 && shownRow < shownCount() ? cellOf(m_rows->at(shownRow), column.key, language())
+                                                        : TableCell {};
+    });
+    m_table->setRowCount([this] { return shownCount(); });
+    connect(m_table, &TableColumns::orderChanged, this, [this] { resort(); });
     // Whether filters hide every row depends on the load as well as on what is shown.
     connect(this, &CustomerRequestsPage::loadStateChanged, this, &CustomerRequestsPage::shownChanged);
     load();
@@ -165,10 +182,139 @@ QVariantMap CustomerRequestsPage::texts() const
     return out;
 }
 
+QList<TableColumn> CustomerRequestsPage::columns(const QString &language, bool drafts)
+{
+    const RequestTexts request(language);
+    const ClientTexts client(language);
+    using Sort = TableColumn::Sort;
+    // The widths fill a window of 1280 px beside the menu; the cargo takes what a wider one leaves. Drafts
+    // often have no place chosen yet, so their places show without a flag.
+    return {
+        {.key = QStringLiteral("request"),
+         .title = QStringLiteral("#"),
+         .width = 84,
+         .sort = Sort::Value,
+         .strong = true,
+         .number = true},
+        {.key = QStringLiteral("status"), .title = client.text(u"status"), .width = 120},
+        {.key = QStringLiteral("origin"), .title = request.text(u"origin"), .width = 150, .flag = !drafts},
+        {.key = QStringLiteral("loading"), .title = request.text(u"date"), .width = 96, .sort = Sort::Value},
+        {.key = QStringLiteral("destination"),
+         .title = request.text(u"destination"),
+         .width = 150,
+         .flag = !drafts},
+        {.key = QStringLiteral("cargo"), .title = request.text(u"cargo"), .width = 130, .stretch = true},
+        {.key = QStringLiteral("quantity"),
+         .title = request.text(u"quantity"),
+         .width = 80,
+         .alignRight = true,
+         .sort = Sort::Value},
+        {.key = QStringLiteral("freights"),
+         .title = request.text(u"freights"),
+         .width = 80,
+         .alignRight = true,
+         .sort = Sort::Value},
+        {.key = QStringLiteral("guide"), .title = request.text(u"guide"), .width = 130},
+        // Continue and cancel for a draft, view for a confirmed request.
+        {.key = QStringLiteral("actions"),
+         .title = client.text(drafts ? u"continue" : u"view"),
+         .width = drafts ? 96.0 : 52.0,
+         .sort = Sort::None,
+         .action = true},
+    };
+}
+
+TableCell CustomerRequestsPage::cellOf(const Row &row, QStringView key, const QString &language)
+{
+    if (key == u"request")
+        return {u'#' + row.value(u"Pedido"), {}, {}};
+    if (key == u"status")
+        return {ClientTexts(language).text(requestStatus(row)), {}, {}};
+    if (key == u"origin")
+        return {row.value(u"Nome_Origem"), {}, row.value(u"Pais_Origem").trimmed().toUpper()};
+    if (key == u"loading")
+        return {row.value(u"Data_Origem"), {}, {}};
+    if (key == u"destination")
+        return {row.value(u"Nome_Destino"), {}, row.value(u"Pais_Destino").trimmed().toUpper()};
+    if (key == u"cargo")
+        return {row.value(u"Tipo_Carga_Descricao"), {}, {}};
+    if (key == u"quantity")
+        return {Languages::shownNumber(row.value(u"Quantidade"), RequestTexts(language).locale()), {}, {}};
+    if (key == u"freights")
+        return {row.value(u"Quantidade_Fretes"), {}, {}};
+    if (key == u"guide")
+        return {row.value(u"Guia_Transporte"), {}, {}};
+    return {};
+}
+
+QList<qsizetype> CustomerRequestsPage::orderOf(const Rows &rows, const TableColumn *column,
+                                               TableOrder::Direction direction, const QString &language)
+{
+    if (!column || direction == TableOrder::Direction::None)
+        return {};
+    if (column->sort == TableColumn::Sort::Value) {
+        // Numbers and days by value, as the service writes them.
+        const QStringView field = column->key == u"request" ? u"Pedido"
+            : column->key == u"quantity"                    ? u"Quantidade"
+            : column->key == u"freights"                    ? u"Quantidade_Fretes"
+                                                            : u"Data_Origem";
+        const bool day = column->key == u"loading";
+        QList<double> values;
+        values.reserve(rows.size());
+        for (const Row &row : rows) {
+            const QString text = row.value(field);
+            values.append(day ? TableOrder::dateValue(text) : TableOrder::numberValue(text));
+        }
+        return TableOrder::byValue(values, direction);
+    }
+    QList<QString> texts;
+    texts.reserve(rows.size());
+    for (const Row &row : rows)
+        texts.append(cellOf(row, column->key, language).text);
+    QCollator collator(RequestTexts(language).locale());
+    return TableOrder::byText(texts, collator, direction);
+}
+
+CustomerRequestsPage::Sorting CustomerRequestsPage::sorting() const
+{
+    Sorting sorting;
+    if (const TableColumn *column = m_table->sortColumn())
+        sorting.column = *column;
+    sorting.direction = m_table->direction();
+    sorting.language = language();
+    return sorting;
+}
+
+QList<qsizetype> CustomerRequestsPage::orderFor(const Rows &rows, const Sorting &sorting)
+{
+    if (!sorting.column)
+        return {};
+    return orderOf(rows, &*sorting.column, sorting.direction, sorting.language);
+}
+
+QCoro::Task<> CustomerRequestsPage::resort()
+{
+    // A sort chosen while a load runs is taken by the load when it finishes.
+    ++m_sortGeneration;
+    if (m_load != Loading::Loaded)
+        co_return;
+    const quint64 generation = m_sortGeneration;
+    const quint64 load = m_generation;
+    QPointer<CustomerRequestsPage> self(this);
+    auto work = [rows = m_loaded, sorting = sorting()] { return orderFor(rows, sorting); };
+    QList<qsizetype> order = co_await offThread(std::move(work));
+    // A newer sort or load wins.
+    if (!self || generation != m_sortGeneration || load != m_generation || m_load != Loading::Loaded)
+        co_return;
+    m_order = std::move(order);
+    refilter();
+}
+
 void CustomerRequestsPage::setSession(const SessionMap &session)
 {
     const QString before = m_session.value(u"Lingua");
     m_session = session;
+    m_table->setColumns(columns(language(), m_drafts), language());
     emit textsChanged();
     refilter(); // the status texts
     if (session.value(u"Lingua") != before)
@@ -219,7 +365,7 @@ void CustomerRequestsPage::clear()
     refilter();
 }
 
-Rows CustomerRequestsPage::shownRows() const
+QList<qsizetype> CustomerRequestsPage::shownPositions() const
 {
     TransportFilterIndex::Query query;
     query.search = m_query;
@@ -227,12 +373,19 @@ Rows CustomerRequestsPage::shownRows() const
         query.number = m_number;
         query.document = m_document;
     }
-    Rows out;
+    QList<qsizetype> out;
     for (const qsizetype i : m_index.filter(query)) {
-        const Row &row = m_loaded.at(i);
-        if (inList(row))
-            out.append(row);
+        if (inList(m_loaded.at(i)))
+            out.append(i);
     }
+    return m_order.isEmpty() ? out : TableOrder::inOrder(out, m_order);
+}
+
+Rows CustomerRequestsPage::shownRows() const
+{
+    Rows out;
+    for (const qsizetype i : shownPositions())
+        out.append(m_loaded.at(i));
     return out;
 }
 
@@ -272,6 +425,7 @@ QCoro::Task<> CustomerRequestsPage::load()
     if (m_load != Loading::Pending) {
         m_load = Loading::Pending;
         m_loaded.clear();
+        m_order.clear();
         m_loadedCount = 0;
         m_index.build(m_loaded);
         refilter();
@@ -288,6 +442,16 @@ QCoro::Task<> CustomerRequestsPage::load()
     // Only the newest load of a screen that is still shown lands.
     if (!self || generation != self->m_generation)
         co_return;
+    // The rows come in the table's order: sorted on a worker when a heading sorts them.
+    QList<qsizetype> order;
+    const quint64 sortGeneration = m_sortGeneration;
+    if (!failed && m_table->sortColumn()) {
+        auto work = [rows, sorting = sorting()] { return orderFor(rows, sorting); };
+        order = co_await offThread(std::move(work));
+        if (!self || generation != self->m_generation)
+            co_return;
+    }
+    self->m_order = std::move(order);
     self->m_loaded = failed ? Rows {} : std::move(rows);
     self->m_loadedCount = int(std::count_if(self->m_loaded.cbegin(), self->m_loaded.cend(),
                                             [&](const Row &row) { return self->inList(row); }));
@@ -299,6 +463,9 @@ QCoro::Task<> CustomerRequestsPage::load()
     emit self->loadStateChanged();
     if (!failed)
         emit self->readAtChanged();
+    // The order was changed while the rows were read: sort them as now asked.
+    if (!failed && sortGeneration != self->m_sortGeneration)
+        self->resort();
 }
 
 void CustomerRequestsPage::back()

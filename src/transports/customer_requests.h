@@ -4,6 +4,7 @@
 #include "transports/transport_filter_index.h"
 #include "ui/confirmation.h"
 #include "ui/load_state.h"
+#include "ui/table_columns.h"
 
 #include <QAbstractListModel>
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 // The request rows that pass the screen's filters, as the table and the cards show them.
 class CustomerRequestRows : public QAbstractListModel
@@ -38,6 +40,8 @@ public:
         StatusKeyRole, // "rejected", "registered", "draft" or "required"
         DraftRole, // continue and cancel apply, else view
         ContinuableRole, // a draft that names its request: only those can be continued
+        CanOpenRole, // Enter, a click or the row menu opens it
+        CellsRole, // the row's cells in the table's columns ({text, detail, flag} each)
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -48,10 +52,13 @@ public:
 
     void reset(Rows rows, QStringList statusTexts);
     const Row &at(int index) const { return m_rows.at(index); }
+    // The table whose columns the cells follow.
+    void setTable(const TableColumns *table) { m_table = table; }
 
 private:
     Rows m_rows;
     QStringList m_statusTexts;
+    const TableColumns *m_table = nullptr;
 };
 
 // The partner's freight requests in one of two modes: drafts (continued or cancelled from here) or
@@ -68,6 +75,8 @@ class CustomerRequestsPage : public QObject
     Q_PROPERTY(bool canGoBack READ canGoBack CONSTANT)
     Q_PROPERTY(Loading::State loadState READ loadState NOTIFY loadStateChanged)
     Q_PROPERTY(CustomerRequestRows *rows READ rows CONSTANT)
+    // The table's columns, order and density.
+    Q_PROPERTY(TableColumns *table READ table CONSTANT)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY shownChanged)
     // For the window's status line: the rows of this list in the last read, and when it succeeded.
     Q_PROPERTY(int loadedCount READ loadedCount NOTIFY shownChanged)
@@ -112,6 +121,15 @@ public:
     bool canGoBack() const { return bool(m_operations.back); }
     Loading::State loadState() const { return m_load; }
     CustomerRequestRows *rows() const { return m_rows; }
+    TableColumns *table() const { return m_table; }
+    // The table's columns in a language, for the drafts or the confirmed requests.
+    static QList<TableColumn> columns(const QString &language, bool drafts);
+    // What the cell of a column key shows for a row.
+    static TableCell cellOf(const Row &row, QStringView key, const QString &language);
+    // The positions of the rows in the order of a column (empty, the service's order, when column is
+    // nullptr or the direction none).
+    static QList<qsizetype> orderOf(const Rows &rows, const TableColumn *column,
+                                    TableOrder::Direction direction, const QString &language);
     int shownCount() const { return m_rows->rowCount(); }
     int loadedCount() const { return m_loadedCount; }
     QDateTime readAt() const { return m_readAt; }
@@ -131,8 +149,14 @@ public:
     void setSession(const SessionMap &session);
 
     // The loaded rows that pass the mode's condition, the search and (confirmed requests only) the
-    // transport number and document, in their order.
+    // transport number and document, in the table's order (the service's unless a heading sorts them).
     Rows shownRows() const;
+    // Their positions in the rows as the service gave them.
+    QList<qsizetype> shownPositions() const;
+    // The rows of the last read, as the service gave them.
+    const Rows &loadedRows() const { return m_loaded; }
+    // The session's language (its texts and collation).
+    QString language() const;
     bool inList(const Row &row) const; // a draft in the drafts list, a confirmed request in the other
 
     Q_INVOKABLE void reload();
@@ -160,19 +184,32 @@ signals:
     void textsChanged();
 
 private:
+    // The order a load or a sort asks for: the column (copied, as the worker gets plain data), the
+    // direction and the language of the collation.
+    struct Sorting
+    {
+        std::optional<TableColumn> column;
+        TableOrder::Direction direction = TableOrder::Direction::None;
+        QString language;
+    };
+    Sorting sorting() const;
+    static QList<qsizetype> orderFor(const Rows &rows, const Sorting &sorting);
+    QCoro::Task<> resort();
     QCoro::Task<> load();
     void refilter();
     void setBusy(bool busy);
-    QString language() const;
 
     SessionMap m_session;
     const bool m_drafts;
     const bool m_embedded;
     Operations m_operations;
     CustomerRequestRows *m_rows;
+    TableColumns *m_table;
     Confirmation *m_confirmation;
     Loading::State m_load = Loading::Pending;
     Rows m_loaded;
+    QList<qsizetype> m_order; // positions in m_loaded in the table's order; empty for the service's
+    quint64 m_sortGeneration = 0;
     int m_loadedCount = 0; // of m_loaded, the rows of this list
     QDateTime m_readAt;
     TransportFilterIndex m_index; // of m_loaded

@@ -7,7 +7,8 @@ import Balimor
 
 // A list's rows as a table (700 wide or more) or as the screen's cards. The table's columns, order and
 // density are its TableColumns; the model gives each row its cells (the `cells` role, in the columns'
-// order) and whether it opens (`canOpen`). Items exist only for the rows in view.
+// order) and whether it opens (`canOpen`). Items exist only for the rows in view. A screen whose rows do
+// more than open gives its own buttons for the action column (`actions`).
 //
 // A click on a heading, or Enter on a focused heading, sorts by it (ascending, descending, the service's
 // order); dragging a heading's edge widens the column, a double click on the edge fits it to its content.
@@ -19,6 +20,11 @@ Item {
     required property var model
     // The prefix of the items' names: <name>-list, <name>-row-<n>, <name>-view-<n>.
     property string name
+    // The role whose value names a row (<name>-row-<value>); its index when empty.
+    property string rowKey
+    // The buttons of a row's action column instead of the one that opens it: made with the row's model
+    // data (`required property var modelData`, its roles by name), placed in the column's cell.
+    property Component actions
     property string accessibleName
     // A row below 700 px, made by the screen (its required properties are the model's roles).
     property Component card
@@ -260,8 +266,9 @@ Item {
             required property int index
             required property var cells
             required property bool canOpen
+            required property var model
 
-            objectName: view.name + "-row-" + index
+            objectName: view.name + "-row-" + (view.rowKey.length > 0 ? model[view.rowKey] : index)
             width: list.contentWidth
             // Cells hold one line (compact) or two, never wrapped: the rows' height is fixed.
             height: view.compact ? 36 : 54
@@ -358,7 +365,7 @@ Item {
                         }
                         IconButton {
                             objectName: view.name + "-view-" + row.index
-                            visible: cell.modelData.action && row.canOpen
+                            visible: cell.modelData.action && row.canOpen && !view.actions
                             anchors.centerIn: parent
                             implicitWidth: view.compact ? 34 : 44
                             implicitHeight: view.compact ? 34 : 44
@@ -366,6 +373,12 @@ Item {
                             tip: cell.modelData.title
                             Accessible.name: cell.modelData.title + " " + (row.cells[0] ? row.cells[0].text : "")
                             onClicked: view.choose(row.index)
+                        }
+                        // The screen's own buttons (a Repeater of one: Qt 6.4's Loader does not make
+                        // components bound to their file).
+                        Repeater {
+                            model: cell.modelData.action && view.actions ? [row.model] : []
+                            delegate: view.actions
                         }
                     }
                 }

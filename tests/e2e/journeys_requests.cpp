@@ -9,14 +9,19 @@
 #include "requests/partner_request_form.h"
 #include "requests/request_defaults.h"
 #include "service/partner_backend.h"
+#include "texts/request_texts.h"
 #include "transports/client_service.h"
 #include "transports/customer_requests.h"
 
+#include <QClipboard>
+#include <QCollator>
 #include <QDate>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -32,6 +37,21 @@ Row storedRequest(const Rows &requests, const QString &number)
     return found == requests.end() ? Row {} : *found;
 }
 
+// The value a request is sorted by in a column of numbers or days, read here on its own terms.
+double valueOf(const Row &row, const QString &key)
+{
+    if (key == u"loading") {
+        const QString text = row.value(u"Data_Origem").trimmed();
+        QDateTime moment = QDateTime::fromString(text.left(19).replace(u' ', u'T'), Qt::ISODate);
+        if (!moment.isValid())
+            moment = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
+        return moment.isValid() ? double(moment.toSecsSinceEpoch()) : -INFINITY;
+    }
+    bool ok = false;
+    const double value = row.value(u"Pedido").trimmed().toDouble(&ok);
+    return ok ? value : -INFINITY;
+}
+
 } // namespace
 
 class RequestsJourneys : public JourneyFixture
@@ -43,6 +63,9 @@ private slots:
     void cancelAsksFirst();
     void sentRequestOpensReadOnly();
     void narrowCardsAndKeys();
+    void sortsByHeading_data();
+    void sortsByHeading();
+    void densityAndRowMenu();
 
 private:
     // Saves a draft (Porto -> Lisboa) through the service as the form does; returns its request number.
@@ -279,6 +302,116 @@ void RequestsJourneys::narrowCardsAndKeys()
     // Wide again: the table.
     ui.resize(QSize(1280, 800));
     QTRY_VERIFY(ui.shows(QStringLiteral("requests-table")));
+}
+
+void RequestsJourneys::sortsByHeading_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("key");
+    for (const char *language : {"pt-PT", "fi-FI"}) {
+        for (const char *key : {"loading", "request", "origin"})
+            QTest::addRow("%s %s", language, key)
+                << QString::fromLatin1(language) << QString::fromLatin1(key);
+    }
+}
+
+// On the confirmed requests, a click on a heading sorts up, a second down, a third gives the service's
+// order back; a search stays on and only the rows it finds are shown. Days and numbers by value, towns in
+// the language's collation, rows that compare equal in the service's order.
+void RequestsJourneys::sortsByHeading()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, key);
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    ui.app()->changeLanguage(language);
+    QVERIFY(ui.click(QStringLiteral("partner-menu-10")));
+    QTRY_VERIFY(shown(ui) > 0);
+    auto *screen
+        = ui.item(QStringLiteral("customer-requests"))->property("screen").value<CustomerRequestsPage *>();
+    QVERIFY(screen);
+    const int loaded = screen->shownCount();
+    QVERIFY2(loaded > 5, qPrintable(QString::number(loaded)));
+    // A search that keeps some of the requests (more than three, not all).
+    bool narrowed = false;
+    for (const char *query : {"ra", "es", "or", "ar", "ei", "a"}) {
+        QVERIFY(ui.type(QStringLiteral("requests-search"), QString::fromUtf8(query)));
+        QTRY_COMPARE(screen->search(), QString::fromUtf8(query));
+        const int count = screen->shownCount();
+        if ((narrowed = count < loaded && count > 3))
+            break;
+    }
+    QVERIFY(narrowed);
+    const QList<qsizetype> filtered = screen->shownPositions();
+
+    const Rows &rows = screen->loadedRows();
+    const QCollator collator(RequestTexts(screen->language()).locale());
+    const bool text = key == u"origin";
+    // <0, 0 or >0 as row a comes before, with or after row b in ascending order.
+    const auto compare = [&](qsizetype a, qsizetype b) -> int {
+        if (text)
+            return collator.compare(rows.at(a).value(u"Nome_Origem"), rows.at(b).value(u"Nome_Origem"));
+        const double x = valueOf(rows.at(a), key), y = valueOf(rows.at(b), key);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    };
+    const auto sortedAs = [&](int sign) {
+        const QList<qsizetype> now = screen->shownPositions();
+        if (QSet<qsizetype>(now.begin(), now.end()) != QSet<qsizetype>(filtered.begin(), filtered.end()))
+            return false;
+        for (qsizetype i = 1; i < now.size(); ++i) {
+            const int order = sign * compare(now[i - 1], now[i]);
+            if (order > 0 || (order == 0 && now[i - 1] > now[i]))
+                return false;
+        }
+        return true;
+    };
+
+    const QString heading = QStringLiteral("requests-heading-") + key;
+    QVERIFY(ui.click(heading));
+    QTRY_VERIFY(sortedAs(1));
+    QTRY_VERIFY(ui.item(heading)->property("sorted").toBool());
+    // The table's first row is the first request in that order, named by its number.
+    const QString first = rows.at(screen->shownPositions().first()).value(u"Pedido");
+    QTRY_VERIFY(ui.shows(QStringLiteral("requests-row-") + first));
+    QVERIFY(ui.click(heading));
+    QTRY_VERIFY(sortedAs(-1));
+    // The third click: the service's order again.
+    QVERIFY(ui.click(heading));
+    QTRY_COMPARE(screen->shownPositions(), filtered);
+    QVERIFY(!ui.item(heading)->property("sorted").toBool());
+}
+
+// The drafts' density switch makes the rows compact and their buttons smaller; the row menu copies the
+// request's number.
+void RequestsJourneys::densityAndRowMenu()
+{
+    AppWindowDriver ui(QSize(1280, 800));
+    signInAs(ui, LocalService::level7User());
+    ui.shell()->open(3);
+    QTRY_VERIFY(shown(ui) > 0);
+    auto *screen
+        = ui.item(QStringLiteral("customer-requests"))->property("screen").value<CustomerRequestsPage *>();
+    const QString number = screen->shownRows().first().value(u"Pedido");
+    QTRY_VERIFY(ui.shows(QStringLiteral("requests-row-") + number));
+    QQuickItem *row = ui.item(QStringLiteral("requests-row-") + number);
+    const bool compact = screen->table()->compact();
+    QVERIFY(ui.click(QStringLiteral("requests-density")));
+    QTRY_COMPARE(screen->table()->compact(), !compact);
+    row = ui.item(QStringLiteral("requests-row-") + number);
+    QTRY_COMPARE(row->height(), compact ? 54.0 : 36.0);
+    QQuickItem *cancel = ui.item(QStringLiteral("requests-cancel-") + number);
+    QVERIFY(cancel && ui.shows(QStringLiteral("requests-cancel-") + number));
+    QCOMPARE(cancel->height(), compact ? 44.0 : 34.0);
+    QVERIFY(cancel->height() <= row->height());
+
+    // The right button on the row: its menu copies the request's number, without the "#".
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(ui.window(), Qt::RightButton, {},
+                      row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+    QTRY_VERIFY(ui.popupOpen(QStringLiteral("requests-menu")));
+    QVERIFY(ui.click(QStringLiteral("table-menu-copy-number")));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), number);
+    QCOMPARE(ui.shell()->depth(), 0); // the right button did not continue the draft
 }
 
 BALIMOR_TEST_CLASS(RequestsJourneys)

@@ -2,6 +2,7 @@
 // cancellation's question, busy flag and notifications, and the partner page's cargo description.
 
 #include "core/failures.h"
+#include "platform/preferences.h"
 #include "requests/partner_search_pages.h"
 #include "test_registry.h"
 #include "transports/customer_requests.h"
@@ -10,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -100,6 +102,44 @@ QStringList shownNumbers(const CustomerRequestsPage &page)
     for (const Row &row : page.shownRows())
         out.append(row.value(u"Pedido"));
     return out;
+}
+
+// Confirmed requests whose numbers, days and quantities read differently as text and as values, with
+// an accented town, two equal quantities and one request that the guide filter hides; in the service's
+// order.
+Rows sortWorld()
+{
+    const auto sent = [](const char *number, const char *origin, const char *day, const char *quantity,
+                         const char *guide) {
+        return request({{"Pedido", number},
+                        {"Marcado", "1"},
+                        {"Nome_Origem", origin},
+                        {"Data_Origem", day},
+                        {"Quantidade", quantity},
+                        {"Guia_Transporte", guide}});
+    };
+    return {sent("100", "Faro", "2026-03-05", "2", "CMR-1"), sent("9", "Évora", "2025-12-31", "10", "CMR-2"),
+            sent("10", "Braga", "2026-11-01T08:30:00", "2", "CMR-3"),
+            sent("11", "Aveiro", "2024-01-01", "1", "OTHER")};
+}
+
+// A preferences file of its own, so that no order chosen by one test is remembered by the next.
+struct TempPreferences
+{
+    QTemporaryDir dir;
+    SettingsPreferences store {dir.filePath(QStringLiteral("prefs.ini"))};
+    TempPreferences() { Preferences::setInstance(&store); }
+    ~TempPreferences() { Preferences::setInstance(nullptr); }
+};
+
+int columnOf(const TableColumns &table, const QString &key)
+{
+    const QVariantList columns = table.columns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i).toMap().value(QStringLiteral("key")).toString() == key)
+            return i;
+    }
+    return -1;
 }
 
 SessionMap session(const QString &lingua)
@@ -332,6 +372,101 @@ private slots:
         QTest::qWait(40);
         QCOMPARE(r.cancelled, QStringList {"31"});
         QVERIFY(r.notified.isEmpty());
+    }
+
+    void sortsByHeading_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("ascending");
+        QTest::addColumn<QStringList>("descending");
+        // Numbers by value (9 before 10 before 100), days by value with or without a time, towns in
+        // Portuguese collation (É among the E), equal quantities in the service's order both ways.
+        QTest::newRow("request number")
+            << "request" << QStringList {"9", "10", "100"} << QStringList {"100", "10", "9"};
+        QTest::newRow("loading day") << "loading" << QStringList {"9", "100", "10"}
+                                     << QStringList {"10", "100", "9"};
+        QTest::newRow("origin text") << "origin" << QStringList {"10", "9", "100"}
+                                     << QStringList {"100", "9", "10"};
+        QTest::newRow("quantity with a tie")
+            << "quantity" << QStringList {"100", "10", "9"} << QStringList {"9", "100", "10"};
+    }
+    // A heading sorts the shown rows up, then down, then back to the service's order, with the guide
+    // filter on; the row model and the cells follow the order.
+    void sortsByHeading()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, ascending);
+        QFETCH(QStringList, descending);
+        TempPreferences preferences;
+        Recorder r;
+        r.rows = sortWorld();
+        CustomerRequestsPage page(session("PT"), false, true, r.operations());
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
+        page.setDocument(QStringLiteral("cmr"));
+        const QStringList service {"100", "9", "10"};
+        QCOMPARE(shownNumbers(page), service);
+
+        TableColumns &table = *page.table();
+        const int column = columnOf(table, key);
+        QVERIFY(column >= 0);
+        table.sortBy(column);
+        QTRY_COMPARE(shownNumbers(page), ascending);
+        // What the table shows and copies follows the same order.
+        QCOMPARE(page.rows()->data(page.rows()->index(0), CustomerRequestRows::RequestRole).toString(),
+                 ascending.first());
+        QCOMPARE(table.numberText(0), ascending.first());
+        table.sortBy(column);
+        QTRY_COMPARE(shownNumbers(page), descending);
+        table.sortBy(column);
+        QTRY_COMPARE(shownNumbers(page), service);
+
+        // A sort kept while the list is read again applies to the new rows, filter still on.
+        table.sortBy(column);
+        QTRY_COMPARE(shownNumbers(page), ascending);
+        page.reload();
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
+        QTRY_COMPARE(shownNumbers(page), ascending);
+    }
+
+    // The cells of a confirmed request in the table's columns: flags with the places, the quantity in the
+    // language's numbers, the status text, nothing in the action column.
+    void cells()
+    {
+        TempPreferences preferences;
+        Recorder r;
+        r.rows = {request({{"Pedido", "7"},
+                           {"Validado", "1"},
+                           {"Nome_Origem", "Porto"},
+                           {"Pais_Origem", " pt"},
+                           {"Nome_Destino", "Vigo"},
+                           {"Pais_Destino", "es "},
+                           {"Quantidade", "1234.5"},
+                           {"Quantidade_Fretes", "3"},
+                           {"Data_Origem", "2026-03-05"},
+                           {"Guia_Transporte", "G-1"},
+                           {"Tipo_Carga_Descricao", "Paletes"}})};
+        CustomerRequestsPage page(session("GB"), false, true, r.operations());
+        QTRY_COMPARE(page.loadState(), Loading::Loaded);
+        QCOMPARE(page.shownCount(), 1);
+        const QVariantList cells
+            = page.rows()->data(page.rows()->index(0), CustomerRequestRows::CellsRole).toList();
+        QStringList keys, texts, flags;
+        for (const QVariant &column : page.table()->columns())
+            keys.append(column.toMap().value(QStringLiteral("key")).toString());
+        QCOMPARE(keys,
+                 (QStringList {"request", "status", "origin", "loading", "destination", "cargo", "quantity",
+                               "freights", "guide", "actions"}));
+        QCOMPARE(cells.size(), keys.size());
+        for (const QVariant &cell : cells) {
+            texts.append(cell.toMap().value(QStringLiteral("text")).toString());
+            flags.append(cell.toMap().value(QStringLiteral("flag")).toString());
+        }
+        QCOMPARE(texts,
+                 (QStringList {"#7", "Registered", "Porto", "2026-03-05", "Vigo", "Paletes", "1,234.5", "3",
+                               "G-1", ""}));
+        QCOMPARE(flags, (QStringList {"", "", "PT", "", "ES", "", "", "", "", ""}));
+        QCOMPARE(page.table()->numberText(0), QStringLiteral("7"));
+        QCOMPARE(page.table()->rowText(0).split(u'\t').first(), QStringLiteral("#7"));
     }
 
     void cargoDescription()
