@@ -638,12 +638,12 @@ int main(int argc, char **argv)
                 ++hangs;
             if (!rssWarm && clock.elapsed() >= warmUp) {
                 QTest::qWait(500);
-                rssWarm = residentBytes();
+                rssWarm = retainedBytes(ui.window());
             }
         }
         stalls.stop();
         service.setRules({});
-        const qint64 rssEnd = residentBytes();
+        const qint64 rssEnd = retainedBytes(ui.window());
 
         int checked = 0;
         const QStringList lost = checkLedger(database, walk, walk.ledger(), &checked);

@@ -1,12 +1,18 @@
 #include "soak_probes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QQmlEngine>
 #include <QTest>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <atomic>
 
@@ -174,6 +180,18 @@ qint64 statusBytes(QByteArrayView field)
 qint64 residentBytes()
 {
     return statusBytes("VmRSS:");
+}
+
+qint64 retainedBytes(QQuickWindow *window)
+{
+    if (QQmlEngine *engine = window ? qmlEngine(window) : nullptr)
+        engine->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return residentBytes();
 }
 
 qint64 peakResidentBytes()

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QObject>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QTimer>
 
 // calvora-sim started on a free loopback port with a database file, its misbehaviour set over HTTP. It
@@ -69,6 +70,10 @@ int other();
 
 // The process's resident set size, in bytes.
 qint64 residentBytes();
+// The resident memory the window's program still holds, in bytes: read after the script engine has
+// collected its garbage, the objects waiting to be deleted are gone and the allocator has given its free
+// memory back, so that garbage not yet collected and memory kept for reuse do not read as growth.
+qint64 retainedBytes(QQuickWindow *window);
 // The highest resident set size since the process started or since resetPeakResident(), in bytes.
 qint64 peakResidentBytes();
 void resetPeakResident();

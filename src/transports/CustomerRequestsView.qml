@@ -262,10 +262,11 @@ Page {
             required property var modelData
             anchors.centerIn: parent
             screen: view.screen
-            request: modelData.request
-            draft: modelData.draft
-            continuable: modelData.continuable
-            row: modelData.index
+            // A row leaves its model data before its items go.
+            request: modelData ? modelData.request : ""
+            draft: modelData ? modelData.draft : false
+            continuable: modelData ? modelData.continuable : false
+            row: modelData ? modelData.index : -1
             compact: view.screen.table.compact
         }
     }
@@ -294,6 +295,9 @@ Page {
             readonly property bool current: ListView.isCurrentItem && requestsTable.list.activeFocus
             width: requestsTable.list.width
             padding: 16
+            // The card holds its lines and the right button's area: a pane sizes itself by its content
+            // only when that is a single item, so the lines give the height.
+            contentHeight: cardLines.implicitHeight
             background: Rectangle {
                 color: Theme.surface
                 radius: Theme.cardRadius
@@ -310,6 +314,7 @@ Page {
             }
 
             ColumnLayout {
+                id: cardLines
                 width: parent.width
                 spacing: 6
                 RowLayout {

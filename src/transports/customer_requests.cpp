@@ -187,23 +187,24 @@ QList<TableColumn> CustomerRequestsPage::columns(const QString &language, bool d
     const RequestTexts request(language);
     const ClientTexts client(language);
     using Sort = TableColumn::Sort;
-    // The widths fill a window of 1280 px beside the menu; the cargo takes what a wider one leaves. Drafts
+    // The widths (with the headings' longest words in Portuguese) fill a window of 1280 px beside the menu,
+    // the buttons included; the cargo takes what a wider one leaves. Drafts
     // often have no place chosen yet, so their places show without a flag.
     return {
         {.key = QStringLiteral("request"),
          .title = QStringLiteral("#"),
-         .width = 84,
+         .width = 68,
          .sort = Sort::Value,
          .strong = true,
          .number = true},
-        {.key = QStringLiteral("status"), .title = client.text(u"status"), .width = 120},
-        {.key = QStringLiteral("origin"), .title = request.text(u"origin"), .width = 150, .flag = !drafts},
+        {.key = QStringLiteral("status"), .title = client.text(u"status"), .width = 96},
+        {.key = QStringLiteral("origin"), .title = request.text(u"origin"), .width = 120, .flag = !drafts},
         {.key = QStringLiteral("loading"), .title = request.text(u"date"), .width = 96, .sort = Sort::Value},
         {.key = QStringLiteral("destination"),
          .title = request.text(u"destination"),
-         .width = 150,
+         .width = 120,
          .flag = !drafts},
-        {.key = QStringLiteral("cargo"), .title = request.text(u"cargo"), .width = 130, .stretch = true},
+        {.key = QStringLiteral("cargo"), .title = request.text(u"cargo"), .width = 88, .stretch = true},
         {.key = QStringLiteral("quantity"),
          .title = request.text(u"quantity"),
          .width = 80,
@@ -214,7 +215,7 @@ QList<TableColumn> CustomerRequestsPage::columns(const QString &language, bool d
          .width = 80,
          .alignRight = true,
          .sort = Sort::Value},
-        {.key = QStringLiteral("guide"), .title = request.text(u"guide"), .width = 130},
+        {.key = QStringLiteral("guide"), .title = request.text(u"guide"), .width = 110},
         // Continue and cancel for a draft, view for a confirmed request.
         {.key = QStringLiteral("actions"),
          .title = client.text(drafts ? u"continue" : u"view"),

@@ -31,6 +31,9 @@ Item {
     readonly property bool wide: width >= 700
     readonly property alias list: list
     readonly property var texts: table.texts
+    // The columns, read from the table once each time they change and shared by the headings and every
+    // row (each reading makes new script objects).
+    readonly property var columns: table.columns
     readonly property bool compact: table.compact
 
     // A row was opened (click, Enter, the menu).
@@ -49,6 +52,26 @@ Item {
         rowMenu.x = at.x
         rowMenu.y = at.y
         rowMenu.open()
+    }
+
+    // One tooltip for the whole table, shown over the cell pointed at: a tooltip in every cell would
+    // make hundreds of popups for the rows in view.
+    function showTip(cell: Item, text: string) {
+        cellTip.parent = cell
+        cellTip.text = text
+        cellTip.owner = cell
+    }
+    function hideTip(cell: Item) {
+        if (cellTip.owner === cell)
+            cellTip.owner = null
+    }
+    ToolTip {
+        id: cellTip
+        objectName: "cell-tip"
+        // The cell it stands over; null (also when the cell goes) hides it.
+        property Item owner: null
+        delay: 600
+        visible: owner !== null
     }
 
     Binding {
@@ -121,7 +144,7 @@ Item {
             Accessible.name: view.accessibleName
             property int current: 0
             Keys.onLeftPressed: current = Math.max(0, current - 1)
-            Keys.onRightPressed: current = Math.min(view.table.columns.length - 1, current + 1)
+            Keys.onRightPressed: current = Math.min(view.columns.length - 1, current + 1)
             Rectangle {
                 anchors.fill: parent
                 color: Theme.pageBackground
@@ -130,7 +153,7 @@ Item {
                 id: headingRow
                 height: parent.height
                 Repeater {
-                    model: view.table.columns
+                    model: view.columns
                     delegate: headingCell
                 }
             }
@@ -155,7 +178,7 @@ Item {
             objectName: view.name + "-heading-" + modelData.key
             width: dragged > 0 ? dragged : modelData.width
             // Each heading over the next one: the edge that reaches into the next heading stays on top.
-            z: view.table.columns.length - index
+            z: view.columns.length - index
             height: headingRow.height
             focus: headings.current === index
             activeFocusOnTab: false
@@ -300,7 +323,7 @@ Item {
             Row {
                 height: parent.height
                 Repeater {
-                    model: view.table.columns
+                    model: view.columns
                     Item {
                         id: cell
                         // A cell shows what fits and its whole text in a tooltip.
@@ -352,16 +375,16 @@ Item {
                                 elide: Text.ElideRight
                             }
                         }
+                        // A cell cut short, or a compact row's second line, shows whole in the table's tooltip.
                         HoverHandler {
-                            id: pointer
                             enabled: !cell.modelData.action
-                        }
-                        // A cell cut short, or a compact row's second line, shows whole in a tooltip.
-                        ToolTip {
-                            objectName: "cell-tip"
-                            delay: 600
-                            visible: pointer.hovered && cell.cut
-                            text: cell.value.text + (cell.value.detail.length > 0 ? "\n" + cell.value.detail : "")
+                            onHoveredChanged: {
+                                if (hovered && cell.cut)
+                                    view.showTip(cell, cell.value.text
+                                                 + (cell.value.detail.length > 0 ? "\n" + cell.value.detail : ""))
+                                else if (!hovered && view)
+                                    view.hideTip(cell) // (the table may be going first)
+                            }
                         }
                         IconButton {
                             objectName: view.name + "-view-" + row.index

@@ -3,6 +3,7 @@
 // search shortcut and the reload key on a narrow window.
 
 #include "app/app.h"
+#include "app/app_window.h"
 #include "app/partner_shell.h"
 #include "core/readers.h"
 #include "journey_fixture.h"
@@ -289,6 +290,19 @@ void RequestsJourneys::narrowCardsAndKeys()
     QTRY_VERIFY(shown(ui) > 0);
     QVERIFY(ui.shows(QStringLiteral("requests-cards")));
     QVERIFY(!ui.shows(QStringLiteral("requests-table")));
+    // The cards stand one under the other, each as high as its lines (number, places, cargo, date).
+    QList<QQuickItem *> cards;
+    QTRY_VERIFY([&] {
+        cards.clear();
+        for (QQuickItem *item : AppWindow::objectsOf<QQuickItem>(ui.window())) {
+            if (item->objectName().startsWith(u"requests-row-") && item->isVisible())
+                cards.append(item);
+        }
+        return cards.size() >= 2;
+    }());
+    std::sort(cards.begin(), cards.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+    QVERIFY2(cards.first()->height() > 100, qPrintable(QString::number(cards.first()->height())));
+    QVERIFY(cards.at(1)->y() >= cards.first()->y() + cards.first()->height());
 
     // Ctrl+F puts the cursor into the search field; F5 reads the list again.
     QTest::keyClick(ui.window(), Qt::Key_F, Qt::ControlModifier);
