@@ -251,42 +251,24 @@ TableCell CustomerRequestsPage::cellOf(const Row &row, QStringView key, const QS
 QList<qsizetype> CustomerRequestsPage::orderOf(const Rows &rows, const TableColumn *column,
                                                TableOrder::Direction direction, const QString &language)
 {
-    if (!column || direction == TableOrder::Direction::None)
+    if (!column)
         return {};
-    if (column->sort == TableColumn::Sort::Value) {
-        // Numbers and days by value, as the service writes them.
-        const QStringView field = column->key == u"request" ? u"Pedido"
-            : column->key == u"quantity"                    ? u"Quantidade"
-            : column->key == u"freights"                    ? u"Quantidade_Fretes"
-                                                            : u"Data_Origem";
-        const bool day = column->key == u"loading";
-        QList<double> values;
-        values.reserve(rows.size());
-        for (const Row &row : rows) {
-            const QString text = row.value(field);
-            values.append(day ? TableOrder::dateValue(text) : TableOrder::numberValue(text));
-        }
-        return TableOrder::byValue(values, direction);
-    }
-    QList<QString> texts;
-    texts.reserve(rows.size());
-    for (const Row &row : rows)
-        texts.append(cellOf(row, column->key, language).text);
-    QCollator collator(RequestTexts(language).locale());
-    return TableOrder::byText(texts, collator, direction);
+    // Numbers and days by value, as the service writes them.
+    const QStringView field = column->key == u"request" ? u"Pedido"
+        : column->key == u"quantity"                    ? u"Quantidade"
+        : column->key == u"freights"                    ? u"Quantidade_Fretes"
+                                                        : u"Data_Origem";
+    const bool day = column->key == u"loading";
+    return TableColumns::order(
+        column, direction, rows.size(), RequestTexts(language).locale(),
+        [&](qsizetype i) { return cellOf(rows.at(i), column->key, language).text; },
+        [&](qsizetype i) {
+            const QString text = rows.at(i).value(field);
+            return day ? TableOrder::dateValue(text) : TableOrder::numberValue(text);
+        });
 }
 
-CustomerRequestsPage::Sorting CustomerRequestsPage::sorting() const
-{
-    Sorting sorting;
-    if (const TableColumn *column = m_table->sortColumn())
-        sorting.column = *column;
-    sorting.direction = m_table->direction();
-    sorting.language = language();
-    return sorting;
-}
-
-QList<qsizetype> CustomerRequestsPage::orderFor(const Rows &rows, const Sorting &sorting)
+QList<qsizetype> CustomerRequestsPage::orderFor(const Rows &rows, const TableSorting &sorting)
 {
     if (!sorting.column)
         return {};
@@ -302,7 +284,7 @@ QCoro::Task<> CustomerRequestsPage::resort()
     const quint64 generation = m_sortGeneration;
     const quint64 load = m_generation;
     QPointer<CustomerRequestsPage> self(this);
-    auto work = [rows = m_loaded, sorting = sorting()] { return orderFor(rows, sorting); };
+    auto work = [rows = m_loaded, sorting = m_table->sorting()] { return orderFor(rows, sorting); };
     QList<qsizetype> order = co_await offThread(std::move(work));
     // A newer sort or load wins.
     if (!self || generation != m_sortGeneration || load != m_generation || m_load != Loading::Loaded)
@@ -447,7 +429,7 @@ QCoro::Task<> CustomerRequestsPage::load()
     QList<qsizetype> order;
     const quint64 sortGeneration = m_sortGeneration;
     if (!failed && m_table->sortColumn()) {
-        auto work = [rows, sorting = sorting()] { return orderFor(rows, sorting); };
+        auto work = [rows, sorting = m_table->sorting()] { return orderFor(rows, sorting); };
         order = co_await offThread(std::move(work));
         if (!self || generation != self->m_generation)
             co_return;

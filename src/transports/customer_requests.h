@@ -184,16 +184,7 @@ signals:
     void textsChanged();
 
 private:
-    // The order a load or a sort asks for: the column (copied, as the worker gets plain data), the
-    // direction and the language of the collation.
-    struct Sorting
-    {
-        std::optional<TableColumn> column;
-        TableOrder::Direction direction = TableOrder::Direction::None;
-        QString language;
-    };
-    Sorting sorting() const;
-    static QList<qsizetype> orderFor(const Rows &rows, const Sorting &sorting);
+    static QList<qsizetype> orderFor(const Rows &rows, const TableSorting &sorting);
     QCoro::Task<> resort();
     QCoro::Task<> load();
     void refilter();

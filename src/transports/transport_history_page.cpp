@@ -286,7 +286,7 @@ QCoro::Task<> TransportHistoryPage::load()
     // The search index and the calendar's days are made on a worker; a newer load or a closed screen
     // drops them when they arrive.
     auto work = [rows = std::move(rows), statusOf = m_statusOf, days = m_setup.monthView,
-                 sorting = sorting()]() mutable { return prepared(std::move(rows), statusOf, days, sorting); };
+                 sorting = m_table->sorting()]() mutable { return prepared(std::move(rows), statusOf, days, sorting); };
     const quint64 sortGeneration = m_sortGeneration;
     Prepared ready = co_await offThread(std::move(work));
     if (!self || generation != m_generation)
@@ -298,7 +298,7 @@ QCoro::Task<> TransportHistoryPage::load()
 }
 
 TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const StatusOf &statusOf, bool days,
-                                                             const Sorting &sorting)
+                                                             const TableSorting &sorting)
 {
     Prepared out;
     out.index.build(rows, statusOf);
@@ -311,22 +311,12 @@ TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const S
 
 void TransportHistoryPage::takeRows(Rows rows)
 {
-    adopt(prepared(std::move(rows), m_statusOf, m_setup.monthView, sorting()));
+    adopt(prepared(std::move(rows), m_statusOf, m_setup.monthView, m_table->sorting()));
 }
 
-TransportHistoryPage::Sorting TransportHistoryPage::sorting() const
+QList<qsizetype> TransportHistoryPage::orderFor(const Rows &rows, const TableSorting &sorting)
 {
-    Sorting sorting;
-    if (const TableColumn *column = m_table->sortColumn())
-        sorting.column = *column;
-    sorting.direction = m_table->direction();
-    sorting.language = language();
-    return sorting;
-}
-
-QList<qsizetype> TransportHistoryPage::orderFor(const Rows &rows, const Sorting &sorting)
-{
-    if (!sorting.column || sorting.direction == TableOrder::Direction::None)
+    if (!sorting.column)
         return {};
     return orderOf(rows, &*sorting.column, sorting.direction, sorting.language);
 }
@@ -340,7 +330,7 @@ QCoro::Task<> TransportHistoryPage::resort()
     const quint64 generation = m_sortGeneration;
     const quint64 load = m_generation;
     QPointer<TransportHistoryPage> self(this);
-    auto work = [rows = m_rows, sorting = sorting()] { return orderFor(rows, sorting); };
+    auto work = [rows = m_rows, sorting = m_table->sorting()] { return orderFor(rows, sorting); };
     QList<qsizetype> order = co_await offThread(std::move(work));
     // A newer sort or load wins.
     if (!self || generation != m_sortGeneration || load != m_generation || m_load != Loading::Loaded)
@@ -408,29 +398,21 @@ TableCell TransportHistoryPage::cellOf(const Row &row, QStringView key, const QS
 QList<qsizetype> TransportHistoryPage::orderOf(const Rows &rows, const TableColumn *column,
                                                 TableOrder::Direction direction, const QString &language)
 {
-    if (!column || direction == TableOrder::Direction::None)
+    if (!column)
         return {};
-    if (column->sort == TableColumn::Sort::Value) {
-        // Numbers and days by value, as the service writes them.
-        const QStringView field = column->key == u"transport" ? u"Agenda"
-            : column->key == u"quantity"                       ? u"Quantidade"
-            : column->key == u"loading"                        ? u"Data_Origem"
-                                                               : u"Data_Destino";
-        const bool day = column->key == u"loading" || column->key == u"unloading";
-        QList<double> values;
-        values.reserve(rows.size());
-        for (const Row &row : rows) {
-            const QString text = row.value(field);
-            values.append(day ? TableOrder::dateValue(text) : TableOrder::numberValue(text));
-        }
-        return TableOrder::byValue(values, direction);
-    }
-    QList<QString> texts;
-    texts.reserve(rows.size());
-    for (const Row &row : rows)
-        texts.append(cellOf(row, column->key, language).text);
-    QCollator collator(RequestTexts(language).locale());
-    return TableOrder::byText(texts, collator, direction);
+    // Numbers and days by value, as the service writes them.
+    const QStringView field = column->key == u"transport" ? u"Agenda"
+        : column->key == u"quantity"                       ? u"Quantidade"
+        : column->key == u"loading"                        ? u"Data_Origem"
+                                                           : u"Data_Destino";
+    const bool day = column->key == u"loading" || column->key == u"unloading";
+    return TableColumns::order(
+        column, direction, rows.size(), RequestTexts(language).locale(),
+        [&](qsizetype i) { return cellOf(rows.at(i), column->key, language).text; },
+        [&](qsizetype i) {
+            const QString text = rows.at(i).value(field);
+            return day ? TableOrder::dateValue(text) : TableOrder::numberValue(text);
+        });
 }
 
 void TransportHistoryPage::adopt(Prepared ready)

@@ -225,17 +225,8 @@ private:
         QStringList days;
         QList<qsizetype> order; // empty: the service's order
     };
-    // The order a load or a sort asks for: the column (copied, as the worker gets plain data) and the
-    // direction.
-    struct Sorting
-    {
-        std::optional<TableColumn> column;
-        TableOrder::Direction direction = TableOrder::Direction::None;
-        QString language;
-    };
-    Sorting sorting() const;
-    static Prepared prepared(Rows rows, const StatusOf &statusOf, bool days, const Sorting &sorting);
-    static QList<qsizetype> orderFor(const Rows &rows, const Sorting &sorting);
+    static Prepared prepared(Rows rows, const StatusOf &statusOf, bool days, const TableSorting &sorting);
+    static QList<qsizetype> orderFor(const Rows &rows, const TableSorting &sorting);
     QCoro::Task<> resort();
     void adopt(Prepared ready);
     QCoro::Task<> load();

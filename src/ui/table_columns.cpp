@@ -196,6 +196,36 @@ const TableColumn *TableColumns::sortColumn() const
     return nullptr;
 }
 
+TableSorting TableColumns::sorting() const
+{
+    TableSorting sorting;
+    if (const TableColumn *column = sortColumn())
+        sorting.column = *column;
+    sorting.direction = direction();
+    sorting.language = m_language;
+    return sorting;
+}
+
+QList<qsizetype> TableColumns::order(const TableColumn *column, TableOrder::Direction direction, qsizetype count,
+                                     const QLocale &locale, const std::function<QString(qsizetype)> &text,
+                                     const std::function<double(qsizetype)> &value)
+{
+    if (!column || direction == TableOrder::Direction::None || column->sort == TableColumn::Sort::None)
+        return {};
+    if (column->sort == TableColumn::Sort::Value) {
+        QList<double> values;
+        values.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            values.append(value(i));
+        return TableOrder::byValue(values, direction);
+    }
+    QList<QString> texts;
+    texts.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        texts.append(text(i));
+    return TableOrder::byText(texts, QCollator(locale), direction);
+}
+
 void TableColumns::sortBy(int column)
 {
     if (!m_sortable || column < 0 || column >= m_columns.size())

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 
 // One column of a table as its screen describes it.
 struct TableColumn
@@ -38,6 +39,15 @@ struct TableCell
     QString text;
     QString detail;
     QString flag;
+};
+
+// What a load or a sort asks for, as plain data a worker can take: the column (a copy), the direction
+// and the language of the collation.
+struct TableSorting
+{
+    std::optional<TableColumn> column; // none: the service's order
+    TableOrder::Direction direction = TableOrder::Direction::None;
+    QString language;
 };
 
 // The columns of one table, their widths, its order and its density, remembered in the preferences
@@ -85,6 +95,13 @@ public:
     // The column the rows are sorted by (nullptr for the service's order) and the direction.
     const TableColumn *sortColumn() const;
     TableOrder::Direction direction() const { return m_sortKey.isEmpty() ? TableOrder::Direction::None : m_direction; }
+    // The order now asked for, in the columns' language.
+    TableSorting sorting() const;
+    // The positions of count rows in a column's order: its texts collated in the locale, or its values
+    // (numbers and days) by value; empty for the service's order. A worker may run it.
+    static QList<qsizetype> order(const TableColumn *column, TableOrder::Direction direction, qsizetype count,
+                                  const QLocale &locale, const std::function<QString(qsizetype)> &text,
+                                  const std::function<double(qsizetype)> &value);
 
     // A shown row's cells in the columns' order, as the view reads them ({text, detail, flag}).
     QVariantList cells(int shownRow) const;
