@@ -30,6 +30,14 @@ struct TableColumn
     bool number = false; // the row's number ("copy number" copies it)
     bool action = false; // a button that opens the row: no heading, never sorted or copied
     bool stretch = false; // takes the room a wider window leaves (one column of a table)
+    // A stretching column also gives up at most this much of its width to a narrower window before the
+    // table scrolls sideways.
+    qreal shrink = 0;
+    // Said of the heading in its tooltip and to screen readers (why it does not sort, say).
+    QString note;
+    // Stays in view at the table's right end while the columns before it scroll sideways (the last
+    // columns of a table, each pinned one after the other).
+    bool pinned = false;
 };
 
 // What one cell shows: its text, a second line (comfortable rows) or tooltip (compact rows), and the
@@ -59,14 +67,19 @@ class TableColumns : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen that shows the table")
     // Each column as {key, title, width, alignRight, sortable, flag, strong, action, sorted (""/"ascending"/
-    // "descending")}.
+    // "descending"), note, pinned, x (its left edge in the table)}.
     Q_PROPERTY(QVariantList columns READ columns NOTIFY columnsChanged)
     Q_PROPERTY(qreal tableWidth READ tableWidth NOTIFY columnsChanged)
+    // The width of the pinned columns at the right end.
+    Q_PROPERTY(qreal pinnedWidth READ pinnedWidth NOTIFY columnsChanged)
     // The width the view gives the table: the stretching column takes what the others leave of it.
     Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY columnsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
     // The table's own texts (density switch, row menu, sort states) in the screen's language.
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY columnsChanged)
+    // Whether the headings sort, and for a table whose rows keep the service's order, why not.
+    Q_PROPERTY(bool sortable READ sortable NOTIFY columnsChanged)
+    Q_PROPERTY(QString orderNote READ orderNote NOTIFY columnsChanged)
 
 public:
     using CellOf = std::function<TableCell(int shownRow, const TableColumn &column)>;
@@ -83,9 +96,16 @@ public:
     void setRowCount(std::function<int()> rowCount) { m_rowCount = std::move(rowCount); }
     // A table whose rows keep the service's order (a running balance): its headings do not sort.
     void setSortable(bool sortable) { m_sortable = sortable; }
+    bool sortable() const { return m_sortable; }
+    // What the headings of a table that does not sort say of its order.
+    void setOrderNote(const QString &note);
+    QString orderNote() const { return m_orderNote; }
+    // How a shown row's number reads when no column shows it ("copy number" copies it; "" for none).
+    void setNumberOf(std::function<QString(int shownRow)> numberOf) { m_numberOf = std::move(numberOf); }
 
     QVariantList columns() const;
     qreal tableWidth() const;
+    qreal pinnedWidth() const;
     qreal availableWidth() const { return m_available; }
     void setAvailableWidth(qreal width);
     bool compact() const { return m_compact; }
@@ -108,7 +128,7 @@ public:
     // The row as text: its cells in the headings' order, separated by tabs.
     QString rowText(int shownRow) const;
     // The row's number, "" when the table has no number column.
-    QString numberText(int shownRow) const;
+    Q_INVOKABLE QString numberText(int shownRow) const;
 
     // A click or Enter on a heading: ascending, then descending, then the service's order again.
     Q_INVOKABLE void sortBy(int column);
@@ -148,6 +168,8 @@ private:
     qreal m_available = 0;
     bool m_compact = false;
     bool m_sortable = true;
+    QString m_orderNote;
+    std::function<QString(int)> m_numberOf;
     CellOf m_cellOf;
     std::function<int()> m_rowCount;
 };

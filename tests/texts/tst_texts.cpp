@@ -2,6 +2,7 @@
 #include "text_table_check.h"
 #include "texts/client_settings_texts.h"
 #include "texts/client_texts.h"
+#include "texts/finance_table_texts.h"
 #include "texts/languages.h"
 #include "texts/login_texts.h"
 #include "texts/navigation_texts.h"
@@ -379,6 +380,7 @@ void TextsTest::completeness_data()
         TextTableCheck::describe("ClientSettingsTexts", ClientSettingsTexts::table()),
         TextTableCheck::describe("NavigationTexts", NavigationTexts::menuTable()),
         TextTableCheck::describe("TableTexts", TableTexts::table(), TableTexts::keys()),
+        TextTableCheck::describe("FinanceTableTexts", FinanceTableTexts::table(), FinanceTableTexts::keys()),
     };
     for (const auto &t : tables)
         QTest::newRow(qPrintable(t.name)) << t;
