@@ -34,7 +34,7 @@ struct TableColumn
     // table scrolls sideways.
     qreal shrink = 0;
     // Said of the heading in its tooltip and to screen readers (why it does not sort, say).
-    QString note;
+    QString note = QString();
     // Stays in view at the table's right end while the columns before it scroll sideways (the last
     // columns of a table, each pinned one after the other).
     bool pinned = false;

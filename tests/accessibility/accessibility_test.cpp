@@ -318,7 +318,7 @@ void AccessibilityTest::namesInTheShell()
 void AccessibilityTest::checkRowMenu(AppWindowDriver &ui, const QString &where)
 {
     // A table's row menu names its entries too.
-    for (const QString name : {QStringLiteral("history"), QStringLiteral("finance")}) {
+    for (const QString &name : {QStringLiteral("history"), QStringLiteral("finance")}) {
         QQuickItem *row = ui.item(name + QStringLiteral("-row-0"));
         if (!row || !shown(row))
             continue;

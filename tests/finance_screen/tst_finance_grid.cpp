@@ -664,7 +664,8 @@ void FinanceGridTest::moneyColumnsStayInView()
         int seen = 0;
         for (QQuickItem *item : drawnItems(window.get())) {
             const QString text = item->property("text").toString();
-            const bool isMoney = money.contains(text) || text == u"1.234,50" || text == u"234,50";
+            const bool isMoney = money.contains(text) || text == financialAmount(u"1234,5", QStringLiteral("PT"))
+                || text == financialAmount(u"234,5", QStringLiteral("PT"));
             if (!item->inherits("QQuickText") || !item->isVisible() || !isMoney)
                 continue;
             const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

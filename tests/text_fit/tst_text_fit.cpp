@@ -207,7 +207,7 @@ void TextFitTest::popToShell(AppWindowDriver &ui)
 
 void TextFitTest::walkRowMenu(AppWindowDriver &ui, TextFit &fit, const QString &screen)
 {
-    for (const QString name : {u"history"_s, u"finance"_s}) {
+    for (const QString &name : {u"history"_s, u"finance"_s}) {
         QQuickItem *row = ui.item(name + u"-row-0"_s);
         if (!row || !shown(row))
             continue;
