@@ -98,7 +98,7 @@ QList<TableColumn> FinanceGrid::tableColumns(bool debt, const QString &language)
         column.alignRight = c.numeric;
         // The money stays in view while the dates and the description scroll sideways.
         column.pinned = c.numeric;
-        column.sort = running ? TableColumn::Sort::None
+        column.sort = running            ? TableColumn::Sort::None
             : c.numeric || dateColumn(c) ? TableColumn::Sort::Value
                                          : TableColumn::Sort::Text;
         column.strong = false;
@@ -338,7 +338,8 @@ QCoro::Task<> FinanceGrid::resort()
     }
     QPointer<FinanceGrid> self(this);
     auto work = [rows = m_rows, sorting = table()->sorting()] {
-        return orderOf(rows, true, sorting.column ? &*sorting.column : nullptr, sorting.direction, sorting.language);
+        return orderOf(rows, true, sorting.column ? &*sorting.column : nullptr, sorting.direction,
+                       sorting.language);
     };
     QList<qsizetype> order = co_await offThread(std::move(work));
     // A newer sort or newer lines win.

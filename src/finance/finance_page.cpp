@@ -250,7 +250,8 @@ void FinancePage::chooseAddress(int index)
 void FinancePage::printRow(int row)
 {
     // Enter or the row menu on a line without a copy does nothing.
-    if (m_grid.printing() || row < 0 || row >= m_grid.count() || !financeDocumentCanPrint(m_grid.shownRow(row)))
+    if (m_grid.printing() || row < 0 || row >= m_grid.count()
+        || !financeDocumentCanPrint(m_grid.shownRow(row)))
         return;
     runPrint(row);
 }

@@ -52,12 +52,17 @@ Item {
         view.activated(index)
     }
 
+    // Whether a row's item (a table row, a screen's card) opens; a card that does not say does.
+    function opens(item: var): bool {
+        return item.canOpen !== false
+    }
+
     function openMenu(index: int, item: Item, x: real, y: real) {
         list.currentIndex = index
         rowMenu.row = index
         // A row that does not open (a card may not say) offers only its copies; a row without a number
         // offers no number to copy.
-        rowMenu.canOpen = item.canOpen !== false
+        rowMenu.canOpen = view.opens(item)
         rowMenu.hasNumber = view.table.numberText(index).length > 0
         const at = item.mapToItem(view, x, y)
         rowMenu.x = at.x

@@ -75,9 +75,11 @@ QCoro::Task<> TableColumns::restore()
     }
     // "key:ascending" or "key:descending".
     const QStringList sorted = order.value_or(QString()).split(u':');
-    if (sorted.size() == 2 && !sorted[0].isEmpty() && (sorted[1] == u"ascending" || sorted[1] == u"descending")) {
+    if (sorted.size() == 2 && !sorted[0].isEmpty()
+        && (sorted[1] == u"ascending" || sorted[1] == u"descending")) {
         m_sortKey = sorted[0];
-        m_direction = sorted[1] == u"ascending" ? TableOrder::Direction::Ascending : TableOrder::Direction::Descending;
+        m_direction = sorted[1] == u"ascending" ? TableOrder::Direction::Ascending
+                                                : TableOrder::Direction::Descending;
     }
     m_compact = compact.value_or(false);
     emit columnsChanged();
@@ -158,7 +160,8 @@ QVariantList TableColumns::columns() const
             {QStringLiteral("title"), column.title},
             {QStringLiteral("width"), width},
             {QStringLiteral("alignRight"), column.alignRight},
-            {QStringLiteral("sortable"), m_sortable && !column.action && column.sort != TableColumn::Sort::None},
+            {QStringLiteral("sortable"),
+             m_sortable && !column.action && column.sort != TableColumn::Sort::None},
             {QStringLiteral("flag"), column.flag},
             {QStringLiteral("strong"), column.strong},
             {QStringLiteral("action"), column.action},
@@ -233,8 +236,9 @@ TableSorting TableColumns::sorting() const
     return sorting;
 }
 
-QList<qsizetype> TableColumns::order(const TableColumn *column, TableOrder::Direction direction, qsizetype count,
-                                     const QLocale &locale, const std::function<QString(qsizetype)> &text,
+QList<qsizetype> TableColumns::order(const TableColumn *column, TableOrder::Direction direction,
+                                     qsizetype count, const QLocale &locale,
+                                     const std::function<QString(qsizetype)> &text,
                                      const std::function<double(qsizetype)> &value)
 {
     if (!column || direction == TableOrder::Direction::None || column->sort == TableColumn::Sort::None)
@@ -297,7 +301,8 @@ void TableColumns::fit(int column, const QFont &font)
     const int rows = std::min(m_rowCount ? m_rowCount() : 0, fittedRows);
     for (int row = 0; row < rows; ++row) {
         const TableCell cell = cellAt(row, fitted);
-        widest = std::max(widest, metrics.horizontalAdvance(cell.text) + (cell.flag.isEmpty() ? 0 : flagWidth));
+        widest
+            = std::max(widest, metrics.horizontalAdvance(cell.text) + (cell.flag.isEmpty() ? 0 : flagWidth));
         if (!m_compact)
             widest = std::max(widest, detail.horizontalAdvance(cell.detail));
     }
@@ -382,5 +387,6 @@ void TableColumns::saveWidths()
 void TableColumns::saveOrder()
 {
     const QString key = QStringLiteral("tables/") + m_name + QStringLiteral("/order");
-    keep(key, m_sortKey.isEmpty() ? std::nullopt : std::optional(m_sortKey + u':' + directionName(m_direction)));
+    keep(key,
+         m_sortKey.isEmpty() ? std::nullopt : std::optional(m_sortKey + u':' + directionName(m_direction)));
 }

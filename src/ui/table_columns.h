@@ -114,7 +114,10 @@ public:
 
     // The column the rows are sorted by (nullptr for the service's order) and the direction.
     const TableColumn *sortColumn() const;
-    TableOrder::Direction direction() const { return m_sortKey.isEmpty() ? TableOrder::Direction::None : m_direction; }
+    TableOrder::Direction direction() const
+    {
+        return m_sortKey.isEmpty() ? TableOrder::Direction::None : m_direction;
+    }
     // The order now asked for, in the columns' language.
     TableSorting sorting() const;
     // The positions of count rows in a column's order: its texts collated in the locale, or its values

@@ -322,7 +322,8 @@ void AccessibilityTest::checkRowMenu(AppWindowDriver &ui, const QString &where)
         QQuickItem *row = ui.item(name + QStringLiteral("-row-0"));
         if (!row || !shown(row))
             continue;
-        QTest::mouseClick(ui.window(), Qt::RightButton, {}, row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+        QTest::mouseClick(ui.window(), Qt::RightButton, {},
+                          row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
         QTRY_VERIFY(ui.popupOpen(name + QStringLiteral("-menu")));
         check(ui, where + QStringLiteral(" > row menu"));
         ui.key(Qt::Key_Escape);

@@ -82,7 +82,13 @@ QStringList FinanceGridTest::shownDocuments(const FinanceGrid &grid)
 
 QString FinanceGridTest::cell(const FinanceGrid &grid, int row, int column)
 {
-    return grid.index(row).data(FinanceGrid::CellsRole).toList().value(column).toMap().value(QStringLiteral("text")).toString();
+    return grid.index(row)
+        .data(FinanceGrid::CellsRole)
+        .toList()
+        .value(column)
+        .toMap()
+        .value(QStringLiteral("text"))
+        .toString();
 }
 
 void FinanceGridTest::cells_data()
@@ -215,8 +221,8 @@ void FinanceGridTest::widths()
     QCOMPARE(shown.last().toMap().value(QStringLiteral("width")).toReal(), FinanceGrid::copyColumn);
     const qreal base = debt ? 230 : 250;
     // Sideways only when the description has given up all it may.
-    QCOMPARE(table->tableWidth() > available, description == base + FinanceGrid::columnGap - 50
-                                                  && table->tableWidth() != available);
+    QCOMPARE(table->tableWidth() > available,
+             description == base + FinanceGrid::columnGap - 50 && table->tableWidth() != available);
     if (description > base + FinanceGrid::columnGap - 50)
         QCOMPARE(table->tableWidth(), available);
 }
@@ -228,9 +234,9 @@ void FinanceGridTest::exactMoneyOrder_data()
     QTest::addColumn<QStringList>("amounts");
     QTest::addColumn<QList<qsizetype>>("ascending");
     QTest::addColumn<QList<qsizetype>>("descending");
-    const QStringList huge {"9007199254740993,0001", "9007199254740993", "9007199254740992,9999",
-                            "-9007199254740993",     "n/a",              "",
-                            "9007199254740993"};
+    const QStringList huge {
+        "9007199254740993,0001", "9007199254740993", "9007199254740992,9999", "-9007199254740993", "n/a", "",
+        "9007199254740993"};
     QTest::newRow("past 2^53") << huge << QList<qsizetype> {4, 3, 5, 2, 1, 6, 0}
                                << QList<qsizetype> {0, 1, 6, 2, 5, 3, 4};
     // Twenty digits and four decimals, differing only in the last one.
@@ -344,7 +350,8 @@ void FinanceGridTest::debtSortsByHeading()
     table->sortBy(column);
     QTRY_COMPARE(shownDocuments(grid), ascending);
     QVERIFY(balancesKept());
-    QCOMPARE(table->columns().at(column).toMap().value(QStringLiteral("sorted")).toString(), QStringLiteral("ascending"));
+    QCOMPARE(table->columns().at(column).toMap().value(QStringLiteral("sorted")).toString(),
+             QStringLiteral("ascending"));
     table->sortBy(column);
     QTRY_COMPARE(shownDocuments(grid), descending);
     QVERIFY(balancesKept());
@@ -368,8 +375,10 @@ void FinanceGridTest::statementKeepsServiceOrder()
 {
     FinanceGrid grid;
     grid.setLanguage(QStringLiteral("FI"));
-    grid.setRows({Row {{QStringLiteral("Documento"), QStringLiteral("2")}, {QStringLiteral("Valor_Debito"), QStringLiteral("5")}},
-                  Row {{QStringLiteral("Documento"), QStringLiteral("1")}, {QStringLiteral("Valor_Debito"), QStringLiteral("1")}}});
+    grid.setRows({Row {{QStringLiteral("Documento"), QStringLiteral("2")},
+                       {QStringLiteral("Valor_Debito"), QStringLiteral("5")}},
+                  Row {{QStringLiteral("Documento"), QStringLiteral("1")},
+                       {QStringLiteral("Valor_Debito"), QStringLiteral("1")}}});
     TableColumns *table = grid.table();
     QVERIFY(!table->sortable());
     QCOMPARE(table->orderNote(), FinanceTableTexts(QStringLiteral("FI")).text(u"serviceOrder"));
@@ -403,7 +412,8 @@ void FinanceGridTest::copyNumberIsTheDocument()
     QCOMPARE(described.value(QStringLiteral("detail")).toString(), QStringLiteral("Documento 3000123"));
     // The copied row: the cells in the headings' order, tab-separated, the copy column left out.
     QCOMPARE(grid.table()->rowText(1).split(u'\t').size(), 6);
-    QVERIFY(grid.table()->rowText(1).startsWith(QStringLiteral("2024-03-01\t2024-01-01\tFatura FT 2024/7 · Documento 3000123\t10,00")));
+    QVERIFY(grid.table()->rowText(1).startsWith(
+        QStringLiteral("2024-03-01\t2024-01-01\tFatura FT 2024/7 · Documento 3000123\t10,00")));
 }
 
 void FinanceGridTest::countLine_data()
@@ -654,7 +664,8 @@ void FinanceGridTest::moneyColumnsStayInView()
     QCOMPARE(maxOffset > 0, width < 1000);
     QStringList money;
     for (const QVariant &c : grid.table()->columns()) {
-        if (c.toMap().value(QStringLiteral("pinned")).toBool() && !c.toMap().value(QStringLiteral("action")).toBool())
+        if (c.toMap().value(QStringLiteral("pinned")).toBool()
+            && !c.toMap().value(QStringLiteral("action")).toBool())
             money.append(c.toMap().value(QStringLiteral("title")).toString());
     }
     QCOMPARE(money.size(), 3);
@@ -664,7 +675,8 @@ void FinanceGridTest::moneyColumnsStayInView()
         int seen = 0;
         for (QQuickItem *item : drawnItems(window.get())) {
             const QString text = item->property("text").toString();
-            const bool isMoney = money.contains(text) || text == financialAmount(u"1234,5", QStringLiteral("PT"))
+            const bool isMoney = money.contains(text)
+                || text == financialAmount(u"1234,5", QStringLiteral("PT"))
                 || text == financialAmount(u"234,5", QStringLiteral("PT"));
             if (!item->inherits("QQuickText") || !item->isVisible() || !isMoney)
                 continue;
