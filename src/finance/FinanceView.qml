@@ -386,21 +386,33 @@ Item {
                         Layout.alignment: Qt.AlignTop
                     }
                 }
+                // Each other column's heading and what it shows, as many to a line as fit.
                 Flow {
-                    spacing: 16
+                    spacing: 4
                     Layout.fillWidth: true
                     Repeater {
                         model: financeTable.columns
-                        delegate: Label {
+                        delegate: Row {
+                            id: pair
                             required property var modelData
                             required property int index
                             readonly property string value: card.cells[index] ? card.cells[index].text : ""
                             visible: !modelData.action && index !== card.described && value.length > 0
-                            text: modelData.title + " " + value
-                            textFormat: Text.PlainText
-                            font.pixelSize: 13
-                            font.bold: card.system
-                            color: Theme.textPrimary
+                            spacing: 4
+                            rightPadding: 12
+                            Label {
+                                text: pair.modelData.title
+                                font.pixelSize: 12
+                                color: Theme.textSecondary
+                                anchors.baseline: amount.baseline
+                            }
+                            Label {
+                                id: amount
+                                text: pair.value
+                                font.pixelSize: 14
+                                font.bold: card.system
+                                color: Theme.textPrimary
+                            }
                         }
                     }
                 }

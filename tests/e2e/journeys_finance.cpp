@@ -380,13 +380,17 @@ void FinanceJourneys::gridWidths()
         QTRY_VERIFY(ui.item(QStringLiteral("finance-row-%1").arg(document)));
         QQuickItem *card = ui.item(QStringLiteral("finance-row-%1").arg(document));
         QVERIFY(card->inherits("QQuickPane"));
+        // The heading and the amount side by side.
         const QString heading = FinanceTexts().text(page == 8 ? u"outstanding" : u"balance");
         bool shown = false;
         QList<QQuickItem *> pending {card};
         while (!pending.isEmpty() && !shown) {
             QQuickItem *item = pending.takeLast();
-            shown = item->isVisible() && item->property("text").toString() == heading + u' ' + amount;
-            pending.append(item->childItems());
+            const QList<QQuickItem *> children = item->childItems();
+            shown = item->isVisible() && children.size() == 2
+                && children.at(0)->property("text").toString() == heading
+                && children.at(1)->property("text").toString() == amount;
+            pending.append(children);
         }
         QVERIFY2(shown, qPrintable(heading + u' ' + amount));
         QVERIFY(ui.shows(QStringLiteral("finance-copy-") + line.value(u"Documento")));
