@@ -117,7 +117,7 @@ QStringList rowButtonsWithoutNumber(QQuickWindow *window, int &seen)
         if (!match.hasMatch() || !shown(item))
             continue;
         ++seen;
-        if (!accessibleName(item).endsWith(QStringLiteral(" #") + match.captured(2)))
+        if (!accessibleName(item).endsWith(QStringLiteral(" #") + match.captured(1)))
             out.append(item->objectName() + QStringLiteral(": ") + accessibleName(item));
     }
     return out;
