@@ -39,6 +39,24 @@ Item {
         onPicked: date => screen.setDate(field, date)
     }
 
+    // The printable pages of the lines shown, saved where the partner chooses.
+    SaveDialog {
+        id: pdfDialog
+        objectName: "finance-pdf-dialog"
+        title: screen.fileTexts.pdfTitle
+        kindName: screen.fileTexts.pdfFiles
+        onChosen: file => screen.savePdf(file)
+    }
+    function askPdf() {
+        if (screen.printable)
+            pdfDialog.ask(screen.pdfProposal())
+    }
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: screen.printable && view.visible && view.shell.depth === 0
+        onActivated: view.askPdf()
+    }
+
     Shortcut {
         sequence: "F5"
         enabled: screen.allowed && screen.loadState !== Loading.Pending && view.visible && view.shell.depth === 0
@@ -191,14 +209,34 @@ Item {
                 anchors.fill: parent
                 visible: screen.loadState === Loading.Loaded && screen.grid.count > 0
                 spacing: 8
-                Label {
-                    objectName: "finance-count"
-                    text: screen.countLine
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                    color: Theme.textSecondary
-                    elide: Text.ElideRight
+                RowLayout {
                     Layout.fillWidth: true
+                    spacing: 4
+                    Label {
+                        objectName: "finance-count"
+                        text: screen.countLine
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: Theme.textSecondary
+                        elide: Text.ElideRight
+                        Layout.fillWidth: true
+                    }
+                    IconButton {
+                        objectName: "finance-print"
+                        visible: !screen.writingPdf
+                        enabled: screen.printable
+                        iconName: "print"
+                        tip: screen.fileTexts.printTip
+                        onClicked: view.askPdf()
+                    }
+                    BusyIndicator {
+                        objectName: "finance-print-busy"
+                        visible: screen.writingPdf
+                        running: visible
+                        implicitWidth: 44
+                        implicitHeight: 44
+                        Accessible.name: screen.fileTexts.preparing
+                    }
                 }
                 Rectangle {
                     Layout.fillWidth: true
