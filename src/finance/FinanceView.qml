@@ -13,6 +13,7 @@ Item {
     required property PartnerShell shell
     property bool debt: false
     readonly property var texts: screen.texts
+    readonly property var fileTexts: screen.fileTexts
 
     FinancePage {
         id: screen
@@ -43,8 +44,8 @@ Item {
     SaveDialog {
         id: pdfDialog
         objectName: "finance-pdf-dialog"
-        title: screen.fileTexts.pdfTitle
-        kindName: screen.fileTexts.pdfFiles
+        title: view.fileTexts.pdfTitle
+        kindName: view.fileTexts.pdfFiles
         onChosen: file => screen.savePdf(file)
     }
     function askPdf() {
@@ -226,7 +227,7 @@ Item {
                         visible: !screen.writingPdf
                         enabled: screen.printable
                         iconName: "print"
-                        tip: screen.fileTexts.printTip
+                        tip: view.fileTexts.printTip
                         onClicked: view.askPdf()
                     }
                     BusyIndicator {
@@ -235,7 +236,7 @@ Item {
                         running: visible
                         implicitWidth: 44
                         implicitHeight: 44
-                        Accessible.name: screen.fileTexts.preparing
+                        Accessible.name: view.fileTexts.preparing
                     }
                 }
                 Rectangle {

@@ -336,7 +336,8 @@ QCoro::Task<> FinancePage::runPdf(QString path)
     }
     input.made = QDateTime::currentDateTime();
 
-    const bool written = co_await PdfPages::write([input] { return FinancePdf::document(input); }, path);
+    std::function<PdfPages::Document()> make = [input] { return FinancePdf::document(input); };
+    const bool written = co_await PdfPages::write(std::move(make), path);
     if (!self)
         co_return;
     const FileTexts texts(language());

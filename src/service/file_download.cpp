@@ -74,9 +74,10 @@ QCoro::Task<qint64> get(QNetworkAccessManager *client, QUrl url, QIODevice *sink
     qint64 declared = -1;
     const qint64 bound = HttpTransport::maxReplyBytes();
 
+    // Stopped from the event loop: aborting inside the reply's own signal makes it report twice.
     const auto stop = [&](bool &reason) {
         reason = true;
-        r->abort();
+        QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
     };
     const auto checkHead = [&] {
         const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -136,12 +137,20 @@ QCoro::Task<qint64> get(QNetworkAccessManager *client, QUrl url, QIODevice *sink
         throw GeneralFailure(QStringLiteral("The file could not be written"));
     if (r->error() != QNetworkReply::NoError)
         throw TransportFailure(int(r->error()), r->errorString());
-    checkHead();
-    if (refused)
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || status.toInt() != 200)
         throw GeneralFailure(QStringLiteral("The file server refused the file"));
-    readAvailable();
-    if (tooLarge || sinkFailed)
-        throw GeneralFailure(QStringLiteral("The file could not be taken whole"));
+    // What arrived with the end of the transfer.
+    const QByteArray rest = r->readAll();
+    if (written + rest.size() > bound)
+        throw GeneralFailure(QStringLiteral("The file is larger than %1 bytes").arg(bound));
+    if (!rest.isEmpty() && sink->write(rest) != rest.size())
+        throw GeneralFailure(QStringLiteral("The file could not be written"));
+    written += rest.size();
+    bool known = false;
+    const qint64 length = r->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known)
+        declared = length;
     if (declared >= 0 && written != declared)
         throw GeneralFailure(QStringLiteral("The file arrived cut short"));
     co_return written;

@@ -16,6 +16,9 @@ Page {
     required property TransportDetailPage screen
 
     readonly property bool sideBySide: width >= screen.sideBySideWidth
+    readonly property var fileTexts: screen.fileTexts
+    // The attachment the save dialog is asked for.
+    property int savingIndex: -1
 
     background: Rectangle { color: Theme.pageBackground }
     header: TopBar {
@@ -32,7 +35,7 @@ Page {
             visible: !view.screen.writingPdf
             enabled: view.screen.printable
             iconName: "print"
-            tip: view.screen.fileTexts.printTip
+            tip: view.fileTexts.printTip
             onClicked: view.askPdf()
         }
         BusyIndicator {
@@ -41,70 +44,100 @@ Page {
             running: visible
             implicitWidth: 44
             implicitHeight: 44
-            Accessible.name: view.screen.fileTexts.preparing
+            Accessible.name: view.fileTexts.preparing
         }
     }
 
-    // The printable page of the transport, and the attachments, saved where the partner chooses.
-    SaveDialog {
-        id: pdfDialog
-        objectName: "transport-pdf-dialog"
-        title: view.screen.fileTexts.pdfTitle
-        kindName: view.screen.fileTexts.pdfFiles
-        onChosen: file => view.screen.savePdf(file)
-    }
-    SaveDialog {
-        id: fileDialog
-        objectName: "transport-file-dialog"
-        property int index: -1
-        title: view.screen.fileTexts.saveAs
-        kindName: view.screen.fileTexts.pdfFiles
-        onChosen: file => view.screen.saveFile(index, file)
-    }
-    function askPdf() {
-        if (view.screen.printable)
-            pdfDialog.ask(view.screen.pdfProposal())
-    }
-    function askFile(index) {
-        if (view.screen.saving)
-            return
-        fileDialog.index = index
-        fileDialog.ask(view.screen.fileProposal(index))
-    }
-    Shortcut {
-        sequence: "Ctrl+P"
-        enabled: view.screen.printable && view.StackView.status === StackView.Active
-        onActivated: view.askPdf()
-    }
-
-    // The saving of an attachment once it takes longer than a moment: what is coming, how much of it has
-    // arrived, and a way to stop it.
-    component SavingStrip: RowLayout {
-        id: strip
-        required property TransportDetailPage page
-        visible: page.savingShown
-        spacing: 12
+    // A labelled value: the label muted in two fifths of the width, the value selectable in the rest.
+    component FieldLine: Item {
+        id: line
+        property string label
+        property string value
+        readonly property real labelWidth: Math.round(width * 2 / 5)
+        implicitHeight: Math.max(labelText.implicitHeight, valueText.implicitHeight)
+        Layout.fillWidth: true
         Label {
-            objectName: strip.objectName + "-text"
-            text: strip.page.savingText
+            id: labelText
+            objectName: line.objectName + "-label"
+            width: line.labelWidth - 12
+            text: line.label
+            color: Theme.textSecondary
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+        }
+        TextEdit {
+            id: valueText
+            objectName: line.objectName + "-value"
+            x: line.labelWidth
+            width: line.width - line.labelWidth
+            text: line.value
+            readOnly: true
+            selectByMouse: true
+            wrapMode: TextEdit.Wrap
             color: Theme.textPrimary
-            elide: Text.ElideMiddle
-            Layout.fillWidth: true
+            selectionColor: Theme.secondary
+            font.pixelSize: 14
+            Accessible.role: Accessible.StaticText
+            Accessible.name: line.label + " " + line.value
         }
-        ProgressBar {
-            from: 0
-            to: 1
-            value: Math.max(0, strip.page.savingProgress)
-            indeterminate: strip.page.savingProgress < 0
-            Layout.preferredWidth: 180
-            Accessible.name: strip.page.savingText
-        }
-        Button {
-            objectName: strip.objectName + "-cancel"
-            flat: true
-            text: strip.page.fileTexts.cancel
-            Accessible.name: text
-            onClicked: strip.page.cancelSave()
+    }
+
+    component PlaceCard: Card {
+        id: card
+        property var place: ({})
+        Layout.fillWidth: true
+        Layout.alignment: Qt.AlignTop
+        ColumnLayout {
+            width: parent.width
+            spacing: 6
+            Label {
+                objectName: card.objectName + "-heading"
+                text: card.place.heading || ""
+                font.pixelSize: 20
+                font.bold: true
+                color: Theme.primary
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: card.objectName + "-name"
+                text: card.place.name || ""
+                font.bold: true
+                color: Theme.textPrimary
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            CountryLabel {
+                objectName: card.objectName + "-country"
+                code: card.place.country || ""
+                text: card.place.city || ""
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+            }
+            Label {
+                objectName: card.objectName + "-address"
+                visible: text.length > 0
+                text: card.place.address || ""
+                color: Theme.textPrimary
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: card.objectName + "-date"
+                text: card.place.date || ""
+                color: Theme.textPrimary
+                Layout.fillWidth: true
+            }
+            Repeater {
+                model: card.place.phones || []
+                FieldLine {
+                    objectName: card.objectName + "-phone-" + index
+                    required property var modelData
+                    required property int index
+                    label: modelData.label
+                    value: modelData.value
+                }
+            }
         }
     }
 
@@ -242,12 +275,43 @@ Page {
                 Layout.fillWidth: true
             }
 
-            SavingStrip {
+            FileSavingBar {
                 objectName: "transport-saving"
                 page: view.screen
                 Layout.fillWidth: true
             }
         }
+    }
+
+    // The printable page of the transport, and the attachments, saved where the partner chooses.
+    SaveDialog {
+        id: pdfDialog
+        objectName: "transport-pdf-dialog"
+        title: view.fileTexts.pdfTitle
+        kindName: view.fileTexts.pdfFiles
+        onChosen: file => view.screen.savePdf(file)
+    }
+    SaveDialog {
+        id: fileDialog
+        objectName: "transport-file-dialog"
+        title: view.fileTexts.saveAs
+        kindName: view.fileTexts.pdfFiles
+        onChosen: file => view.screen.saveFile(view.savingIndex, file)
+    }
+    function askPdf() {
+        if (view.screen.printable)
+            pdfDialog.ask(view.screen.pdfProposal())
+    }
+    function askFile(index) {
+        if (view.screen.saving)
+            return
+        view.savingIndex = index
+        fileDialog.ask(view.screen.fileProposal(index))
+    }
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: view.screen.printable && view.StackView.status === StackView.Active
+        onActivated: view.askPdf()
     }
 
     Connections {
@@ -356,7 +420,7 @@ Page {
                         Button {
                             objectName: entry.objectName + "-save"
                             flat: true
-                            text: view.screen.fileTexts.saveAs
+                            text: view.fileTexts.saveAs
                             enabled: !view.screen.saving
                             Accessible.name: text + " " + entry.title
                             onClicked: view.askFile(entry.index)
@@ -365,7 +429,7 @@ Page {
                     }
                 }
             }
-            SavingStrip {
+            FileSavingBar {
                 objectName: "transport-files-saving"
                 page: view.screen
                 Layout.fillWidth: true

@@ -397,7 +397,8 @@ QCoro::Task<> TransportDetailPage::runPdf(QString path)
     }
     input.made = QDateTime::currentDateTime();
 
-    const bool written = co_await PdfPages::write([input] { return TransportPdf::document(input); }, path);
+    std::function<PdfPages::Document()> make = [input] { return TransportPdf::document(input); };
+    const bool written = co_await PdfPages::write(std::move(make), path);
     if (!self)
         co_return;
     if (!written)
@@ -474,13 +475,13 @@ QCoro::Task<> TransportDetailPage::runSave(QUrl url, QString path, QString name)
         writeProblem = true;
     } else {
         try {
-            const auto progress = [self](qint64 received, qint64 total) {
+            FileDownload::Progress progress = [self](qint64 received, qint64 total) {
                 if (!self)
                     return;
                 self->m_savingProgress = total > 0 ? qBound(0.0, qreal(received) / qreal(total), 1.0) : -1;
                 emit self->savingProgressChanged();
             };
-            co_await FileDownload::get(nullptr, url, file.get(), progress, control);
+            co_await FileDownload::get(nullptr, url, file.get(), std::move(progress), control);
             if (file->commit())
                 outcome = QStringLiteral("saved");
             else

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Dialogs
-import Balimor
 
 // The desktop's save dialog for one kind of file: it opens on a proposed file (a folder and a name) and
 // hands back the file the partner chose. An existing file is confirmed by the dialog before it is chosen.

@@ -397,11 +397,14 @@ Rendered render(const Document &document)
 
 QCoro::Task<bool> write(std::function<Document()> make, QString path)
 {
+    // Named before it is awaited: a temporary holding the document's data inside the awaited expression
+    // is what GCC 12's coroutines have been seen to destroy twice.
+    auto work = [make = std::move(make), path] {
+        const Rendered rendered = render(make());
+        return !rendered.pdf.isEmpty() && SavedFile::write(path, rendered.pdf);
+    };
     try {
-        co_return co_await offThread([make = std::move(make), path] {
-            const Rendered rendered = render(make());
-            return !rendered.pdf.isEmpty() && SavedFile::write(path, rendered.pdf);
-        });
+        co_return co_await offThread(std::move(work));
     } catch (const std::exception &) {
         // A document that could not be made (an unreadable list) writes nothing.
         co_return false;

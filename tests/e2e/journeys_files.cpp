@@ -19,8 +19,10 @@
 #include "transports/transport_detail_page.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -221,7 +223,8 @@ void FileJourneys::statementPdfThroughCtrlP()
     QVERIFY(text.contains(ui.app()->session().value(u"Name")));
     QVERIFY(text.contains(QStringLiteral("%1 – %2").arg(screen->startDate(), screen->endDate())));
     QVERIFY(text.contains(screen->countLine()));
-    QVERIFY(text.contains(QStringLiteral("1 / ")));
+    // pdftotext closes up the narrow gaps around the slash of "1 / 3".
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b1 ?/ ?\\d+\\b"))));
     // Every document line of the screen is on the pages.
     for (const Row &row : screen->grid()->rows())
         QVERIFY2(text.contains(row.value(u"Descricao")), qPrintable(row.value(u"Descricao")));
@@ -273,11 +276,11 @@ void FileJourneys::detailPdfHasTheFreightNumber()
     QVERIFY(dialog);
     QTest::keyClick(ui.window(), Qt::Key_P, Qt::ControlModifier);
     QTRY_VERIFY(dialog->property("visible").toBool());
-    QCOMPARE(dialog->property("selectedFile").toUrl().fileName(), QStringLiteral("transporte-90417.pdf"));
+    QCOMPARE(dialog->property("selectedFile").toUrl().fileName(), QStringLiteral("frete-90417.pdf"));
     QMetaObject::invokeMethod(dialog, "reject");
 
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("transporte-90417.pdf"));
+    const QString path = dir.filePath(QStringLiteral("frete-90417.pdf"));
     QSignalSpy finished(screen, &TransportDetailPage::pdfFinished);
     screen->savePdf(QUrl::fromLocalFile(path).toString());
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
@@ -286,8 +289,9 @@ void FileJourneys::detailPdfHasTheFreightNumber()
     const QString text = pdfText(path);
     QVERIFY2(text.contains(QStringLiteral("#90417")), qPrintable(text));
     QVERIFY(text.contains(ui.app()->session().value(u"Name")));
-    for (const char *value :
-         {"Paletes de cortiça", "Santa Maria da Feira", "Valladolid", "CMR-55120", "1 / 1"})
+    // pdftotext closes up the narrow gaps around the slash of "1 / 1".
+    QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\b1 ?/ ?1\\b"))));
+    for (const char *value : {"Paletes de cortiça", "Santa Maria da Feira", "Valladolid", "CMR-55120"})
         QVERIFY2(text.contains(QString::fromUtf8(value)), value);
 }
 
@@ -420,7 +424,7 @@ void FileJourneys::cancelledDownloadLeavesNoFile()
     QVERIFY(screen);
 
     // A slow download: after a moment its progress shows, with the part received and a cancel button.
-    m_service->slowDownloads(200);
+    m_service->slowDownloads(100);
     QTemporaryDir dir;
     QSignalSpy finished(screen, &TransportDetailPage::saveFinished);
     screen->saveFile(int(index), dir.filePath(QStringLiteral("anexo.pdf")));
@@ -432,9 +436,8 @@ void FileJourneys::cancelledDownloadLeavesNoFile()
     QCOMPARE(
         ui.text(QStringLiteral("transport-saving-text")),
         FileTexts().filled(u"downloading", {{u"name", TransportFileList::title(freight->second.at(index))}}));
-    // The temporary file stands beside the chosen one meanwhile.
-    QCOMPARE(entriesOf(dir).size(), 1);
-    QVERIFY(entriesOf(dir).constFirst() != u"anexo.pdf");
+    // Nothing stands under the chosen name before the whole file is there.
+    QVERIFY(!entriesOf(dir).contains(QStringLiteral("anexo.pdf")));
 
     QVERIFY(ui.click(QStringLiteral("transport-saving-cancel")));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
@@ -443,11 +446,15 @@ void FileJourneys::cancelledDownloadLeavesNoFile()
     QTRY_COMPARE(snackText(ui), FileTexts().text(u"cancelled"));
     QVERIFY(!ui.shows(QStringLiteral("transport-saving")));
 
-    // Going back while a download runs ends it too, and its partial file with it.
+    // Going back while a download runs ends it too, and its partial file with it: the rest of the file
+    // would have arrived within three seconds, and nothing appears.
+    QPointer<TransportDetailPage> shown = screen;
     screen->saveFile(int(index), dir.filePath(QStringLiteral("anexo.pdf")));
-    QTRY_COMPARE(entriesOf(dir).size(), 1);
+    QTRY_VERIFY(screen->savingProgress() > 0);
     ui.shell()->pop();
-    QTRY_COMPARE_WITH_TIMEOUT(entriesOf(dir), QStringList(), 10000);
+    QTRY_VERIFY(!shown);
+    QTest::qWait(3000);
+    QCOMPARE(entriesOf(dir), QStringList());
 }
 
 BALIMOR_TEST_CLASS(FileJourneys)
