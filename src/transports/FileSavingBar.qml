@@ -30,6 +30,8 @@ RowLayout {
     Button {
         objectName: bar.objectName + "-cancel"
         flat: true
+        font.capitalization: Font.MixedCase
+        Material.foreground: Theme.primary
         text: bar.texts.cancel
         Accessible.name: text
         onClicked: bar.page.cancelSave()

@@ -420,6 +420,8 @@ Page {
                         Button {
                             objectName: entry.objectName + "-save"
                             flat: true
+                            font.capitalization: Font.MixedCase
+                            Material.foreground: Theme.primary
                             text: view.fileTexts.saveAs
                             enabled: !view.screen.saving
                             Accessible.name: text + " " + entry.title
