@@ -329,7 +329,8 @@ QCoro::Task<> FinancePage::runPdf(QString path)
         = session.value(u"Name").trimmed().isEmpty() ? session.value(u"Empresa") : session.value(u"Name");
     input.start = m_shownStart;
     input.end = m_shownEnd;
-    input.address = FinanceTexts(input.language).text(u"all");
+    // The address searched by its text; its code when the list of addresses does not hold it (any more).
+    input.address = m_shownAddress == u"%" ? FinanceTexts(input.language).text(u"all") : m_shownAddress;
     for (const Row &a : m_addresses) {
         if (m_shownAddress != u"%" && a.value(u"Codigo_Morada") == m_shownAddress)
             input.address = a.value(u"Morada");
