@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSslCertificate>
 #include <QUrl>
 
 #include <memory>
@@ -29,6 +30,8 @@ public:
         bool huge = false; // ten years and 250,000 transports for it, a statement of 100,000 lines
         QDate today; // the day the world is built around (default: the current day)
         QString scenarioFile; // a JSON scenario to load at start
+        bool fileServer = true; // the HTTPS file server of the attachments
+        quint16 filePort = 0; // its port (0: a free one)
     };
 
     // One account of the seeded world, as the README lists it.
@@ -60,6 +63,15 @@ public:
     QString errorString() const;
     // Whether the database holds the large world (a stored file keeps the world it was seeded with).
     bool largeWorld() const;
+
+    // The HTTPS file server of the attachments, on a port of its own (0 when it is not running). The
+    // attachments' addresses name it when the deployment's file-server host is "localhost" or 127.0.0.1;
+    // a client must trust its certificate, which is made at start.
+    quint16 filePort() const;
+    QSslCertificate fileCertificate() const;
+    // The bytes it serves for an attachment's path ("/File/<id>_<n>.pdf"). Its misbehaviour is the rule
+    // of the name "File" (delayMs, status, drop, trickleMs, cutAfter).
+    static QByteArray fileBytes(const QString &path);
 
     QUrl productionAddress() const; // http://127.0.0.1:port/service.asmx
     QUrl testAddress() const; // http://127.0.0.1:port/test/service.asmx

@@ -63,6 +63,9 @@ int main(int argc, char *argv[])
     std::printf("port %u\n", unsigned(simulator.port()));
     std::printf("production %s\n", qPrintable(simulator.productionAddress().toString()));
     std::printf("test %s\n", qPrintable(simulator.testAddress().toString()));
+    if (simulator.filePort() != 0)
+        std::printf("files https://localhost:%u (with BALIMOR_FILE_SERVER_HOST=localhost)\n",
+                    unsigned(simulator.filePort()));
     std::printf("demo accounts (e-mail / password):\n");
     for (const auto &account : CalvoraSimulator::demoAccounts())
         std::printf("  %s / %s  %s, %s\n", qPrintable(account.email), qPrintable(account.password),

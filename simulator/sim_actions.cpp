@@ -400,7 +400,7 @@ QByteArray SimServer::documents(const Request &r, const Account &a)
                            {id});
     ReplyWriter w(r.operation);
     w.leaf("Error", 0).leaf("Documento_Entidade", document).open("Ficheiros");
-    const QString fileHost = DeploymentSettings::fileServerHost();
+    const QString fileHost = fileAuthority();
     while (f.next())
         w.leaf("Ficheiro", f.value(0).toString())
             .leaf("Nome_Ficheiro", f.value(1).toString())

@@ -7,11 +7,11 @@
 std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &object, QString *error)
 {
     static const QStringList known
-        = {QStringLiteral("action"),   QStringLiteral("delayMs"),     QStringLiteral("status"),
-           QStringLiteral("fault"),    QStringLiteral("error"),       QStringLiteral("malformed"),
-           QStringLiteral("charset"),  QStringLiteral("omitCharset"), QStringLiteral("times"),
-           QStringLiteral("skip"),     QStringLiteral("garbage"),     QStringLiteral("drop"),
-           QStringLiteral("trickleMs")};
+        = {QStringLiteral("action"),    QStringLiteral("delayMs"),     QStringLiteral("status"),
+           QStringLiteral("fault"),     QStringLiteral("error"),       QStringLiteral("malformed"),
+           QStringLiteral("charset"),   QStringLiteral("omitCharset"), QStringLiteral("times"),
+           QStringLiteral("skip"),      QStringLiteral("garbage"),     QStringLiteral("drop"),
+           QStringLiteral("trickleMs"), QStringLiteral("cutAfter")};
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown key \"%1\"").arg(it.key());
@@ -30,6 +30,7 @@ std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &obje
     rule.garbage = object.value(u"garbage").toBool(false);
     rule.drop = object.value(u"drop").toBool(false);
     rule.trickleMs = object.value(u"trickleMs").toInt(0);
+    rule.cutAfter = object.value(u"cutAfter").toInteger(-1);
     rule.times = object.value(u"times").toInt(-1);
     rule.skip = object.value(u"skip").toInt(0);
     if (rule.delayMs < 0 || rule.delayMs > 600000) {
@@ -57,9 +58,14 @@ std::optional<SimMisbehaviour> SimMisbehaviour::fromJson(const QJsonObject &obje
 
 std::optional<SimMisbehaviour> SimScenario::take(const QString &action)
 {
+    if (!m_rules.contains(action) && m_rules.contains(QStringLiteral("*")))
+        return takeExact(QStringLiteral("*"));
+    return takeExact(action);
+}
+
+std::optional<SimMisbehaviour> SimScenario::takeExact(const QString &action)
+{
     auto it = m_rules.find(action);
-    if (it == m_rules.end())
-        it = m_rules.find(QStringLiteral("*"));
     if (it == m_rules.end())
         return std::nullopt;
     if (it->skip > 0) {

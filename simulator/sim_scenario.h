@@ -20,12 +20,13 @@ struct SimMisbehaviour
     bool garbage = false; // answer bytes that are not XML at all, with the XML Content-Type
     bool drop = false; // close the connection without answering
     int trickleMs = 0; // send the reply a few bytes at a time, waiting this long between pieces
+    qint64 cutAfter = -1; // a file download: send this many bytes of the body, then close the connection
     int times = -1; // how many replies the rule applies to (-1: until cleared)
     int skip = 0; // how many replies are answered normally before the rule applies
 
     // Reads a rule from JSON: {"delayMs", "status", "fault", "error", "malformed", "charset",
-    // "omitCharset", "garbage", "drop", "trickleMs", "times", "skip"}. Unknown keys are refused so that a
-    // typing error in a scenario shows.
+    // "omitCharset", "garbage", "drop", "trickleMs", "cutAfter", "times", "skip"}. Unknown keys are refused
+    // so that a typing error in a scenario shows.
     static std::optional<SimMisbehaviour> fromJson(const QJsonObject &object, QString *error);
 };
 
@@ -40,6 +41,9 @@ public:
 
     // The rule for an action (an exact rule before "*"), counting one use.
     std::optional<SimMisbehaviour> take(const QString &action);
+    // The rule given for exactly this name, counting one use ("*" does not apply: the file server's
+    // downloads, "File", are no SOAP action).
+    std::optional<SimMisbehaviour> takeExact(const QString &action);
 
     // Replaces the rules from a scenario document:
     // {"rules": [{"action": "Trans.Partner.History", "delayMs": 2000}, ...]} or a single rule object.

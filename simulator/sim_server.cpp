@@ -1,5 +1,6 @@
 #include "sim_server.h"
 
+#include "platform/deployment_settings.h"
 #include "sim_world_data.h"
 
 #include <QFile>
@@ -86,7 +87,27 @@ bool SimServer::open(const CalvoraSimulator::Options &options, QString *error)
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(options.port);
         return false;
     }
+    if (options.fileServer) {
+        m_files = std::make_unique<SimFileServer>(m_scenario, [this](const QString &path) {
+            QSqlQuery q(m_store.db());
+            q.prepare(QStringLiteral("SELECT 1 FROM attachments WHERE url = ?"));
+            q.addBindValue(QStringLiteral("https://") + QLatin1String(SimStore::fileHostPlaceholder) + path);
+            return q.exec() && q.next();
+        });
+        QString why;
+        // Without TLS the service still answers; only the attachments cannot be downloaded.
+        if (m_files->start(options.filePort, &why) == 0)
+            m_files.reset();
+    }
     return true;
+}
+
+QString SimServer::fileAuthority() const
+{
+    const QString host = DeploymentSettings::fileServerHost();
+    if (m_files && (host == u"localhost" || host == u"127.0.0.1"))
+        return host + u':' + QString::number(m_files->port());
+    return host;
 }
 
 QByteArray SimServer::response(int status, const QByteArray &contentType, const QByteArray &body)
@@ -502,6 +523,21 @@ void CalvoraSimulator::stop()
 quint16 CalvoraSimulator::port() const
 {
     return m_server ? m_server->port() : 0;
+}
+
+quint16 CalvoraSimulator::filePort() const
+{
+    return m_server && m_server->files() ? m_server->files()->port() : 0;
+}
+
+QSslCertificate CalvoraSimulator::fileCertificate() const
+{
+    return m_server && m_server->files() ? m_server->files()->certificate() : QSslCertificate();
+}
+
+QByteArray CalvoraSimulator::fileBytes(const QString &path)
+{
+    return SimFileServer::bytesOf(path);
 }
 
 QString CalvoraSimulator::errorString() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calvora_simulator.h"
+#include "sim_files.h"
 #include "sim_scenario.h"
 #include "sim_store.h"
 #include "sim_wire.h"
@@ -8,6 +9,8 @@
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QList>
+
+#include <memory>
 
 class QTcpSocket;
 
@@ -21,6 +24,8 @@ public:
 
     bool open(const CalvoraSimulator::Options &options, QString *error);
     quint16 port() const { return m_port; }
+    // The HTTPS file server of the attachments (nullptr when it could not start).
+    const SimFileServer *files() const { return m_files.get(); }
     bool largeWorld() const { return m_store.size() != SimStore::Size::Normal; }
 
     SimScenario &scenario() { return m_scenario; }
@@ -91,8 +96,13 @@ private:
     QByteArray transportRows(const SimWire::Request &r, const QString &where, const QVariantList &values,
                              bool agendaView);
 
+    // The host and port the attachments' addresses name: the deployment's file-server host, with the file
+    // server's port when that host is this computer's.
+    QString fileAuthority() const;
+
     SimStore m_store;
     SimScenario m_scenario;
+    std::unique_ptr<SimFileServer> m_files;
     QHash<QString, Session> m_sessions;
     quint16 m_port = 0;
 };

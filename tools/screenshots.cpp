@@ -104,6 +104,7 @@ public:
         return ok;
     }
     int failures() const { return m_failures; }
+    const QString &folder() const { return m_folder; }
     void fail(const QString &what)
     {
         std::printf("FAILED %s\n", qPrintable(what));
@@ -176,6 +177,7 @@ void run(Shooter &shots, const QString &language, QSize size, const QString &use
         context.shell = shell;
         context.language = language;
         context.wide = size.width() >= 900;
+        context.folder = shots.folder();
         context.shootAs
             = [&shots, window, suffix](const QString &shot) { return shots.shoot(window, shot + suffix); };
         scene(context);

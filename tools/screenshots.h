@@ -29,6 +29,7 @@ struct Shots
     QString language; // "pt-PT", "en-GB", "fi-FI"
     bool wide = true;
     std::function<bool(const QString &name)> shootAs; // saves <name>-<language>-<wide|narrow>.png
+    QString folder; // where the pictures go
     // Set by fail(): the scene's later pictures would show something else than their names say, so none
     // is saved.
     mutable bool failed = false;

@@ -13,6 +13,7 @@ Item {
     required property PartnerShell shell
     property bool debt: false
     readonly property var texts: screen.texts
+    readonly property var fileTexts: screen.fileTexts
 
     FinancePage {
         id: screen
@@ -37,6 +38,24 @@ Item {
         language: screen.languageCode
         localeName: screen.localeName
         onPicked: date => screen.setDate(field, date)
+    }
+
+    // The printable pages of the lines shown, saved where the partner chooses.
+    SaveDialog {
+        id: pdfDialog
+        objectName: "finance-pdf-dialog"
+        title: view.fileTexts.pdfTitle
+        kindName: view.fileTexts.pdfFiles
+        onChosen: file => screen.savePdf(file)
+    }
+    function askPdf() {
+        if (screen.printable)
+            pdfDialog.ask(screen.pdfProposal())
+    }
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: screen.printable && view.visible && view.shell.depth === 0
+        onActivated: view.askPdf()
     }
 
     Shortcut {
@@ -238,6 +257,22 @@ Item {
                         tip: screen.grid.table.compact ? financeTable.texts.comfortable : financeTable.texts.compact
                         Accessible.name: tip
                         onClicked: screen.grid.table.compact = !screen.grid.table.compact
+                    }
+                    IconButton {
+                        objectName: "finance-print"
+                        visible: !screen.writingPdf
+                        enabled: screen.printable
+                        iconName: "print"
+                        tip: view.fileTexts.printTip
+                        onClicked: view.askPdf()
+                    }
+                    BusyIndicator {
+                        objectName: "finance-print-busy"
+                        visible: screen.writingPdf
+                        running: visible
+                        implicitWidth: 44
+                        implicitHeight: 44
+                        Accessible.name: view.fileTexts.preparing
                     }
                 }
                 // The lines in the shared table (700 wide or more) or as cards.

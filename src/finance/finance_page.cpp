@@ -5,10 +5,17 @@
 #include "core/failures.h"
 #include "core/readers.h"
 #include "core/session.h"
+#include "finance/finance_pdf.h"
 #include "finance/finance_service.h"
 #include "finance/finance_start.h"
 #include "platform/url_launcher.h"
+#include "texts/file_texts.h"
 #include "texts/finance_texts.h"
+#include "texts/shell_texts.h"
+#include "ui/pdf_pages.h"
+#include "ui/saved_file.h"
+
+#include <QDateTime>
 
 namespace {
 
@@ -181,6 +188,9 @@ QCoro::Task<> FinancePage::runLoad()
         if (!self || m_request != request)
             co_return;
         m_grid.setReadAt(QDateTime::currentDateTime());
+        m_shownStart = start;
+        m_shownEnd = end;
+        m_shownAddress = address;
     } catch (const std::exception &) {
         if (!self || m_request != request)
             co_return;
@@ -274,6 +284,85 @@ QCoro::Task<> FinancePage::runPrint(int row)
     }
     if (self)
         m_grid.setPrintingRow(-1);
+}
+
+QVariantMap FinancePage::fileTexts() const
+{
+    QVariantMap out = FileTexts(language()).all();
+    out.insert(QStringLiteral("printTip"),
+               ShellTexts(language()).withShortcut(out.value(QStringLiteral("print")).toString(), u"Ctrl+P"));
+    return out;
+}
+
+bool FinancePage::printable() const
+{
+    return allowed() && !m_loading && m_error.isEmpty() && m_grid.count() > 0 && !m_writingPdf;
+}
+
+QString FinancePage::pdfFileName() const
+{
+    return FinancePdf::fileName(language(), m_debt, m_shownStart, m_shownEnd);
+}
+
+QUrl FinancePage::pdfProposal() const
+{
+    return SavedFile::proposal(pdfFileName());
+}
+
+void FinancePage::savePdf(const QString &pathOrUrl)
+{
+    if (!printable())
+        return;
+    const QString path = SavedFile::localPath(pathOrUrl);
+    if (path.isEmpty()) {
+        if (PartnerShell *s = shell())
+            s->notify(FileTexts(language()).text(u"writeFailed"));
+        emit pdfFinished(false, pathOrUrl);
+        return;
+    }
+    runPdf(path);
+}
+
+QCoro::Task<> FinancePage::runPdf(QString path)
+{
+    m_writingPdf = true;
+    emit stateChanged();
+    QPointer<FinancePage> self = this;
+    FinancePdf::Input input;
+    // The lines in the order the table shows them (a sorted debt list prints sorted).
+    input.rows.reserve(m_grid.count());
+    for (int i = 0; i < m_grid.count(); ++i)
+        input.rows.append(m_grid.shownRow(i));
+    input.debt = m_debt;
+    input.language = language();
+    const SessionMap session = this->session();
+    input.company
+        = session.value(u"Name").trimmed().isEmpty() ? session.value(u"Empresa") : session.value(u"Name");
+    input.start = m_shownStart;
+    input.end = m_shownEnd;
+    // The address searched by its text; its code when the list of addresses does not hold it (any more).
+    input.address = m_shownAddress == u"%" ? FinanceTexts(input.language).text(u"all") : m_shownAddress;
+    for (const Row &a : m_addresses) {
+        if (m_shownAddress != u"%" && a.value(u"Codigo_Morada") == m_shownAddress)
+            input.address = a.value(u"Morada");
+    }
+    input.made = QDateTime::currentDateTime();
+
+    std::function<PdfPages::Document()> make = [input] { return FinancePdf::document(input); };
+    const bool written = co_await PdfPages::write(std::move(make), path);
+    if (!self)
+        co_return;
+    const FileTexts texts(language());
+    if (!written) {
+        if (PartnerShell *s = shell())
+            s->notify(texts.text(u"writeFailed"));
+    } else if (!UrlLauncher::instance().open(QUrl::fromLocalFile(path))) {
+        if (PartnerShell *s = shell())
+            s->notify(texts.text(u"openFailed"));
+    }
+    m_writingPdf = false;
+    emit stateChanged();
+    emit pdfFinished(written, path);
 }
 
 void FinancePage::readAgain()

@@ -11,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 // The current account (debt false) or the outstanding documents (debt true) of the signed-in partner:
@@ -39,6 +40,12 @@ class FinancePage : public ShellScreen
     // "EUR · 3 movimentos": the lines that are documents of their own.
     Q_PROPERTY(QString countLine READ countLine NOTIFY stateChanged)
     Q_PROPERTY(FinanceGrid *grid READ grid CONSTANT)
+    // The texts of the printable pages and their save dialog (print, pdfTitle, pdfFiles, preparing ...).
+    Q_PROPERTY(QVariantMap fileTexts READ fileTexts NOTIFY textsChanged)
+    // Printable pages can be made: lines are shown and no pages are being made.
+    Q_PROPERTY(bool printable READ printable NOTIFY stateChanged)
+    // The pages are being made and written.
+    Q_PROPERTY(bool writingPdf READ writingPdf NOTIFY stateChanged)
 
 public:
     static constexpr auto firstDate = "1900-01-01";
@@ -65,6 +72,9 @@ public:
     Loading::State loadState() const;
     QString countLine() const;
     FinanceGrid *grid() { return &m_grid; }
+    QVariantMap fileTexts() const;
+    bool printable() const;
+    bool writingPdf() const { return m_writingPdf; }
     int printingRow() const { return m_grid.printingRow(); }
 
     // The lines that a count includes: a document number greater than 0.
@@ -83,6 +93,14 @@ public:
     Q_INVOKABLE void chooseAddress(int index);
     // Fetches the printable copy of a line and opens it outside; one at a time.
     Q_INVOKABLE void printRow(int row);
+    // The name proposed for the printable pages of the lines shown: the screen and the period searched.
+    Q_INVOKABLE QString pdfFileName() const;
+    // That name in the folder the save dialog proposes.
+    Q_INVOKABLE QUrl pdfProposal() const;
+    // Makes the printable pages of the lines shown and writes them to the file the partner chose (a path
+    // or a file URL, as the save dialog gives it), then opens them in the desktop's viewer. A failed
+    // write says so and leaves no file.
+    Q_INVOKABLE void savePdf(const QString &pathOrUrl);
 
 signals:
     void debtChanged();
@@ -92,6 +110,8 @@ signals:
     void stateChanged();
     // The view opens the date picker for field on initialDate, within firstDate and lastDate.
     void pickRequested(const QString &field, const QString &initialDate);
+    // The printable pages were written to path (written true) or could not be.
+    void pdfFinished(bool written, const QString &path);
 
 public:
     // The lines, for the window's status line.
@@ -109,6 +129,7 @@ private:
     QCoro::Task<> runLoad();
     QCoro::Task<> runAddresses();
     QCoro::Task<> runPrint(int row);
+    QCoro::Task<> runPdf(QString path);
 
     bool m_debt = false;
     QString m_lingua; // the session's language when the screen last read
@@ -120,5 +141,10 @@ private:
     bool m_loading = false;
     bool m_addressFailure = false;
     quint64 m_request = 0;
+    // The period and address the lines shown were read for: the fields may have changed since.
+    QString m_shownStart;
+    QString m_shownEnd;
+    QString m_shownAddress = QStringLiteral("%");
+    bool m_writingPdf = false;
     FinanceGrid m_grid;
 };

@@ -16,6 +16,9 @@ Page {
     required property TransportDetailPage screen
 
     readonly property bool sideBySide: width >= screen.sideBySideWidth
+    readonly property var fileTexts: screen.fileTexts
+    // The attachment the save dialog is asked for.
+    property int savingIndex: -1
 
     background: Rectangle { color: Theme.pageBackground }
     header: TopBar {
@@ -26,6 +29,22 @@ Page {
             tip: view.screen.backText
             Accessible.name: view.screen.backText
             onClicked: view.shell.pop()
+        }
+        IconButton {
+            objectName: "transport-print"
+            visible: !view.screen.writingPdf
+            enabled: view.screen.printable
+            iconName: "print"
+            tip: view.fileTexts.printTip
+            onClicked: view.askPdf()
+        }
+        BusyIndicator {
+            objectName: "transport-print-busy"
+            visible: view.screen.writingPdf
+            running: visible
+            implicitWidth: 44
+            implicitHeight: 44
+            Accessible.name: view.fileTexts.preparing
         }
     }
 
@@ -255,7 +274,44 @@ Page {
                 indeterminate: true
                 Layout.fillWidth: true
             }
+
+            FileSavingBar {
+                objectName: "transport-saving"
+                page: view.screen
+                Layout.fillWidth: true
+            }
         }
+    }
+
+    // The printable page of the transport, and the attachments, saved where the partner chooses.
+    SaveDialog {
+        id: pdfDialog
+        objectName: "transport-pdf-dialog"
+        title: view.fileTexts.pdfTitle
+        kindName: view.fileTexts.pdfFiles
+        onChosen: file => view.screen.savePdf(file)
+    }
+    SaveDialog {
+        id: fileDialog
+        objectName: "transport-file-dialog"
+        title: view.fileTexts.saveAs
+        kindName: view.fileTexts.pdfFiles
+        onChosen: file => view.screen.saveFile(view.savingIndex, file)
+    }
+    function askPdf() {
+        if (view.screen.printable)
+            pdfDialog.ask(view.screen.pdfProposal())
+    }
+    function askFile(index) {
+        if (view.screen.saving)
+            return
+        view.savingIndex = index
+        fileDialog.ask(view.screen.fileProposal(index))
+    }
+    Shortcut {
+        sequence: "Ctrl+P"
+        enabled: view.screen.printable && view.StackView.status === StackView.Active
+        onActivated: view.askPdf()
     }
 
     Connections {
@@ -361,9 +417,27 @@ Page {
                             elide: Text.ElideRight
                             Layout.fillWidth: true
                         }
+                        Button {
+                            objectName: entry.objectName + "-save"
+                            flat: true
+                            font.capitalization: Font.MixedCase
+                            Material.foreground: Theme.primary
+                            text: view.fileTexts.saveAs
+                            enabled: !view.screen.saving
+                            Accessible.name: text + " " + entry.title
+                            onClicked: view.askFile(entry.index)
+                        }
                         Icon { name: "open_in_new"; color: Theme.secondary }
                     }
                 }
+            }
+            FileSavingBar {
+                objectName: "transport-files-saving"
+                page: view.screen
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 8
             }
         }
     }

@@ -6,12 +6,22 @@
 #include "core/readers.h"
 #include "core/session.h"
 #include "platform/url_launcher.h"
+#include "service/file_download.h"
 #include "texts/client_texts.h"
+#include "texts/file_texts.h"
 #include "texts/languages.h"
 #include "texts/navigation_texts.h"
 #include "texts/request_texts.h"
+#include "texts/shell_texts.h"
 #include "texts/status_texts.h"
 #include "transports/client_service.h"
+#include "transports/transport_pdf.h"
+#include "ui/pdf_pages.h"
+#include "ui/saved_file.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -88,7 +98,20 @@ TransportDetailPage::TransportDetailPage(PartnerShell *shell, Setup setup, QObje
 {
     if (m_shell)
         connect(m_shell, &PartnerShell::sessionChanged, this, &TransportDetailPage::followSession);
+    m_savingShownTimer.setSingleShot(true);
+    m_savingShownTimer.setInterval(savingShownAfterMs);
+    connect(&m_savingShownTimer, &QTimer::timeout, this, [this] {
+        m_savingShown = true;
+        emit savingChanged();
+    });
     load();
+}
+
+TransportDetailPage::~TransportDetailPage()
+{
+    // A saving still running stops with the screen; its partial file goes with it.
+    if (m_saveControl)
+        m_saveControl->cancel();
 }
 
 PartnerShell *TransportDetailPage::shell() const
@@ -208,6 +231,7 @@ QCoro::Task<> TransportDetailPage::load()
     if (m_loadState != Loading::Pending) {
         m_loadState = Loading::Pending;
         emit loadStateChanged();
+        emit printableChanged();
     }
 
     QPointer<TransportDetailPage> self = this;
@@ -230,6 +254,7 @@ QCoro::Task<> TransportDetailPage::load()
     }
     emit contentChanged();
     emit loadStateChanged();
+    emit printableChanged();
 }
 
 void TransportDetailPage::openInvoice()
@@ -287,4 +312,203 @@ QCoro::Task<> TransportDetailPage::open(std::optional<QString> file)
         m_shell->notify(readErrorText());
     setBusy(false);
     emit opened(launched);
+}
+
+void TransportDetailPage::notify(const QString &text)
+{
+    if (m_shell)
+        m_shell->notify(text);
+}
+
+QVariantMap TransportDetailPage::fileTexts() const
+{
+    QVariantMap out = FileTexts(language()).all();
+    out.insert(QStringLiteral("printTip"),
+               ShellTexts(language()).withShortcut(out.value(QStringLiteral("print")).toString(), u"Ctrl+P"));
+    return out;
+}
+
+QUrl TransportDetailPage::pdfProposal() const
+{
+    return SavedFile::proposal(
+        TransportPdf::fileName(ClientTexts(language()).text(u"transport"), m_setup.transport));
+}
+
+void TransportDetailPage::savePdf(const QString &pathOrUrl)
+{
+    if (!printable())
+        return;
+    const QString path = SavedFile::localPath(pathOrUrl);
+    if (path.isEmpty()) {
+        notify(FileTexts(language()).text(u"writeFailed"));
+        emit pdfFinished(false, pathOrUrl);
+        return;
+    }
+    runPdf(path);
+}
+
+namespace {
+
+QList<TransportPdf::Field> fieldsOf(const QVariantList &lines)
+{
+    QList<TransportPdf::Field> out;
+    for (const QVariant &line : lines) {
+        const QVariantMap m = line.toMap();
+        out.append(
+            {m.value(QStringLiteral("label")).toString(), m.value(QStringLiteral("value")).toString()});
+    }
+    return out;
+}
+
+TransportPdf::Place placeOf(const QVariantMap &m)
+{
+    const auto text = [&](const char *key) { return m.value(QString::fromLatin1(key)).toString(); };
+    return {text("heading"),
+            text("name"),
+            text("country"),
+            text("city"),
+            text("address"),
+            text("date"),
+            fieldsOf(m.value(QStringLiteral("phones")).toList())};
+}
+
+} // namespace
+
+QCoro::Task<> TransportDetailPage::runPdf(QString path)
+{
+    m_writingPdf = true;
+    emit printableChanged();
+    QPointer<TransportDetailPage> self = this;
+
+    TransportPdf::Input input;
+    input.language = language();
+    input.title = title();
+    const SessionMap session = m_shell ? m_shell->session() : SessionMap();
+    input.company
+        = session.value(u"Name").trimmed().isEmpty() ? session.value(u"Empresa") : session.value(u"Name");
+    input.summary = fieldsOf(summary());
+    input.origin = placeOf(origin());
+    input.destination = placeOf(destination());
+    input.measures = fieldsOf(measures());
+    if (shortcuts()) {
+        input.filesTitle = attachmentsTitle();
+        for (const Row &file : m_files->files())
+            input.files.append(TransportFileList::title(file));
+    }
+    input.made = QDateTime::currentDateTime();
+
+    std::function<PdfPages::Document()> make = [input] { return TransportPdf::document(input); };
+    const bool written = co_await PdfPages::write(std::move(make), path);
+    if (!self)
+        co_return;
+    if (!written)
+        notify(FileTexts(language()).text(u"writeFailed"));
+    else if (!UrlLauncher::instance().open(QUrl::fromLocalFile(path)))
+        notify(FileTexts(language()).text(u"openFailed"));
+    m_writingPdf = false;
+    emit printableChanged();
+    emit pdfFinished(written, path);
+}
+
+QString TransportDetailPage::savingText() const
+{
+    return m_saving ? FileTexts(language()).filled(u"downloading", {{u"name", m_savingName}}) : QString();
+}
+
+QUrl TransportDetailPage::fileProposal(int index) const
+{
+    if (index < 0 || index >= m_files->count())
+        return {};
+    return SavedFile::proposal(SavedFile::safeName(TransportFileList::title(m_files->files().at(index)),
+                                                   QStringLiteral("CMR"), QStringLiteral("pdf")));
+}
+
+void TransportDetailPage::saveFile(int index, const QString &pathOrUrl)
+{
+    if (!shortcuts() || m_saving || index < 0 || index >= m_files->count())
+        return;
+    const Row &file = m_files->files().at(index);
+    const QString path = SavedFile::localPath(pathOrUrl);
+    QUrl url;
+    try {
+        // The same rules as opening the attachment: the file server's host, HTTPS, the address's shape.
+        url = attachmentUri(file.value(u"URL"));
+    } catch (const std::exception &) {
+        notify(readErrorText());
+        emit saveFinished(QStringLiteral("failed"), path);
+        return;
+    }
+    if (path.isEmpty()) {
+        notify(FileTexts(language()).text(u"writeFailed"));
+        emit saveFinished(QStringLiteral("failed"), path);
+        return;
+    }
+    runSave(url, path, TransportFileList::title(file));
+}
+
+void TransportDetailPage::cancelSave()
+{
+    if (m_saveControl)
+        m_saveControl->cancel();
+}
+
+QCoro::Task<> TransportDetailPage::runSave(QUrl url, QString path, QString name)
+{
+    auto control = std::make_shared<FileDownload::Control>();
+    m_saveControl = control;
+    m_saving = true;
+    m_savingShown = false;
+    m_savingName = name;
+    m_savingProgress = -1;
+    m_savingShownTimer.start();
+    emit savingChanged();
+    emit savingProgressChanged();
+
+    QPointer<TransportDetailPage> self = this;
+    // The bytes go to a temporary file beside the chosen one, renamed into place once all have arrived;
+    // a failure or a cancel removes it.
+    auto file = std::make_unique<QSaveFile>(path);
+    file->setDirectWriteFallback(false);
+    QString outcome = QStringLiteral("failed");
+    bool writeProblem = false;
+    if (!file->open(QIODevice::WriteOnly)) {
+        writeProblem = true;
+    } else {
+        try {
+            FileDownload::Progress progress = [self](qint64 received, qint64 total) {
+                if (!self)
+                    return;
+                self->m_savingProgress = total > 0 ? qBound(0.0, qreal(received) / qreal(total), 1.0) : -1;
+                emit self->savingProgressChanged();
+            };
+            co_await FileDownload::get(nullptr, url, file.get(), std::move(progress), control);
+            if (file->commit())
+                outcome = QStringLiteral("saved");
+            else
+                writeProblem = true;
+        } catch (const std::exception &) {
+            if (control->cancelled())
+                outcome = QStringLiteral("cancelled");
+        }
+    }
+    if (outcome != u"saved")
+        file->cancelWriting();
+    file.reset();
+    if (!self)
+        co_return;
+
+    const FileTexts texts(language());
+    if (outcome == u"saved")
+        notify(texts.filled(u"saved", {{u"name", QFileInfo(path).fileName()}}));
+    else if (outcome == u"cancelled")
+        notify(texts.text(u"cancelled"));
+    else
+        notify(texts.text(writeProblem ? u"writeFailed" : u"downloadFailed"));
+    m_saving = false;
+    m_savingShown = false;
+    m_savingShownTimer.stop();
+    if (m_saveControl == control)
+        m_saveControl.reset();
+    emit savingChanged();
+    emit saveFinished(outcome, path);
 }

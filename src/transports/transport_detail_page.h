@@ -8,15 +8,20 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
 class PartnerShell;
+namespace FileDownload {
+class Control;
+}
 Q_MOC_INCLUDE("app/app.h")
 Q_MOC_INCLUDE("app/partner_shell.h")
 
@@ -83,6 +88,18 @@ class TransportDetailPage : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // The place cards stand side by side from this available width on.
     Q_PROPERTY(qreal sideBySideWidth READ sideBySideWidth CONSTANT)
+    // The texts of the printable page, its save dialog and the saving of attachments (print, printTip,
+    // pdfTitle, pdfFiles, saveAs, cancel ...).
+    Q_PROPERTY(QVariantMap fileTexts READ fileTexts NOTIFY textsChanged)
+    // A printable page can be made (the transport is loaded and no page is being made), or is being made.
+    Q_PROPERTY(bool printable READ printable NOTIFY printableChanged)
+    Q_PROPERTY(bool writingPdf READ writingPdf NOTIFY printableChanged)
+    // An attachment is being saved: "A transferir CMR assinado.pdf…", whether its progress shows (once it
+    // takes longer than a moment) and the part received, 0 to 1 (-1 while the size is not known).
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(QString savingText READ savingText NOTIFY savingChanged)
+    Q_PROPERTY(bool savingShown READ savingShown NOTIFY savingChanged)
+    Q_PROPERTY(qreal savingProgress READ savingProgress NOTIFY savingProgressChanged)
 
 public:
     static constexpr qreal sideBySideFrom = 650;
@@ -98,7 +115,11 @@ public:
     // Makes the screen and pushes TransportDetailView.qml on the shell (the view owns the screen).
     static TransportDetailPage *push(PartnerShell *shell, Setup setup);
 
+    // The progress of a saving shows once it has run this long.
+    static constexpr int savingShownAfterMs = 400;
+
     TransportDetailPage(PartnerShell *shell, Setup setup, QObject *parent = nullptr);
+    ~TransportDetailPage() override;
 
     PartnerShell *shell() const;
     QString title() const;
@@ -117,6 +138,13 @@ public:
     TransportFileList *files() const { return m_files; }
     bool busy() const { return m_busy; }
     qreal sideBySideWidth() const { return sideBySideFrom; }
+    QVariantMap fileTexts() const;
+    bool printable() const { return m_loadState == Loading::Loaded && !m_writingPdf; }
+    bool writingPdf() const { return m_writingPdf; }
+    bool saving() const { return m_saving; }
+    QString savingText() const;
+    bool savingShown() const { return m_saving && m_savingShown; }
+    qreal savingProgress() const { return m_savingProgress; }
 
     // The loaded transport row (empty until loaded).
     const Row &row() const { return m_row; }
@@ -133,6 +161,18 @@ public:
     Q_INVOKABLE void openFile(const QString &url);
     // Asks the view for the attachments sheet.
     Q_INVOKABLE void showFiles();
+    // Where the save dialog proposes the printable page: "transporte-41.pdf" in the documents folder.
+    Q_INVOKABLE QUrl pdfProposal() const;
+    // Makes the printable page of the transport and writes it to the file chosen (a path or a file URL),
+    // then opens it in the desktop's viewer. A failed write says so and leaves no file.
+    Q_INVOKABLE void savePdf(const QString &pathOrUrl);
+    // Where the save dialog proposes an attachment: its name, made safe for a file system.
+    Q_INVOKABLE QUrl fileProposal(int index) const;
+    // Downloads the attachment at index of the files (over the checks that opening it has) into the file
+    // chosen, through a temporary file renamed into place once complete; one at a time.
+    Q_INVOKABLE void saveFile(int index, const QString &pathOrUrl);
+    // Stops the saving of an attachment; nothing of it is left.
+    Q_INVOKABLE void cancelSave();
 
 signals:
     void textsChanged();
@@ -143,6 +183,14 @@ signals:
     void filesRequested();
     // An opening finished (launched or failed).
     void opened(bool launched);
+    void printableChanged();
+    void savingChanged();
+    void savingProgressChanged();
+    // The printable page was written to path, or could not be.
+    void pdfFinished(bool written, const QString &path);
+    // The saving of an attachment ended: "saved", "failed" or "cancelled" (in both of these nothing was
+    // left at path).
+    void saveFinished(const QString &outcome, const QString &path);
 
 private:
     QCoro::Task<> load();
@@ -152,6 +200,9 @@ private:
     QString language() const;
     void setBusy(bool busy);
     void followSession();
+    QCoro::Task<> runPdf(QString path);
+    QCoro::Task<> runSave(QUrl url, QString path, QString name);
+    void notify(const QString &text);
 
     QPointer<PartnerShell> m_shell;
     Setup m_setup;
@@ -161,4 +212,11 @@ private:
     TransportFileList *m_files;
     quint64 m_generation = 0;
     bool m_busy = false;
+    bool m_writingPdf = false;
+    bool m_saving = false;
+    bool m_savingShown = false;
+    QString m_savingName;
+    qreal m_savingProgress = -1;
+    QTimer m_savingShownTimer;
+    std::shared_ptr<FileDownload::Control> m_saveControl;
 };

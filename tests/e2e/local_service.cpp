@@ -236,3 +236,28 @@ void LocalService::misbehave(const QString &action, int delayMs, int httpStatus,
     rule.times = times;
     d->simulator.setMisbehaviour(action, rule);
 }
+
+QSslCertificate LocalService::fileCertificate() const
+{
+    return d->simulator.fileCertificate();
+}
+
+QByteArray LocalService::fileBytes(const QString &path)
+{
+    return CalvoraSimulator::fileBytes(path);
+}
+
+void LocalService::cutNextDownload(qint64 bytes)
+{
+    SimMisbehaviour rule;
+    rule.cutAfter = bytes;
+    rule.times = 1;
+    d->simulator.setMisbehaviour(QStringLiteral("File"), rule);
+}
+
+void LocalService::slowDownloads(int pauseMs)
+{
+    SimMisbehaviour rule;
+    rule.trickleMs = pauseMs;
+    d->simulator.setMisbehaviour(QStringLiteral("File"), rule);
+}

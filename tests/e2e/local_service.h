@@ -3,6 +3,7 @@
 #include "core/text_map.h"
 
 #include <QByteArray>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
@@ -72,6 +73,16 @@ public:
     void dropReplies(const QString &action);
     // Makes the next reply of an action a service error (an "Error" other than 0).
     void refuseNext(const QString &action);
+
+    // The file server of the attachments: HTTPS on loopback, named by the attachments' addresses when
+    // BALIMOR_FILE_SERVER_HOST is "localhost". Its certificate (made at start) is trusted only by a
+    // client told to; the bytes it serves for a path.
+    QSslCertificate fileCertificate() const;
+    static QByteArray fileBytes(const QString &path);
+    // Makes the next download send this many bytes of its file, then close the connection.
+    void cutNextDownload(qint64 bytes);
+    // Makes downloads arrive slowly, a piece of 8 KiB every pauseMs, until clearLog().
+    void slowDownloads(int pauseMs);
 
 private:
     struct Private;

@@ -3,6 +3,7 @@
 #include "texts/client_settings_texts.h"
 #include "texts/client_texts.h"
 #include "texts/finance_table_texts.h"
+#include "texts/file_texts.h"
 #include "texts/languages.h"
 #include "texts/login_texts.h"
 #include "texts/navigation_texts.h"
@@ -105,6 +106,7 @@ private slots:
 
     void completeness_data();
     void completeness();
+    void fileTextsFilled();
     void completenessCheckFindsFaults();
 
     void statusNormalized_data();
@@ -381,6 +383,7 @@ void TextsTest::completeness_data()
         TextTableCheck::describe("NavigationTexts", NavigationTexts::menuTable()),
         TextTableCheck::describe("TableTexts", TableTexts::table(), TableTexts::keys()),
         TextTableCheck::describe("FinanceTableTexts", FinanceTableTexts::table(), FinanceTableTexts::keys()),
+        TextTableCheck::describe("FileTexts", FileTexts::table(), FileTexts::keys()),
     };
     for (const auto &t : tables)
         QTest::newRow(qPrintable(t.name)) << t;
@@ -396,6 +399,21 @@ void TextsTest::completeness()
     for (const auto &e : info.entries)
         codes.append(e.first);
     QCOMPARE(codes, Languages::codes());
+}
+
+void TextsTest::fileTextsFilled()
+{
+    const FileTexts pt(QStringLiteral("PT"));
+    QCOMPARE(pt.filled(u"period",
+                       {{u"start", QStringLiteral("2026-09-16")}, {u"end", QStringLiteral("2026-12-17")}}),
+             QStringLiteral("Período: 2026-09-16 – 2026-12-17"));
+    // A value is put in as it stands: a name that looks like a placeholder is not filled again.
+    QCOMPARE(FileTexts(QStringLiteral("en-US")).filled(u"saved", {{u"name", QStringLiteral("{name}.pdf")}}),
+             QStringLiteral("Saved: {name}.pdf"));
+    QCOMPARE(pt.filled(u"downloading", {{u"other", QStringLiteral("x")}}),
+             QStringLiteral("A transferir {name}…"));
+    QCOMPARE(FileTexts(QStringLiteral("BR")).text(u"saveAs"), QStringLiteral("Guardar como…"));
+    QCOMPARE(pt.text(u"nope"), QString());
 }
 
 void TextsTest::completenessCheckFindsFaults()
