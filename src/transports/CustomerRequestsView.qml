@@ -121,6 +121,12 @@ Page {
                 Accessible.name: tip
                 onClicked: view.screen.table.compact = !view.screen.table.compact
             }
+            ExportButton {
+                name: "requests"
+                table: view.screen.table
+                keysOn: view.visible
+                ready: view.screen.loadState === Loading.Loaded
+            }
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "requests-clear"
