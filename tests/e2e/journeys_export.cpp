@@ -184,7 +184,8 @@ void ExportJourneys::exportedRowsAreTheShownRows()
 {
     QFETCH(int, page);
     QFETCH(QString, file);
-    AppWindowDriver ui(QSize(1280, 800));
+    // Wide enough for the month view's table beside its calendar.
+    AppWindowDriver ui(QSize(1600, 900));
     signInAs(ui, LocalService::level7User());
     QString name;
     QObject *screen = nullptr;
@@ -255,7 +256,7 @@ void ExportJourneys::exportedRowsAreTheShownRows()
     QQuickItem *button = ui.item(name + QStringLiteral("-export"));
     QVERIFY(button);
     QVERIFY(button->isVisible());
-    QVERIFY(QMetaObject::invokeMethod(button, "exportTo", Q_ARG(QVariant, QVariant(path))));
+    QVERIFY(QMetaObject::invokeMethod(button, "exportTo", Q_ARG(QString, path)));
     QTRY_COMPARE(exported.size(), 1);
     QCOMPARE(exported.first().at(0).toBool(), true);
     QCOMPARE(exported.first().at(1).toString(), path);
