@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Balimor
 
@@ -28,7 +27,7 @@ IconButton {
         const format = control.table.exportFormat()
         dialog.selectedNameFilter.index = format
         dialog.selectedFile = control.table.proposedFile(format)
-        dialog.currentFolder = control.table.proposedFile(format).toString().replace(/\/[^\/]*$/, "")
+        dialog.currentFolder = control.table.exportFolder()
         dialog.open()
     }
     // Writes the file at this path or file URL without the dialog (tests call it).
@@ -49,6 +48,6 @@ IconButton {
         fileMode: FileDialog.SaveFile
         nameFilters: [control.texts.csvFilter, control.texts.xlsxFilter]
         defaultSuffix: selectedNameFilter.index === 1 ? "xlsx" : "csv"
-        onAccepted: control.table.exportTo(selectedFile.toString(), selectedNameFilter.index)
+        onAccepted: control.table.exportToUrl(selectedFile, selectedNameFilter.index)
     }
 }

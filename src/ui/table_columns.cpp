@@ -88,7 +88,7 @@ QCoro::Task<> readExportPlace()
     }
 }
 
-QString exportFolder()
+QString folderForExport()
 {
     const QString folder = exportPlace().folder;
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
@@ -505,7 +505,12 @@ QUrl TableColumns::proposedFile(int format) const
     const QString period = naming.period.isEmpty() ? isoDate(QDate::currentDate()) : naming.period;
     const QString suffix
         = TableExport::suffixOf(format == 1 ? TableExport::Format::Xlsx : TableExport::Format::Csv);
-    return QUrl::fromLocalFile(exportFolder() + u'/' + word + u'-' + period + u'.' + suffix);
+    return QUrl::fromLocalFile(folderForExport() + u'/' + word + u'-' + period + u'.' + suffix);
+}
+
+QUrl TableColumns::exportFolder() const
+{
+    return QUrl::fromLocalFile(folderForExport());
 }
 
 int TableColumns::exportFormat() const

@@ -174,12 +174,16 @@ public:
     // The file the save dialog proposes for a format (0 CSV, 1 workbook): the list's word and period in
     // the language, in the folder last exported to (the documents folder at first).
     Q_INVOKABLE QUrl proposedFile(int format) const;
+    // The folder of proposedFile.
+    Q_INVOKABLE QUrl exportFolder() const;
     // The format chosen last (0 CSV, 1 workbook).
     Q_INVOKABLE int exportFormat() const;
     // Writes the shown rows to a file, given as a local path or a file URL: a workbook when it ends in
     // .xlsx, a CSV file when it ends in .csv, else the format given (0 CSV, 1 workbook) with its suffix
     // added. The window's notification says how it went.
     Q_INVOKABLE void exportTo(const QString &file, int format = -1);
+    // The save dialog's answer: a file URL.
+    Q_INVOKABLE void exportToUrl(const QUrl &file, int format) { exportTo(file.toString(), format); }
     // The same, done when the file is written or has failed; true when written.
     QCoro::Task<bool> exportFile(QString file, int format = -1);
 
