@@ -59,22 +59,25 @@ QCoro::Task<> keep(QString key, std::optional<QString> text)
 // preferences by the first table.
 struct ExportPlace
 {
-    bool read = false;
+    const Preferences *store = nullptr; // the store it was read from
     QString folder;
     int format = 0;
 };
 ExportPlace &exportPlace()
 {
+    // Another store (a test's) has nothing of this one's.
     static ExportPlace place;
+    if (place.store && place.store != &Preferences::instance())
+        place = ExportPlace {};
     return place;
 }
 
 QCoro::Task<> readExportPlace()
 {
     ExportPlace &place = exportPlace();
-    if (place.read)
+    if (place.store)
         co_return;
-    place.read = true;
+    place.store = &Preferences::instance();
     try {
         Preferences &store = Preferences::instance();
         const std::optional<QString> folder = co_await store.readText(QStringLiteral("export/folder"));
@@ -108,7 +111,6 @@ TableColumns::TableColumns(QString name, QObject *parent)
 
 QCoro::Task<> TableColumns::restore()
 {
-    readExportPlace();
     QPointer<TableColumns> self(this);
     Preferences &store = Preferences::instance();
     const QString prefix = QStringLiteral("tables/") + m_name + u'/';
@@ -138,6 +140,8 @@ QCoro::Task<> TableColumns::restore()
     emit compactChanged();
     if (sortColumn())
         emit orderChanged();
+    // Where the last export went, after the table's own choices.
+    readExportPlace();
 }
 
 void TableColumns::setColumns(QList<TableColumn> columns, const QString &language)
@@ -571,6 +575,7 @@ QCoro::Task<bool> TableColumns::exportFile(QString file, int format)
         m_notify(texts.text(written ? u"done" : u"failed").arg(name));
     if (written) {
         ExportPlace &place = exportPlace();
+        place.store = &Preferences::instance();
         place.folder = QFileInfo(path).absolutePath();
         place.format = chosen == TableExport::Format::Xlsx ? 1 : 0;
         keep(QStringLiteral("export/folder"), place.folder);
