@@ -1,4 +1,5 @@
-// The current account and the outstanding documents with the lines the local service holds.
+// The current account and the outstanding documents with the lines the local service holds, in
+// comfortable and compact lines, and the outstanding documents sorted by their amount.
 
 #include "app/app.h"
 #include "app/partner_shell.h"
@@ -23,6 +24,21 @@ void financePage(Shots &shots, int page, const QString &name)
     }
     shots.settle(300);
     shots.shoot(name);
+    auto *screen = qobject_cast<FinancePage *>(shots.find(QStringLiteral("finance-page")));
+    TableColumns *table = screen->grid()->table();
+    table->setCompact(true);
+    shots.settle(300);
+    shots.shoot(name + QStringLiteral("-compact"));
+    table->setCompact(false);
+    if (page == 8) {
+        // Sorted down by the amount: the heading's arrow, the running balance each line keeps.
+        table->sortBy(3);
+        table->sortBy(3);
+        shots.settle(500);
+        shots.shoot(name + QStringLiteral("-sorted"));
+        table->sortBy(3);
+    }
+    shots.settle(100);
 }
 
 } // namespace

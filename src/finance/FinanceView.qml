@@ -190,28 +190,239 @@ Item {
             ColumnLayout {
                 anchors.fill: parent
                 visible: screen.loadState === Loading.Loaded && screen.grid.count > 0
-                spacing: 8
-                Label {
-                    objectName: "finance-count"
-                    text: screen.countLine
-                    font.pixelSize: 14
-                    font.weight: Font.DemiBold
-                    color: Theme.textSecondary
-                    elide: Text.ElideRight
+                spacing: 4
+                // The table's toolbar: the count line, what the order of the lines is, the density.
+                RowLayout {
+                    spacing: 12
                     Layout.fillWidth: true
+                    Label {
+                        objectName: "finance-count"
+                        text: screen.countLine
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: Theme.textSecondary
+                        Layout.alignment: Qt.AlignVCenter
+                    }
+                    // The statement keeps the service's order: its headings do not sort, and it says so.
+                    RowLayout {
+                        visible: !screen.grid.table.sortable
+                        spacing: 4
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: orderNote.text
+                        Icon {
+                            name: "info"
+                            size: 16
+                            color: Theme.textSecondary
+                        }
+                        Label {
+                            id: orderNote
+                            objectName: "finance-order-note"
+                            text: screen.grid.table.orderNote
+                            font.pixelSize: 13
+                            color: Theme.textSecondary
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                        }
+                    }
+                    Item {
+                        visible: screen.grid.table.sortable
+                        Layout.fillWidth: true
+                    }
+                    // Compact or comfortable rows, on the table only (cards have one layout), and the export.
+                    Row {
+                        spacing: 8
+                        Layout.alignment: Qt.AlignVCenter
+                        IconButton {
+                            objectName: "finance-density"
+                            visible: financeTable.wide
+                            iconName: screen.grid.table.compact ? "view_agenda" : "view_headline"
+                            tip: screen.grid.table.compact ? financeTable.texts.comfortable : financeTable.texts.compact
+                            Accessible.name: tip
+                            onClicked: screen.grid.table.compact = !screen.grid.table.compact
+                        }
+                        ExportButton {
+                            name: "finance"
+                            table: screen.grid.table
+                            keysOn: financeTable.visible
+                        }
+                    }
                 }
-                Rectangle {
+                // The lines in the shared table (700 wide or more) or as cards.
+                DataTable {
+                    id: financeTable
+                    objectName: "finance-table"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    color: Theme.surface
-                    radius: Theme.radius
-                    border.color: Theme.cardOutline
-                    clip: true
-                    FinanceGridView {
-                        objectName: "finance-grid"
-                        anchors.fill: parent
-                        anchors.margins: 1
-                        grid: screen.grid
+                    Layout.leftMargin: -16
+                    Layout.rightMargin: -16
+                    name: "finance"
+                    accessibleName: view.texts.title
+                    table: screen.grid.table
+                    model: screen.grid
+                    shaded: true
+                    openText: screen.grid.copyText
+                    card: cardComponent
+                    actions: copyCell
+                    onActivated: index => screen.printRow(index)
+                }
+            }
+        }
+    }
+
+    // The copy of a printable line: its button, or the progress while it is fetched; every button waits
+    // while a copy is fetched.
+    component CopyButton: Item {
+        id: copy
+        required property int row
+        required property bool canPrint
+        required property string document
+        // Which line it is, for screen readers.
+        required property string label
+        property bool compact
+        implicitWidth: 44
+        implicitHeight: 44
+        IconButton {
+            objectName: "finance-copy-" + copy.document
+            anchors.centerIn: parent
+            implicitWidth: copy.compact ? 34 : 44
+            implicitHeight: copy.compact ? 34 : 44
+            visible: copy.canPrint && screen.grid.printingRow !== copy.row
+            enabled: !screen.grid.printing
+            iconName: "description"
+            tip: screen.grid.copyText
+            // Screen readers hear which line it acts on, as on the other lists' row buttons.
+            Accessible.name: tip + " " + copy.label + " #" + copy.document
+            onClicked: screen.printRow(copy.row)
+        }
+        BusyIndicator {
+            objectName: "finance-copy-progress"
+            anchors.centerIn: parent
+            width: 28
+            height: 28
+            visible: running
+            running: copy.row >= 0 && screen.grid.printingRow === copy.row
+        }
+    }
+
+    // The action column of the table's lines.
+    Component {
+        id: copyCell
+        CopyButton {
+            required property var modelData
+            anchors.centerIn: parent
+            // A line leaves its model data before its items go.
+            row: modelData ? modelData.index : -1
+            canPrint: modelData ? modelData.canPrint : false
+            document: modelData ? modelData.document : ""
+            label: modelData && modelData.cells.length > 2 ? modelData.cells[view.debt ? 2 : 1].text : ""
+            compact: screen.grid.table.compact
+        }
+    }
+
+    // A line below 700 px: its description (in bold for a balance line) with the document and the copy
+    // button, then each other column's heading with what it shows.
+    Component {
+        id: cardComponent
+        Card {
+            id: card
+            required property int index
+            required property var cells
+            required property bool system
+            required property bool shaded
+            required property bool canPrint
+            required property bool canOpen
+            required property string document
+            readonly property bool current: ListView.isCurrentItem && financeTable.list.activeFocus
+            // The description column: the one that stretches.
+            readonly property int described: view.debt ? 2 : 1
+            objectName: "finance-row-" + index
+            width: financeTable.list.width
+            padding: 12
+            contentHeight: cardLines.implicitHeight
+            background: Rectangle {
+                color: card.shaded ? Theme.pageBackground : Theme.surface
+                radius: Theme.cardRadius
+                border.color: card.current ? Theme.primary : Theme.cardOutline
+                border.width: card.current ? 2 : 1
+            }
+            // A tap makes the card current; Enter or the row menu opens the copy. The right button opens
+            // the row menu.
+            TapHandler { onTapped: financeTable.list.currentIndex = card.index }
+            MouseArea {
+                anchors.fill: parent
+                acceptedButtons: Qt.RightButton
+                onClicked: mouse => financeTable.openMenu(card.index, card, mouse.x, mouse.y)
+            }
+
+            ColumnLayout {
+                id: cardLines
+                width: parent.width
+                spacing: 4
+                RowLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    ColumnLayout {
+                        spacing: 2
+                        Layout.fillWidth: true
+                        Label {
+                            text: card.cells.length > card.described ? card.cells[card.described].text : ""
+                            font.pixelSize: 15
+                            font.bold: card.system
+                            color: Theme.textPrimary
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            Layout.fillWidth: true
+                        }
+                        Label {
+                            readonly property string detail: card.cells.length > card.described
+                                ? card.cells[card.described].detail : ""
+                            visible: detail.length > 0
+                            text: detail
+                            font.pixelSize: 12
+                            color: Theme.textSecondary
+                            Layout.fillWidth: true
+                        }
+                    }
+                    CopyButton {
+                        row: card.index
+                        canPrint: card.canPrint
+                        document: card.document
+                        label: card.cells.length > card.described ? card.cells[card.described].text : ""
+                        visible: card.canPrint
+                        Layout.alignment: Qt.AlignTop
+                    }
+                }
+                // Each other column's heading and what it shows, as many to a line as fit.
+                Flow {
+                    spacing: 4
+                    Layout.fillWidth: true
+                    Repeater {
+                        model: financeTable.columns
+                        delegate: Row {
+                            id: pair
+                            required property var modelData
+                            required property int index
+                            readonly property string value: card.cells[index] ? card.cells[index].text : ""
+                            visible: !modelData.action && index !== card.described && value.length > 0
+                            spacing: 4
+                            rightPadding: 12
+                            Label {
+                                text: pair.modelData.title
+                                font.pixelSize: 12
+                                color: Theme.textSecondary
+                                anchors.baseline: amount.baseline
+                            }
+                            Label {
+                                id: amount
+                                text: pair.value
+                                font.pixelSize: 14
+                                font.bold: card.system
+                                color: Theme.textPrimary
+                            }
+                        }
                     }
                 }
             }

@@ -23,6 +23,19 @@ FinancePage::FinancePage(QObject *parent)
     : ShellScreen(parent)
 {
     connect(&m_grid, &FinanceGrid::printRequested, this, &FinancePage::printRow);
+    // The export's file is named after the list and its period.
+    m_grid.setExport(
+        [this] {
+            const QString period
+                = !m_start.isEmpty() && !m_end.isEmpty() ? m_start + u'-' + m_end : QString();
+            return TableColumns::ExportNaming {
+                m_debt ? QStringLiteral("debt") : QStringLiteral("statement"), period,
+                FinanceTexts(language()).text(m_debt ? u"debt" : u"statement")};
+        },
+        [this](const QString &text) {
+            if (shell())
+                shell()->notify(text);
+        });
 }
 
 void FinancePage::shellAttached()
@@ -39,6 +52,7 @@ void FinancePage::setDebt(bool debt)
     m_debt = debt;
     m_grid.setDebt(debt);
     emit debtChanged();
+    emit textsChanged();
     emit stateChanged();
 }
 
@@ -89,6 +103,7 @@ QVariantMap FinancePage::texts() const
          {u"start", u"end", u"address", u"search", u"empty", u"error", u"retry", u"denied"})
         out.insert(QString::fromUtf16(key), t.text(key));
     out.insert(QStringLiteral("addressRetry"), t.text(u"address") + QStringLiteral(" · ") + t.text(u"retry"));
+    out.insert(QStringLiteral("title"), t.text(m_debt ? u"debt" : u"statement"));
     return out;
 }
 
@@ -174,7 +189,11 @@ QCoro::Task<> FinancePage::runLoad()
         Rows rows = co_await service.read(address, m_debt, start, end);
         if (!self || m_request != request)
             co_return;
-        m_grid.setRows(std::move(rows));
+        // Sorted as the table asks before they are shown.
+        co_await m_grid.show(std::move(rows));
+        if (!self || m_request != request)
+            co_return;
+        m_grid.setReadAt(QDateTime::currentDateTime());
     } catch (const std::exception &) {
         if (!self || m_request != request)
             co_return;
@@ -243,7 +262,9 @@ void FinancePage::chooseAddress(int index)
 
 void FinancePage::printRow(int row)
 {
-    if (m_grid.printing() || row < 0 || row >= m_grid.count())
+    // Enter or the row menu on a line without a copy does nothing.
+    if (m_grid.printing() || row < 0 || row >= m_grid.count()
+        || !financeDocumentCanPrint(m_grid.shownRow(row)))
         return;
     runPrint(row);
 }
@@ -254,7 +275,7 @@ QCoro::Task<> FinancePage::runPrint(int row)
     m_grid.setPrintingRow(row);
     QPointer<FinancePage> self = this;
     QPointer<PartnerShell> shell = this->shell();
-    const Row line = m_grid.rows().at(row);
+    const Row line = m_grid.shownRow(row);
     FinanceService service(session());
     try {
         const QUrl address = co_await service.printDocument(line);

@@ -94,6 +94,8 @@ signals:
     void pickRequested(const QString &field, const QString &initialDate);
 
 public:
+    // The lines, for the window's status line.
+    QObject *listState() const override { return const_cast<FinanceGrid *>(&m_grid); }
     // A new sign-in reads the lines again for the same dates, address and search.
     void readAgain() override;
 

@@ -28,6 +28,10 @@ Item {
     property string accessibleName
     // A row below 700 px, made by the screen (its required properties are the model's roles).
     property Component card
+    // Rows 0, 2, 4 ... shaded, the others plain (a model's `strong` role sets a row in bold).
+    property bool shaded: false
+    // What the row menu's "open" says, when opening a row is something more particular.
+    property string openText
     readonly property bool wide: width >= 700
     readonly property alias list: list
     readonly property var texts: table.texts
@@ -35,6 +39,9 @@ Item {
     // row (each reading makes new script objects).
     readonly property var columns: table.columns
     readonly property bool compact: table.compact
+    // How far the pinned columns at the right end are moved left to stay in view while the table is
+    // scrolled sideways (0 when it is not, or when it fits).
+    readonly property real pinShift: -Math.max(0, table.tableWidth - list.contentX - list.width)
 
     // A row was opened (click, Enter, the menu).
     signal activated(int index)
@@ -45,9 +52,18 @@ Item {
         view.activated(index)
     }
 
+    // Whether a row's item (a table row, a screen's card) opens; a card that does not say does.
+    function opens(item: var): bool {
+        return item.canOpen !== false
+    }
+
     function openMenu(index: int, item: Item, x: real, y: real) {
         list.currentIndex = index
         rowMenu.row = index
+        // A row that does not open (a card may not say) offers only its copies; a row without a number
+        // offers no number to copy.
+        rowMenu.canOpen = view.opens(item)
+        rowMenu.hasNumber = view.table.numberText(index).length > 0
         const at = item.mapToItem(view, x, y)
         rowMenu.x = at.x
         rowMenu.y = at.y
@@ -177,20 +193,31 @@ Item {
             property real dragged: -1
             objectName: view.name + "-heading-" + modelData.key
             width: dragged > 0 ? dragged : modelData.width
-            // Each heading over the next one: the edge that reaches into the next heading stays on top.
-            z: view.columns.length - index
+            // Each heading over the next one: the edge that reaches into the next heading stays on top;
+            // the pinned ones over those they cover.
+            z: (modelData.pinned ? view.columns.length : 0) + view.columns.length - index
             height: headingRow.height
+            transform: Translate { x: heading.modelData.pinned ? view.pinShift : 0 }
             focus: headings.current === index
             activeFocusOnTab: false
             Accessible.role: Accessible.ColumnHeader
             Accessible.name: modelData.title + (modelData.sortable
                 ? ", " + (sorted ? view.texts[modelData.sorted] : view.texts.unsorted) : "")
+            // Why a heading does not sort, where the table says.
+            Accessible.description: modelData.note
             Accessible.focusable: true
             Accessible.onPressAction: view.table.sortBy(index)
             Keys.onReturnPressed: view.table.sortBy(index)
             Keys.onEnterPressed: view.table.sortBy(index)
             Keys.onSpacePressed: view.table.sortBy(index)
 
+            // A pinned heading hides those it lies over.
+            Rectangle {
+                visible: heading.modelData.pinned && view.pinShift < 0
+                width: parent.width
+                height: parent.height - 1
+                color: Theme.pageBackground
+            }
             Rectangle {
                 anchors.fill: parent
                 color: headingArea.containsMouse && heading.modelData.sortable ? Theme.rowHover : "transparent"
@@ -237,9 +264,12 @@ Item {
                 }
             }
             ToolTip {
-                text: heading.modelData.title
+                objectName: "heading-tip"
+                text: title.truncated
+                    ? heading.modelData.title + (heading.modelData.note.length > 0 ? "\n" + heading.modelData.note : "")
+                    : heading.modelData.note
                 delay: 600
-                visible: title.truncated && headingArea.containsMouse
+                visible: (title.truncated || heading.modelData.note.length > 0) && headingArea.containsMouse
             }
             MouseArea {
                 id: headingArea
@@ -290,6 +320,8 @@ Item {
             required property var cells
             required property bool canOpen
             required property var model
+            // A line of its own weight (the model's `strong` role, where it has one).
+            readonly property bool strong: model.strong === true
 
             objectName: view.name + "-row-" + (view.rowKey.length > 0 ? model[view.rowKey] : index)
             width: list.contentWidth
@@ -309,8 +341,11 @@ Item {
                 return parts.join(", ")
             }
             onClicked: view.choose(index)
+            readonly property color fill: highlighted ? Theme.rowCurrent
+                : hovered ? Theme.rowHover
+                : view.shaded && index % 2 === 0 ? Theme.pageBackground : Theme.surface
             background: Rectangle {
-                color: row.highlighted ? Theme.rowCurrent : (row.hovered ? Theme.rowHover : Theme.surface)
+                color: row.fill
                 Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
@@ -335,6 +370,22 @@ Item {
                             || second.truncated || (view.compact && value.detail.length > 0)
                         width: modelData.width
                         height: row.height
+                        z: modelData.pinned ? 1 : 0
+                        transform: Translate { x: cell.modelData.pinned ? view.pinShift : 0 }
+
+                        // A pinned cell hides those it lies over, with a line where they pass under it.
+                        Rectangle {
+                            visible: cell.modelData.pinned && view.pinShift < 0
+                            width: parent.width
+                            height: parent.height - 1
+                            color: row.fill
+                            Rectangle {
+                                visible: cell.index > 0 && !view.columns[cell.index - 1].pinned
+                                width: 1
+                                height: parent.height
+                                color: Theme.cardOutline
+                            }
+                        }
 
                         Column {
                             id: lines
@@ -349,7 +400,7 @@ Item {
                                 width: parent.width
                                 code: cell.value.flag
                                 text: cell.value.text
-                                font.weight: cell.modelData.strong ? Font.Bold : Font.Normal
+                                font.weight: cell.modelData.strong || row.strong ? Font.Bold : Font.Normal
                                 font.pixelSize: 14
                                 color: Theme.textPrimary
                             }
@@ -359,7 +410,7 @@ Item {
                                 width: parent.width
                                 horizontalAlignment: cell.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
                                 text: cell.value.text
-                                font.weight: cell.modelData.strong ? Font.Bold : Font.Normal
+                                font.weight: cell.modelData.strong || row.strong ? Font.Bold : Font.Normal
                                 font.pixelSize: 14
                                 color: Theme.textPrimary
                                 elide: Text.ElideRight
@@ -421,13 +472,17 @@ Item {
         id: rowMenu
         objectName: view.name + "-menu"
         property int row: -1
+        property bool canOpen: true
+        property bool hasNumber: true
         MenuItem {
             objectName: "table-menu-open"
-            text: view.texts.open
+            text: view.openText.length > 0 ? view.openText : view.texts.open
+            enabled: rowMenu.canOpen
             onTriggered: view.choose(rowMenu.row)
         }
         MenuItem {
             objectName: "table-menu-copy-number"
+            enabled: rowMenu.hasNumber
             text: view.texts.copyNumber
             onTriggered: view.table.copyNumber(rowMenu.row)
         }

@@ -189,7 +189,9 @@ qreal TableColumns::widthOf(const TableColumn &column) const
         if (&other != &column)
             others += std::max(m_widths.value(other.key, other.width), leastWidth(other));
     }
-    return std::max(width, std::floor(m_available - others));
+    // It takes what the others leave, or gives up what is missing, up to its shrink.
+    const qreal least = std::max(width - std::max(column.shrink, qreal(0)), leastWidth(column));
+    return std::max(least, std::floor(m_available - others));
 }
 
 void TableColumns::setAvailableWidth(qreal width)
@@ -204,11 +206,15 @@ QVariantList TableColumns::columns() const
 {
     const TableColumn *sorted = sortColumn();
     QVariantList list;
+    qreal x = 0;
     for (const TableColumn &column : m_columns) {
+        const qreal width = widthOf(column);
+        const qreal left = x;
+        x += width;
         list.append(QVariantMap {
             {QStringLiteral("key"), column.key},
             {QStringLiteral("title"), column.title},
-            {QStringLiteral("width"), widthOf(column)},
+            {QStringLiteral("width"), width},
             {QStringLiteral("alignRight"), column.alignRight},
             {QStringLiteral("sortable"),
              m_sortable && !column.action && column.sort != TableColumn::Sort::None},
@@ -216,6 +222,9 @@ QVariantList TableColumns::columns() const
             {QStringLiteral("strong"), column.strong},
             {QStringLiteral("action"), column.action},
             {QStringLiteral("sorted"), sorted == &column ? directionName(m_direction) : QString()},
+            {QStringLiteral("note"), column.note.isEmpty() && !m_sortable ? m_orderNote : column.note},
+            {QStringLiteral("pinned"), column.pinned},
+            {QStringLiteral("x"), left},
         });
     }
     return list;
@@ -229,6 +238,16 @@ qreal TableColumns::tableWidth() const
     return width;
 }
 
+qreal TableColumns::pinnedWidth() const
+{
+    qreal width = 0;
+    for (const TableColumn &column : m_columns) {
+        if (column.pinned)
+            width += widthOf(column);
+    }
+    return width;
+}
+
 void TableColumns::setCompact(bool compact)
 {
     if (compact == m_compact)
@@ -237,6 +256,14 @@ void TableColumns::setCompact(bool compact)
     emit compactChanged();
     keep(QStringLiteral("tables/") + m_name + QStringLiteral("/compact"),
          compact ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void TableColumns::setOrderNote(const QString &note)
+{
+    if (note == m_orderNote)
+        return;
+    m_orderNote = note;
+    emit columnsChanged();
 }
 
 QVariantMap TableColumns::texts() const
@@ -387,6 +414,8 @@ QString TableColumns::rowText(int shownRow) const
 
 QString TableColumns::numberText(int shownRow) const
 {
+    if (m_numberOf)
+        return m_numberOf(shownRow);
     for (const TableColumn &column : m_columns) {
         if (column.number) {
             QString number = cellAt(shownRow, column).text;

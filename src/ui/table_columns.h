@@ -38,6 +38,14 @@ struct TableColumn
     // headings (empty: no column of the code; the second line joined to the text).
     QString flagTitle = {};
     QString detailTitle = {};
+    // A stretching column also gives up at most this much of its width to a narrower window before the
+    // table scrolls sideways.
+    qreal shrink = 0;
+    // Said of the heading in its tooltip and to screen readers (why it does not sort, say).
+    QString note = QString();
+    // Stays in view at the table's right end while the columns before it scroll sideways (the last
+    // columns of a table, each pinned one after the other).
+    bool pinned = false;
 };
 
 // What one cell shows: its text, a second line (comfortable rows) or tooltip (compact rows), and the
@@ -73,9 +81,11 @@ class TableColumns : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen that shows the table")
     // Each column as {key, title, width, alignRight, sortable, flag, strong, action, sorted (""/"ascending"/
-    // "descending")}.
+    // "descending"), note, pinned, x (its left edge in the table)}.
     Q_PROPERTY(QVariantList columns READ columns NOTIFY columnsChanged)
     Q_PROPERTY(qreal tableWidth READ tableWidth NOTIFY columnsChanged)
+    // The width of the pinned columns at the right end.
+    Q_PROPERTY(qreal pinnedWidth READ pinnedWidth NOTIFY columnsChanged)
     // The width the view gives the table: the stretching column takes what the others leave of it.
     Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY columnsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
@@ -83,6 +93,9 @@ class TableColumns : public QObject
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY columnsChanged)
     // A file is being written.
     Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
+    // Whether the headings sort, and for a table whose rows keep the service's order, why not.
+    Q_PROPERTY(bool sortable READ sortable NOTIFY columnsChanged)
+    Q_PROPERTY(QString orderNote READ orderNote NOTIFY columnsChanged)
 
 public:
     using CellOf = std::function<TableCell(int shownRow, const TableColumn &column)>;
@@ -123,9 +136,16 @@ public:
     void setExportNaming(std::function<ExportNaming()> naming) { m_naming = std::move(naming); }
     // How the window's notification is given (the end of an export says how it went).
     void setNotify(std::function<void(QString)> notify) { m_notify = std::move(notify); }
+    bool sortable() const { return m_sortable; }
+    // What the headings of a table that does not sort say of its order.
+    void setOrderNote(const QString &note);
+    QString orderNote() const { return m_orderNote; }
+    // How a shown row's number reads when no column shows it ("copy number" copies it; "" for none).
+    void setNumberOf(std::function<QString(int shownRow)> numberOf) { m_numberOf = std::move(numberOf); }
 
     QVariantList columns() const;
     qreal tableWidth() const;
+    qreal pinnedWidth() const;
     qreal availableWidth() const { return m_available; }
     void setAvailableWidth(qreal width);
     bool compact() const { return m_compact; }
@@ -151,7 +171,7 @@ public:
     // The row as text: its cells in the headings' order, separated by tabs.
     QString rowText(int shownRow) const;
     // The row's number, "" when the table has no number column.
-    QString numberText(int shownRow) const;
+    Q_INVOKABLE QString numberText(int shownRow) const;
 
     // A click or Enter on a heading: ascending, then descending, then the service's order again.
     Q_INVOKABLE void sortBy(int column);
@@ -217,6 +237,8 @@ private:
     qreal m_available = 0;
     bool m_compact = false;
     bool m_sortable = true;
+    QString m_orderNote;
+    std::function<QString(int)> m_numberOf;
     CellOf m_cellOf;
     std::function<int()> m_rowCount;
     std::function<ExportNaming()> m_naming;

@@ -109,14 +109,15 @@ QStringList unnamed(QQuickWindow *window)
 // hears a column of identical buttons. Counts the buttons looked at.
 QStringList rowButtonsWithoutNumber(QQuickWindow *window, int &seen)
 {
-    static const QRegularExpression rowButton(QStringLiteral("^requests-(continue|cancel|view)-(\\d+)$"));
+    static const QRegularExpression rowButton(
+        QStringLiteral("^(?:requests-(?:continue|cancel|view)|finance-copy)-(\\d+)$"));
     QStringList out;
     for (QQuickItem *item : AppWindow::objectsOf<QQuickItem>(window)) {
         const QRegularExpressionMatch match = rowButton.match(item->objectName());
         if (!match.hasMatch() || !shown(item))
             continue;
         ++seen;
-        if (!accessibleName(item).endsWith(QStringLiteral(" #") + match.captured(2)))
+        if (!accessibleName(item).endsWith(QStringLiteral(" #") + match.captured(1)))
             out.append(item->objectName() + QStringLiteral(": ") + accessibleName(item));
     }
     return out;
@@ -143,6 +144,8 @@ private slots:
     void namesWithoutSession();
     void namesInTheShell_data();
     void namesInTheShell();
+    void namesOfTheFinanceTable_data();
+    void namesOfTheFinanceTable();
     void namesWhenTheSessionEnded_data();
     void namesWhenTheSessionEnded();
     void walkFindsUnnamedControls();
@@ -152,6 +155,8 @@ private:
     void check(AppWindowDriver &ui, const QString &where);
     // Leaves a pushed screen by its back button.
     void back(AppWindowDriver &ui, const QString &where);
+    // The row menu of a table's first row (right button), checked and closed, on the lists that have one.
+    void checkRowMenu(AppWindowDriver &ui, const QString &where);
 
     int m_rowButtons = 0; // row buttons the walk has looked at
     std::unique_ptr<LocalService> m_service;
@@ -304,17 +309,62 @@ void AccessibilityTest::namesInTheShell()
         QCOMPARE(shell->page(), page);
         QTRY_VERIFY(ui.shows(shell->pageIdentity()));
         check(ui, where);
-        // A table's row menu (right button on the first row) names its entries too.
-        if (QQuickItem *row = ui.item(QStringLiteral("history-row-0"))) {
-            QTest::mouseClick(ui.window(), Qt::RightButton, {},
-                              row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
-            QTRY_VERIFY(ui.popupOpen(QStringLiteral("history-menu")));
-            check(ui, where + QStringLiteral(" > row menu"));
-            ui.key(Qt::Key_Escape);
-            QTRY_VERIFY(!ui.popupOpen(QStringLiteral("history-menu")));
-        }
+        checkRowMenu(ui, where);
     }
     // The request lists of the local service's partner hold rows, so the rule above was applied.
+    QVERIFY(m_rowButtons > 0);
+}
+
+void AccessibilityTest::checkRowMenu(AppWindowDriver &ui, const QString &where)
+{
+    // A table's row menu names its entries too.
+    for (const QString &name : {QStringLiteral("history"), QStringLiteral("finance")}) {
+        QQuickItem *row = ui.item(name + QStringLiteral("-row-0"));
+        if (!row || !shown(row))
+            continue;
+        QTest::mouseClick(ui.window(), Qt::RightButton, {},
+                          row->mapToScene(QPointF(40, row->height() / 2)).toPoint());
+        QTRY_VERIFY(ui.popupOpen(name + QStringLiteral("-menu")));
+        check(ui, where + QStringLiteral(" > row menu"));
+        ui.key(Qt::Key_Escape);
+        QTRY_VERIFY(!ui.popupOpen(name + QStringLiteral("-menu")));
+    }
+}
+
+void AccessibilityTest::namesOfTheFinanceTable_data()
+{
+    QTest::addColumn<QString>("tag");
+    for (const Language &language : Languages::all)
+        QTest::newRow(qPrintable(QString::fromUtf16(language.tag))) << QString::fromUtf16(language.tag);
+}
+
+// The finance table in every language: its headings, toolbar, copy buttons and row menu, in both
+// densities, for the statement and the outstanding documents.
+void AccessibilityTest::namesOfTheFinanceTable()
+{
+    QFETCH(QString, tag);
+    AppWindowDriver ui(QSize(1280, 800));
+    QTRY_VERIFY(ui.login());
+    const QString user = LocalService::level7User();
+    ui.login()->setUserName(user);
+    ui.login()->setPassword(LocalService::password(user));
+    ui.login()->go();
+    QTRY_VERIFY_WITH_TIMEOUT(ui.shell(), 15000);
+    ui.app()->changeLanguage(tag);
+    QPointer<PartnerShell> shell = ui.shell();
+    m_rowButtons = 0;
+    for (const int page : {7, 8}) {
+        const QString where = tag + QStringLiteral(" page %1").arg(page);
+        shell->open(page);
+        QTRY_VERIFY(ui.shows(shell->pageIdentity()));
+        QTRY_VERIFY_WITH_TIMEOUT(ui.shows(QStringLiteral("finance-row-0")), 15000);
+        check(ui, where);
+        checkRowMenu(ui, where);
+        QVERIFY(ui.click(QStringLiteral("finance-density")));
+        check(ui, where + QStringLiteral(", compact"));
+        QVERIFY(ui.click(QStringLiteral("finance-density")));
+    }
+    // The copy buttons were looked at, and each names its document.
     QVERIFY(m_rowButtons > 0);
 }
 

@@ -207,16 +207,18 @@ void TextFitTest::popToShell(AppWindowDriver &ui)
 
 void TextFitTest::walkRowMenu(AppWindowDriver &ui, TextFit &fit, const QString &screen)
 {
-    QQuickItem *row = ui.item(u"history-row-0"_s);
-    if (!row)
-        return;
-    const QPoint point = row->mapToScene(QPointF(40, row->height() / 2)).toPoint();
-    QTest::mouseClick(ui.window(), Qt::RightButton, {}, point);
-    QTRY_VERIFY(ui.popupOpen(u"history-menu"_s));
-    walkWindow(ui, fit, screen + u" > row menu"_s);
-    ui.key(Qt::Key_Escape);
-    QTRY_VERIFY(!ui.popupOpen(u"history-menu"_s));
-    settle(ui);
+    for (const QString &name : {u"history"_s, u"finance"_s}) {
+        QQuickItem *row = ui.item(name + u"-row-0"_s);
+        if (!row || !shown(row))
+            continue;
+        const QPoint point = row->mapToScene(QPointF(40, row->height() / 2)).toPoint();
+        QTest::mouseClick(ui.window(), Qt::RightButton, {}, point);
+        QTRY_VERIFY(ui.popupOpen(name + u"-menu"_s));
+        walkWindow(ui, fit, screen + u" > row menu"_s);
+        ui.key(Qt::Key_Escape);
+        QTRY_VERIFY(!ui.popupOpen(name + u"-menu"_s));
+        settle(ui);
+    }
 }
 
 // Opens the first entry of every list on the page; what it pushes (a detail, a form) is walked too.

@@ -3,6 +3,7 @@
 #include "texts/client_settings_texts.h"
 #include "texts/client_texts.h"
 #include "texts/export_texts.h"
+#include "texts/finance_table_texts.h"
 #include "texts/languages.h"
 #include "texts/login_texts.h"
 #include "texts/navigation_texts.h"
@@ -382,6 +383,7 @@ void TextsTest::completeness_data()
         TextTableCheck::describe("NavigationTexts", NavigationTexts::menuTable()),
         TextTableCheck::describe("TableTexts", TableTexts::table(), TableTexts::keys()),
         TextTableCheck::describe("ExportTexts", ExportTexts::table(), ExportTexts::keys()),
+        TextTableCheck::describe("FinanceTableTexts", FinanceTableTexts::table(), FinanceTableTexts::keys()),
     };
     for (const auto &t : tables)
         QTest::newRow(qPrintable(t.name)) << t;
