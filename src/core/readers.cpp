@@ -1,5 +1,7 @@
 #include "core/readers.h"
 
+#include <utility>
+
 bool flag(QStringView text)
 {
     const QString t = text.trimmed().toString().toLower();
@@ -48,4 +50,58 @@ QString isoDate(QDate day)
 QString isoDate(const QDateTime &moment)
 {
     return isoDate(moment.date());
+}
+
+QDate serviceDay(QStringView text)
+{
+    text = text.trimmed();
+    if (text.size() < 10 || (text.size() > 10 && text.at(10) != u'T' && text.at(10) != u' '))
+        return {};
+    if (text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    static constexpr std::pair<qsizetype, qsizetype> spans[] = {{0, 4}, {5, 2}, {8, 2}};
+    for (int i = 0; i < 3; ++i) {
+        for (qsizetype at = spans[i].first; at < spans[i].first + spans[i].second; ++at) {
+            const char16_t c = text.at(at).unicode();
+            if (c < u'0' || c > u'9')
+                return {};
+            parts[i] = parts[i] * 10 + (c - u'0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+QString plainNumber(QStringView text)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-')) {
+        negative = text.front() == u'-';
+        text = text.mid(1);
+    }
+    QString out;
+    out.reserve(text.size() + 1);
+    bool point = false;
+    bool digits = false; // since the start or the point
+    bool nonZero = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+            nonZero = nonZero || c != u'0';
+            out.append(c);
+        } else if ((c == u'.' || c == u',') && !point && digits) {
+            point = true;
+            digits = false;
+            out.append(u'.');
+        } else {
+            return {};
+        }
+    }
+    if (!digits)
+        return {};
+    // No sign before a zero: -0 is 0.
+    if (negative && nonZero)
+        out.prepend(u'-');
+    return out;
 }

@@ -25,3 +25,12 @@ mpz_class integerReading(QStringView text);
 QString isoDate(QDate day);
 // The calendar day of a moment in its own time zone.
 QString isoDate(const QDateTime &moment);
+
+// The calendar day of a day or a moment as the service writes it ("2026-12-17", "2026-12-17T08:30:00" or
+// with a blank for the T, blanks around); an invalid date when the text is not one.
+QDate serviceDay(QStringView text);
+
+// A number as the service writes it (an optional sign, digits, a point or a comma before the decimals,
+// blanks around) written plainly: "-" for a negative value, the digits, a "." before the decimals; empty
+// when the text is not such a number. "12,50" gives "12.50", "+7" gives "7".
+QString plainNumber(QStringView text);

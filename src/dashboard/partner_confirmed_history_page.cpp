@@ -1,5 +1,6 @@
 #include "dashboard/partner_confirmed_history_page.h"
 
+#include "app/pages.h"
 #include "dashboard/partner_freight_detail.h"
 #include "texts/confirmed_history_texts.h"
 
@@ -82,6 +83,13 @@ TransportHistoryPage::Setup PartnerConfirmedHistoryPage::setup(const SessionMap 
     // Another role reads the list again for the same dates.
     setup.reloadKey = role;
     setup.initialStatus = QStringLiteral("F");
+    setup.exportWord = QStringLiteral("history");
+    if (shell())
+        setup.exportTitle = shell()->titleOf(int(Page::ConfirmedHistory));
+    setup.notify = [shell = QPointer<PartnerShell>(shell())](const QString &text) {
+        if (shell)
+            shell->notify(text);
+    };
     return setup;
 }
 

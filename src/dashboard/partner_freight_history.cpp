@@ -71,6 +71,12 @@ TransportHistoryPage::Setup PartnerFreightHistory::setup(const SessionMap &sessi
     };
     setup.reloadKey = m_role;
     setup.initialStatus = m_status;
+    setup.exportWord = QStringLiteral("freight");
+    setup.exportTitle = title();
+    setup.notify = [shell = m_shell](const QString &text) {
+        if (shell)
+            shell->notify(text);
+    };
     return setup;
 }
 

@@ -249,14 +249,23 @@ Item {
                         visible: screen.grid.table.sortable
                         Layout.fillWidth: true
                     }
-                    // Compact or comfortable rows, on the table only (cards have one layout).
-                    IconButton {
-                        objectName: "finance-density"
-                        visible: financeTable.wide
-                        iconName: screen.grid.table.compact ? "view_agenda" : "view_headline"
-                        tip: screen.grid.table.compact ? financeTable.texts.comfortable : financeTable.texts.compact
-                        Accessible.name: tip
-                        onClicked: screen.grid.table.compact = !screen.grid.table.compact
+                    // Compact or comfortable rows, on the table only (cards have one layout), and the export.
+                    Row {
+                        spacing: 8
+                        Layout.alignment: Qt.AlignVCenter
+                        IconButton {
+                            objectName: "finance-density"
+                            visible: financeTable.wide
+                            iconName: screen.grid.table.compact ? "view_agenda" : "view_headline"
+                            tip: screen.grid.table.compact ? financeTable.texts.comfortable : financeTable.texts.compact
+                            Accessible.name: tip
+                            onClicked: screen.grid.table.compact = !screen.grid.table.compact
+                        }
+                        ExportButton {
+                            name: "finance"
+                            table: screen.grid.table
+                            keysOn: financeTable.visible
+                        }
                     }
                     IconButton {
                         objectName: "finance-print"

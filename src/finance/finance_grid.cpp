@@ -98,6 +98,10 @@ QList<TableColumn> FinanceGrid::tableColumns(bool debt, const QString &language)
         column.alignRight = c.numeric;
         // The money stays in view while the dates and the description scroll sideways.
         column.pinned = c.numeric;
+        // An export writes the money as numbers and the days as dates.
+        column.kind = c.numeric ? TableColumn::Kind::Money
+            : dateColumn(c)     ? TableColumn::Kind::Date
+                                : TableColumn::Kind::Text;
         column.sort = running            ? TableColumn::Sort::None
             : c.numeric || dateColumn(c) ? TableColumn::Sort::Value
                                          : TableColumn::Sort::Text;
@@ -240,6 +244,15 @@ void FinanceGrid::updateColumns()
     emit columnsChanged();
 }
 
+void FinanceGrid::setExport(const std::function<TableColumns::ExportNaming()> &naming,
+                            const std::function<void(QString)> &notify)
+{
+    for (TableColumns *table : {m_statementTable, m_debtTable}) {
+        table->setExportNaming(naming);
+        table->setNotify(notify);
+    }
+}
+
 TableCell FinanceGrid::cellAt(int shownRow, const TableColumn &column) const
 {
     if (shownRow < 0 || shownRow >= count())
@@ -249,6 +262,21 @@ TableCell FinanceGrid::cellAt(int shownRow, const TableColumn &column) const
         return {};
     const Row &row = this->shownRow(shownRow);
     TableCell cell {cellText(row, *shown, m_language), {}, {}};
+    // The value an export writes: the exact amount (a zero the screen leaves blank stays blank, the running
+    // balance shows its zero), the day.
+    if (shown->numeric) {
+        try {
+            const mpz_class amount = financialMoney(row.value(shown->field));
+            if (amount != 0 || QStringView(shown->key) == u"running")
+                cell.value = runningBalanceText(amount);
+        } catch (const MoneyFormatFailure &) {
+            // Written as the text it came as.
+        }
+    } else if (dateColumn(*shown)) {
+        const QDate day = serviceDay(row.value(shown->field));
+        if (day.isValid())
+            cell.value = isoDate(day);
+    }
     // The description's second line names the document the copy and "copy number" take.
     if (QStringView(shown->field) == u"Descricao") {
         const QString number = documentNumber(row);

@@ -88,6 +88,9 @@ public:
     QString language() const { return m_language; }
     void setLanguage(const QString &language);
     TableColumns *table() const { return m_debt ? m_debtTable : m_statementTable; }
+    // What an export of either table is named after, and the window's notification.
+    void setExport(const std::function<TableColumns::ExportNaming()> &naming,
+                   const std::function<void(QString)> &notify);
     QString copyText() const;
     bool printing() const { return m_printing; }
     int printingRow() const { return m_printingRow; }

@@ -30,6 +30,19 @@ FinancePage::FinancePage(QObject *parent)
     : ShellScreen(parent)
 {
     connect(&m_grid, &FinanceGrid::printRequested, this, &FinancePage::printRow);
+    // The export's file is named after the list and its period.
+    m_grid.setExport(
+        [this] {
+            const QString period
+                = !m_start.isEmpty() && !m_end.isEmpty() ? m_start + u'-' + m_end : QString();
+            return TableColumns::ExportNaming {
+                m_debt ? QStringLiteral("debt") : QStringLiteral("statement"), period,
+                FinanceTexts(language()).text(m_debt ? u"debt" : u"statement")};
+        },
+        [this](const QString &text) {
+            if (shell())
+                shell()->notify(text);
+        });
 }
 
 void FinancePage::shellAttached()

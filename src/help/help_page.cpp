@@ -1,6 +1,7 @@
 #include "help/help_page.h"
 
 #include "texts/client_texts.h"
+#include "texts/export_texts.h"
 #include "texts/help_texts.h"
 #include "texts/shell_texts.h"
 
@@ -139,15 +140,20 @@ QVariantList HelpPage::shortcuts() const
         return {};
     const ShellTexts texts(m_language);
     // The keys the window answers, as its own shortcuts define them.
-    const std::pair<const char16_t *, const char16_t *> rows[] = {
-        {u"Ctrl+1 … Ctrl+9", u"keyPages"}, {u"F1", u"keyHelp"},  {u"F5", u"keyRefresh"},
-        {u"Ctrl+F", u"keySearch"},         {u"Esc", u"keyBack"}, {u"Ctrl+Q", u"keyQuit"},
+    const std::pair<const char16_t *, QString> rows[] = {
+        {u"Ctrl+1 … Ctrl+9", texts.text(u"keyPages")},
+        {u"F1", texts.text(u"keyHelp")},
+        {u"F5", texts.text(u"keyRefresh")},
+        {u"Ctrl+F", texts.text(u"keySearch")},
+        {u"Ctrl+E", ExportTexts(m_language).text(u"keyExport")},
+        {u"Esc", texts.text(u"keyBack")},
+        {u"Ctrl+Q", texts.text(u"keyQuit")},
     };
     QVariantList out;
-    for (const auto &[keys, key] : rows) {
+    for (const auto &[keys, text] : rows) {
         QString shown = QString::fromUtf16(keys);
         shown.replace(QStringLiteral("Ctrl"), texts.text(u"ctrl"));
-        out.append(QVariantMap {{QStringLiteral("keys"), shown}, {QStringLiteral("text"), texts.text(key)}});
+        out.append(QVariantMap {{QStringLiteral("keys"), shown}, {QStringLiteral("text"), text}});
     }
     return out;
 }

@@ -1,5 +1,6 @@
 #include "requests/partner_list.h"
 
+#include "app/pages.h"
 #include "requests/assigned_row.h"
 #include "service/partner_backend.h"
 #include "transports/transport_detail_page.h"
@@ -71,6 +72,13 @@ TransportHistoryPage::Setup PartnerList::setup(const SessionMap &session)
     setup.opener = [self = QPointer<PartnerList>(this)](const Row &row) {
         if (self)
             self->open(row);
+    };
+    setup.exportWord = setup.monthView ? QStringLiteral("scheduled") : QStringLiteral("assigned");
+    if (shell())
+        setup.exportTitle = shell()->titleOf(int(setup.monthView ? Page::Scheduled : Page::Assigned));
+    setup.notify = [shell = QPointer<PartnerShell>(shell())](const QString &text) {
+        if (shell)
+            shell->notify(text);
     };
     return setup;
 }

@@ -112,14 +112,25 @@ Page {
                 Accessible.name: tip
                 onClicked: view.screen.reload()
             }
-            // Compact or comfortable rows, on the table only (cards have one layout).
-            IconButton {
-                objectName: "requests-density"
-                visible: requestsTable.wide
-                iconName: view.screen.table.compact ? "view_agenda" : "view_headline"
-                tip: view.screen.table.compact ? view.tableTexts.comfortable : view.tableTexts.compact
-                Accessible.name: tip
-                onClicked: view.screen.table.compact = !view.screen.table.compact
+            // Compact or comfortable rows, on the table only (cards have one layout), and the export. A
+            // positioner of their own: the layout left the export over the switch when the switch appeared
+            // after it.
+            Row {
+                spacing: 8
+                IconButton {
+                    objectName: "requests-density"
+                    visible: requestsTable.wide
+                    iconName: view.screen.table.compact ? "view_agenda" : "view_headline"
+                    tip: view.screen.table.compact ? view.tableTexts.comfortable : view.tableTexts.compact
+                    Accessible.name: tip
+                    onClicked: view.screen.table.compact = !view.screen.table.compact
+                }
+                ExportButton {
+                    name: "requests"
+                    table: view.screen.table
+                    keysOn: view.visible
+                    ready: view.screen.loadState === Loading.Loaded
+                }
             }
             Item { Layout.fillWidth: true }
             Button {

@@ -127,7 +127,7 @@ Item {
 
                 GridLayout {
                     width: parent.width
-                    columns: filters.oneLine ? filters.lead + 6 : 2
+                    columns: filters.oneLine ? filters.lead + 7 : 2
                     columnSpacing: 12
                     rowSpacing: filters.oneLine ? 8 : 12
 
@@ -209,8 +209,7 @@ Item {
                     }
                     RowLayout {
                         Layout.row: filters.oneLine ? 0 : 3
-                        Layout.column: filters.oneLine ? filters.lead + 3 : 0
-                        Layout.columnSpan: filters.oneLine ? 1 : 2
+                        Layout.column: filters.oneLine ? filters.lead + 3 : 1
                         Layout.alignment: Qt.AlignRight | Qt.AlignVCenter
                         spacing: 8
                         Button {
@@ -256,6 +255,15 @@ Item {
                         tip: view.screen.table.compact ? view.tableTexts.comfortable
                                                        : view.tableTexts.compact
                         onClicked: view.screen.table.compact = !view.screen.table.compact
+                    }
+                    // Last in the line on a wide window, beside the buttons below the fields on a narrow one.
+                    ExportButton {
+                        Layout.row: filters.oneLine ? 0 : 3
+                        Layout.column: filters.oneLine ? filters.lead + 6 : 0
+                        Layout.alignment: Qt.AlignLeft | Qt.AlignVCenter
+                        name: "history"
+                        table: view.screen.table
+                        keysOn: view.keysOn
                     }
                 }
             }
@@ -348,6 +356,11 @@ Item {
                         tip: view.screen.table.compact ? view.tableTexts.comfortable
                                                        : view.tableTexts.compact
                         onClicked: view.screen.table.compact = !view.screen.table.compact
+                    }
+                    ExportButton {
+                        name: "history"
+                        table: view.screen.table
+                        keysOn: view.keysOn
                     }
                 }
                 TransportRowList {

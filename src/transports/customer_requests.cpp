@@ -5,6 +5,7 @@
 #include "service/off_thread.h"
 #include "service/soap_client.h"
 #include "texts/client_texts.h"
+#include "texts/export_texts.h"
 #include "texts/finance_texts.h"
 #include "texts/languages.h"
 #include "texts/request_texts.h"
@@ -139,6 +140,23 @@ CustomerRequestsPage::CustomerRequestsPage(SessionMap session, bool drafts, bool
                                                         : TableCell {};
     });
     m_table->setRowCount([this] { return shownCount(); });
+    // An export reads the shown rows on a worker, from a copy of them.
+    m_table->setExportCells([this] {
+        const Rows rows = m_rows->all();
+        const QString lang = language();
+        return TableColumns::ExportCells {int(rows.size()), [rows, lang](int row, const TableColumn &column) {
+                                              return cellOf(rows.at(row), column.key, lang);
+                                          }};
+    });
+    // Requests have no period: the file is named after the list and the day of the export.
+    m_table->setExportNaming([this] {
+        return TableColumns::ExportNaming {
+            m_drafts ? QStringLiteral("drafts") : QStringLiteral("requests"), {}, title()};
+    });
+    m_table->setNotify([this](const QString &text) {
+        if (m_operations.notify)
+            m_operations.notify(text);
+    });
     connect(m_table, &TableColumns::orderChanged, this, [this] { resort(); });
     // Whether filters hide every row depends on the load as well as on what is shown.
     connect(this, &CustomerRequestsPage::loadStateChanged, this, &CustomerRequestsPage::shownChanged);
@@ -186,7 +204,9 @@ QList<TableColumn> CustomerRequestsPage::columns(const QString &language, bool d
 {
     const RequestTexts request(language);
     const ClientTexts client(language);
+    const ExportTexts exports(language);
     using Sort = TableColumn::Sort;
+    using Kind = TableColumn::Kind;
     // The widths (with the headings' longest words in Portuguese) fill a window of 1280 px beside the menu,
     // the buttons included; the cargo takes what a wider one leaves. Drafts
     // often have no place chosen yet, so their places show without a flag.
@@ -196,25 +216,37 @@ QList<TableColumn> CustomerRequestsPage::columns(const QString &language, bool d
          .width = 68,
          .sort = Sort::Value,
          .strong = true,
-         .number = true},
+         .number = true,
+         .kind = Kind::Number},
         {.key = QStringLiteral("status"), .title = client.text(u"status"), .width = 96},
-        {.key = QStringLiteral("origin"), .title = request.text(u"origin"), .width = 120, .flag = !drafts},
-        {.key = QStringLiteral("loading"), .title = request.text(u"date"), .width = 96, .sort = Sort::Value},
+        {.key = QStringLiteral("origin"),
+         .title = request.text(u"origin"),
+         .width = 120,
+         .flag = !drafts,
+         .flagTitle = exports.text(u"originCountry")},
+        {.key = QStringLiteral("loading"),
+         .title = request.text(u"date"),
+         .width = 96,
+         .sort = Sort::Value,
+         .kind = Kind::Date},
         {.key = QStringLiteral("destination"),
          .title = request.text(u"destination"),
          .width = 120,
-         .flag = !drafts},
+         .flag = !drafts,
+         .flagTitle = exports.text(u"destinationCountry")},
         {.key = QStringLiteral("cargo"), .title = request.text(u"cargo"), .width = 88, .stretch = true},
         {.key = QStringLiteral("quantity"),
          .title = request.text(u"quantity"),
          .width = 80,
          .alignRight = true,
-         .sort = Sort::Value},
+         .sort = Sort::Value,
+         .kind = Kind::Number},
         {.key = QStringLiteral("freights"),
          .title = request.text(u"freights"),
          .width = 80,
          .alignRight = true,
-         .sort = Sort::Value},
+         .sort = Sort::Value,
+         .kind = Kind::Number},
         {.key = QStringLiteral("guide"), .title = request.text(u"guide"), .width = 110},
         // Continue and cancel for a draft, view for a confirmed request.
         {.key = QStringLiteral("actions"),
@@ -227,22 +259,32 @@ QList<TableColumn> CustomerRequestsPage::columns(const QString &language, bool d
 
 TableCell CustomerRequestsPage::cellOf(const Row &row, QStringView key, const QString &language)
 {
-    if (key == u"request")
-        return {u'#' + row.value(u"Pedido"), {}, {}};
+    if (key == u"request") {
+        const QString number = row.value(u"Pedido");
+        return {u'#' + number, {}, {}, plainNumber(number)};
+    }
     if (key == u"status")
         return {ClientTexts(language).text(requestStatus(row)), {}, {}};
     if (key == u"origin")
         return {row.value(u"Nome_Origem"), {}, row.value(u"Pais_Origem").trimmed().toUpper()};
-    if (key == u"loading")
-        return {row.value(u"Data_Origem"), {}, {}};
+    if (key == u"loading") {
+        const QString text = row.value(u"Data_Origem");
+        const QDate day = serviceDay(text);
+        return {text, {}, {}, day.isValid() ? isoDate(day) : QString()};
+    }
     if (key == u"destination")
         return {row.value(u"Nome_Destino"), {}, row.value(u"Pais_Destino").trimmed().toUpper()};
     if (key == u"cargo")
         return {row.value(u"Tipo_Carga_Descricao"), {}, {}};
-    if (key == u"quantity")
-        return {Languages::shownNumber(row.value(u"Quantidade"), RequestTexts(language).locale()), {}, {}};
-    if (key == u"freights")
-        return {row.value(u"Quantidade_Fretes"), {}, {}};
+    if (key == u"quantity") {
+        const QString quantity = row.value(u"Quantidade");
+        return {
+            Languages::shownNumber(quantity, RequestTexts(language).locale()), {}, {}, plainNumber(quantity)};
+    }
+    if (key == u"freights") {
+        const QString freights = row.value(u"Quantidade_Fretes");
+        return {freights, {}, {}, plainNumber(freights)};
+    }
     if (key == u"guide")
         return {row.value(u"Guia_Transporte"), {}, {}};
     return {};

@@ -52,6 +52,8 @@ public:
 
     void reset(Rows rows, QStringList statusTexts);
     const Row &at(int index) const { return m_rows.at(index); }
+    // The shown rows in their order.
+    const Rows &all() const { return m_rows; }
     // The table whose columns the cells follow.
     void setTable(const TableColumns *table) { m_table = table; }
 

@@ -4,6 +4,7 @@
 #include "core/session.h"
 #include "service/off_thread.h"
 #include "texts/client_texts.h"
+#include "texts/export_texts.h"
 #include "texts/languages.h"
 #include "texts/request_texts.h"
 #include "texts/status_texts.h"
@@ -31,6 +32,13 @@ QDate dayOf(const QString &iso)
 QDate lastOfMonth(QDate day)
 {
     return QDate(day.year(), day.month(), day.daysInMonth());
+}
+
+// A day as the service wrote it, with the day itself as its value.
+TableCell dayCell(const QString &text)
+{
+    // A day that reads is written YYYY-MM-DD at the text's start.
+    return {text, {}, {}, serviceDay(text).isValid() ? text.trimmed().left(10) : QString()};
 }
 
 } // namespace
@@ -142,6 +150,26 @@ TransportHistoryPage::TransportHistoryPage(QObject *parent)
         return at >= 0 && at < m_rows.size() ? cellOf(m_rows.at(at), column.key, language()) : TableCell {};
     });
     m_table->setRowCount([this] { return m_model->rowCount(); });
+    // An export reads the shown rows on a worker, from copies of them.
+    m_table->setExportCells([this] {
+        const Rows rows = m_rows;
+        const QList<qsizetype> shown = m_model->shownPositions();
+        const QString lang = language();
+        return TableColumns::ExportCells {int(shown.size()),
+                                          [rows, shown, lang](int row, const TableColumn &column) {
+                                              return cellOf(rows.at(shown.at(row)), column.key, lang);
+                                          }};
+    });
+    // The file is named after the list and what it shows: the selected day, else the period.
+    m_table->setExportNaming([this] {
+        const QString period
+            = m_selectedDay.isValid() ? isoDate(m_selectedDay) : isoDate(m_first) + u'-' + isoDate(m_last);
+        return TableColumns::ExportNaming {m_setup.exportWord, period, m_setup.exportTitle};
+    });
+    m_table->setNotify([this](const QString &text) {
+        if (m_setup.notify)
+            m_setup.notify(text);
+    });
     connect(m_table, &TableColumns::orderChanged, this, [this] { resort(); });
     connect(m_model, &TransportRowModel::countChanged, this, &TransportHistoryPage::shownChanged);
     connect(this, &TransportHistoryPage::loadStateChanged, this, &TransportHistoryPage::shownChanged);
@@ -286,7 +314,9 @@ QCoro::Task<> TransportHistoryPage::load()
     // The search index and the calendar's days are made on a worker; a newer load or a closed screen
     // drops them when they arrive.
     auto work = [rows = std::move(rows), statusOf = m_statusOf, days = m_setup.monthView,
-                 sorting = m_table->sorting()]() mutable { return prepared(std::move(rows), statusOf, days, sorting); };
+                 sorting = m_table->sorting()]() mutable {
+        return prepared(std::move(rows), statusOf, days, sorting);
+    };
     const quint64 sortGeneration = m_sortGeneration;
     Prepared ready = co_await offThread(std::move(work));
     if (!self || generation != m_generation)
@@ -298,7 +328,7 @@ QCoro::Task<> TransportHistoryPage::load()
 }
 
 TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const StatusOf &statusOf, bool days,
-                                                             const TableSorting &sorting)
+                                                              const TableSorting &sorting)
 {
     Prepared out;
     out.index.build(rows, statusOf);
@@ -344,21 +374,60 @@ QList<TableColumn> TransportHistoryPage::columns(const QString &language)
     const RequestTexts request(language);
     const ClientTexts client(language);
     const TableTexts table(language);
+    const ExportTexts exports(language);
     using Sort = TableColumn::Sort;
+    using Kind = TableColumn::Kind;
     // The widths fill a window of 1280 px beside the menu; the vehicle takes what a wider one leaves.
+    // An export writes the document, the places' countries and companies and the trailers in columns of
+    // their own.
     QList<TableColumn> list {
-        {.key = QStringLiteral("transport"), .title = client.text(u"transport"), .width = 92, .sort = Sort::Value,
-         .strong = true, .number = true},
+        {.key = QStringLiteral("transport"),
+         .title = client.text(u"transport"),
+         .width = 92,
+         .sort = Sort::Value,
+         .strong = true,
+         .number = true,
+         .kind = Kind::Number,
+         .detailTitle = request.text(u"guide")},
         {.key = QStringLiteral("status"), .title = client.text(u"status"), .width = 124},
-        {.key = QStringLiteral("origin"), .title = request.text(u"origin"), .width = 132, .flag = true},
-        {.key = QStringLiteral("loading"), .title = request.text(u"date"), .width = 96, .sort = Sort::Value},
-        {.key = QStringLiteral("destination"), .title = request.text(u"destination"), .width = 132, .flag = true},
-        {.key = QStringLiteral("unloading"), .title = table.text(u"unloading"), .width = 96, .sort = Sort::Value},
+        {.key = QStringLiteral("origin"),
+         .title = request.text(u"origin"),
+         .width = 132,
+         .flag = true,
+         .flagTitle = exports.text(u"originCountry"),
+         .detailTitle = exports.text(u"originCompany")},
+        {.key = QStringLiteral("loading"),
+         .title = request.text(u"date"),
+         .width = 96,
+         .sort = Sort::Value,
+         .kind = Kind::Date},
+        {.key = QStringLiteral("destination"),
+         .title = request.text(u"destination"),
+         .width = 132,
+         .flag = true,
+         .flagTitle = exports.text(u"destinationCountry"),
+         .detailTitle = exports.text(u"destinationCompany")},
+        {.key = QStringLiteral("unloading"),
+         .title = table.text(u"unloading"),
+         .width = 96,
+         .sort = Sort::Value,
+         .kind = Kind::Date},
         {.key = QStringLiteral("cargo"), .title = request.text(u"cargo"), .width = 124},
-        {.key = QStringLiteral("quantity"), .title = request.text(u"quantity"), .width = 80, .alignRight = true,
-         .sort = Sort::Value},
-        {.key = QStringLiteral("vehicle"), .title = client.text(u"vehicle"), .width = 88, .stretch = true},
-        {.key = QStringLiteral("view"), .title = client.text(u"view"), .width = 40, .sort = Sort::None,
+        {.key = QStringLiteral("quantity"),
+         .title = request.text(u"quantity"),
+         .width = 80,
+         .alignRight = true,
+         .sort = Sort::Value,
+         .kind = Kind::Number},
+        {.key = QStringLiteral("vehicle"),
+         .title = client.text(u"vehicle"),
+         .width = 88,
+         .stretch = true,
+         .detailTitle = client.text(u"trailers")},
+        {.key = QStringLiteral("view"),
+         .title = client.text(u"view"),
+         .width = 40,
+         .sort = Sort::None,
          .action = true},
     };
     return list;
@@ -366,22 +435,27 @@ QList<TableColumn> TransportHistoryPage::columns(const QString &language)
 
 TableCell TransportHistoryPage::cellOf(const Row &row, QStringView key, const QString &language)
 {
-    if (key == u"transport")
-        return {u'#' + row.value(u"Agenda"), row.value(u"Guia_Transporte"), {}};
+    if (key == u"transport") {
+        const QString number = row.value(u"Agenda");
+        return {u'#' + number, row.value(u"Guia_Transporte"), {}, plainNumber(number)};
+    }
     if (key == u"status")
         return {StatusTexts(language).label(row), {}, {}};
     if (key == u"origin")
         return {row.value(u"Cidade_Origem"), row.value(u"Nome_Origem"), countryCode(row, u"Origem")};
     if (key == u"loading")
-        return {row.value(u"Data_Origem"), {}, {}};
+        return dayCell(row.value(u"Data_Origem"));
     if (key == u"destination")
         return {row.value(u"Cidade_Destino"), row.value(u"Nome_Destino"), countryCode(row, u"Destino")};
     if (key == u"unloading")
-        return {row.value(u"Data_Destino"), {}, {}};
+        return dayCell(row.value(u"Data_Destino"));
     if (key == u"cargo")
         return {row.value(u"Tipo_Carga_Descricao"), {}, {}};
-    if (key == u"quantity")
-        return {Languages::shownNumber(row.value(u"Quantidade"), RequestTexts(language).locale()), {}, {}};
+    if (key == u"quantity") {
+        const QString quantity = row.value(u"Quantidade");
+        return {
+            Languages::shownNumber(quantity, RequestTexts(language).locale()), {}, {}, plainNumber(quantity)};
+    }
     if (key == u"vehicle") {
         // Only the trailers there are, so that one trailer shows without a separator after it.
         QStringList trailers;
@@ -396,15 +470,15 @@ TableCell TransportHistoryPage::cellOf(const Row &row, QStringView key, const QS
 }
 
 QList<qsizetype> TransportHistoryPage::orderOf(const Rows &rows, const TableColumn *column,
-                                                TableOrder::Direction direction, const QString &language)
+                                               TableOrder::Direction direction, const QString &language)
 {
     if (!column)
         return {};
     // Numbers and days by value, as the service writes them.
     const QStringView field = column->key == u"transport" ? u"Agenda"
-        : column->key == u"quantity"                       ? u"Quantidade"
-        : column->key == u"loading"                        ? u"Data_Origem"
-                                                           : u"Data_Destino";
+        : column->key == u"quantity"                      ? u"Quantidade"
+        : column->key == u"loading"                       ? u"Data_Origem"
+                                                          : u"Data_Destino";
     const bool day = column->key == u"loading" || column->key == u"unloading";
     return TableColumns::order(
         column, direction, rows.size(), RequestTexts(language).locale(),

@@ -58,6 +58,8 @@ public:
     // The table whose columns the cells follow.
     void setTable(const TableColumns *table) { m_table = table; }
     qsizetype sourceIndex(int shownIndex) const { return m_shown.value(shownIndex, -1); }
+    // The positions of the shown rows, in the order shown.
+    const QList<qsizetype> &shownPositions() const { return m_shown; }
 
 signals:
     void countChanged();
@@ -122,6 +124,11 @@ public:
         Opener opener;
         QString reloadKey;
         QString initialStatus;
+        // The export: the word its file is named with (one of ExportTexts::fileWords), the title of its
+        // sheet, and the window's notification that says how it went.
+        QString exportWord = {};
+        QString exportTitle = {};
+        std::function<void(QString)> notify = {};
     };
     using StatusOf = std::function<QString(const Row &)>;
 
@@ -172,8 +179,8 @@ public:
     // The table's columns in a language.
     static QList<TableColumn> columns(const QString &language);
     // The positions of the rows in the order of a column (the service's order when column is nullptr).
-    static QList<qsizetype> orderOf(const Rows &rows, const TableColumn *column, TableOrder::Direction direction,
-                                    const QString &language);
+    static QList<qsizetype> orderOf(const Rows &rows, const TableColumn *column,
+                                    TableOrder::Direction direction, const QString &language);
     bool filtersHideRows() const;
     QVariantMap texts() const;
     QString localeName() const;

@@ -79,6 +79,6 @@ QtObject {
         "edit_calendar": 0xe742, "format_list_bulleted": 0xe241, "view_list": 0xe8ef, "search_off": 0xea76,
         "inbox": 0xe156, "arrow_right_alt": 0xe941, "local_offer": 0xe54e, "straighten": 0xe41c, "tag": 0xe9ef,
         "arrow_drop_up": 0xe5c7, "arrow_upward": 0xe5d8, "arrow_downward": 0xe5db, "view_headline": 0xe8ee,
-        "view_agenda": 0xe8e9, "unfold_more": 0xe5d7, "unfold_less": 0xe5d6
+        "view_agenda": 0xe8e9, "unfold_more": 0xe5d7, "unfold_less": 0xe5d6, "save_alt": 0xe171
     })
 }

@@ -1,12 +1,21 @@
 #include "ui/table_columns.h"
 
+#include "core/readers.h"
 #include "platform/preferences.h"
+#include "service/off_thread.h"
+#include "texts/export_texts.h"
+#include "texts/request_texts.h"
+#include "texts/shell_texts.h"
 #include "texts/table_texts.h"
+#include "ui/table_export.h"
 
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -44,6 +53,51 @@ QCoro::Task<> keep(QString key, std::optional<QString> text)
             co_await Preferences::instance().remove(key);
     } catch (const std::exception &) {
     }
+}
+
+// Where and in which format the last export went, for every table of the window; read from the
+// preferences by the first table.
+struct ExportPlace
+{
+    const Preferences *store = nullptr; // the store it was read from
+    QString folder;
+    int format = 0;
+};
+ExportPlace &exportPlace()
+{
+    // Another store (a test's) has nothing of this one's.
+    static ExportPlace place;
+    if (place.store && place.store != &Preferences::instance())
+        place = ExportPlace {};
+    return place;
+}
+
+QCoro::Task<> readExportPlace()
+{
+    ExportPlace &place = exportPlace();
+    if (place.store)
+        co_return;
+    place.store = &Preferences::instance();
+    try {
+        Preferences &store = Preferences::instance();
+        const std::optional<QString> folder = co_await store.readText(QStringLiteral("export/folder"));
+        const std::optional<QString> format = co_await store.readText(QStringLiteral("export/format"));
+        // An export of this run may have come first.
+        if (place.folder.isEmpty() && folder && QFileInfo(*folder).isDir())
+            place.folder = *folder;
+        if (format && *format == u"xlsx")
+            place.format = 1;
+    } catch (const std::exception &) {
+    }
+}
+
+QString folderForExport()
+{
+    const QString folder = exportPlace().folder;
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        return folder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -86,6 +140,8 @@ QCoro::Task<> TableColumns::restore()
     emit compactChanged();
     if (sortColumn())
         emit orderChanged();
+    // Where the last export went, after the table's own choices.
+    readExportPlace();
 }
 
 void TableColumns::setColumns(QList<TableColumn> columns, const QString &language)
@@ -212,7 +268,16 @@ void TableColumns::setOrderNote(const QString &note)
 
 QVariantMap TableColumns::texts() const
 {
-    return TableTexts(m_language).all();
+    QVariantMap texts = TableTexts(m_language).all();
+    const ExportTexts exports(m_language);
+    const QVariantMap exportTexts = exports.all();
+    for (auto it = exportTexts.cbegin(); it != exportTexts.cend(); ++it)
+        texts.insert(it.key(), it.value());
+    texts.insert(QStringLiteral("exportTip"),
+                 ShellTexts(m_language).withShortcut(exports.text(u"export"), u"Ctrl+E"));
+    texts.insert(QStringLiteral("csvFilter"), exports.text(u"csv") + QStringLiteral(" (*.csv)"));
+    texts.insert(QStringLiteral("xlsxFilter"), exports.text(u"xlsx") + QStringLiteral(" (*.xlsx)"));
+    return texts;
 }
 
 const TableColumn *TableColumns::sortColumn() const
@@ -389,4 +454,162 @@ void TableColumns::saveOrder()
     const QString key = QStringLiteral("tables/") + m_name + QStringLiteral("/order");
     keep(key,
          m_sortKey.isEmpty() ? std::nullopt : std::optional(m_sortKey + u':' + directionName(m_direction)));
+}
+
+TableSheet TableColumns::sheet() const
+{
+    return sheetOf(
+        m_columns, m_rowCount ? m_rowCount() : 0,
+        [this](int row, const TableColumn &column) { return cellAt(row, column); },
+        m_naming ? m_naming().title : QString());
+}
+
+TableSheet TableColumns::sheetOf(const QList<TableColumn> &columns, int rows, const CellOf &cellOf,
+                                 QString name)
+{
+    TableSheet out;
+    out.name = std::move(name);
+    enum class Part { Flag, Main, Detail };
+    struct Source
+    {
+        qsizetype column;
+        Part part;
+    };
+    QList<Source> sources;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const TableColumn &column = columns.at(i);
+        if (column.action)
+            continue;
+        if (column.flag && !column.flagTitle.isEmpty()) {
+            out.columns.append({column.flagTitle, TableColumn::Kind::Text});
+            sources.append({i, Part::Flag});
+        }
+        out.columns.append({column.title, column.kind});
+        sources.append({i, Part::Main});
+        if (!column.detailTitle.isEmpty()) {
+            out.columns.append({column.detailTitle, TableColumn::Kind::Text});
+            sources.append({i, Part::Detail});
+        }
+    }
+    if (!cellOf)
+        return out;
+    out.readerRows = rows;
+    // Each column's cell is read once per row, then split among the export's columns.
+    out.reader = [columns, sources, cellOf](qsizetype row, QList<TableSheet::Cell> &cells) {
+        cells.resize(sources.size());
+        qsizetype read = -1;
+        TableCell cell;
+        for (qsizetype i = 0; i < sources.size(); ++i) {
+            const Source &source = sources.at(i);
+            const TableColumn &column = columns.at(source.column);
+            if (source.column != read) {
+                cell = cellOf(int(row), column);
+                read = source.column;
+            }
+            TableSheet::Cell &out = cells[i];
+            switch (source.part) {
+            case Part::Flag:
+                out = {cell.flag, QString()};
+                break;
+            case Part::Detail:
+                out = {cell.detail, QString()};
+                break;
+            case Part::Main:
+                // A second line without a column of its own joins the text, as a copied row has it.
+                if (column.detailTitle.isEmpty() && !cell.detail.isEmpty())
+                    out = {cell.text.isEmpty() ? cell.detail
+                                               : cell.text + QStringLiteral(" · ") + cell.detail,
+                           QString()};
+                else
+                    out = {cell.text, cell.value};
+                break;
+            }
+        }
+    };
+    return out;
+}
+
+QUrl TableColumns::proposedFile(int format) const
+{
+    const ExportNaming naming = m_naming ? m_naming() : ExportNaming {};
+    QString word = naming.word.isEmpty() ? QString() : ExportTexts(m_language).text(naming.word);
+    if (word.isEmpty())
+        word = m_name;
+    const QString period = naming.period.isEmpty() ? isoDate(QDate::currentDate()) : naming.period;
+    const QString suffix
+        = TableExport::suffixOf(format == 1 ? TableExport::Format::Xlsx : TableExport::Format::Csv);
+    return QUrl::fromLocalFile(folderForExport() + u'/' + word + u'-' + period + u'.' + suffix);
+}
+
+QUrl TableColumns::exportFolder() const
+{
+    return QUrl::fromLocalFile(folderForExport());
+}
+
+int TableColumns::exportFormat() const
+{
+    return exportPlace().format;
+}
+
+void TableColumns::exportTo(const QString &file, int format)
+{
+    exportFile(file, format);
+}
+
+QCoro::Task<bool> TableColumns::exportFile(QString file, int format)
+{
+    QString path = file.startsWith(QStringLiteral("file:")) ? QUrl(file).toLocalFile() : file;
+    if (path.isEmpty() || m_exporting)
+        co_return false;
+    TableExport::Format chosen = format == 1 ? TableExport::Format::Xlsx : TableExport::Format::Csv;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == u"xlsx" || suffix == u"csv")
+        chosen = TableExport::formatOf(path);
+    else
+        path += u'.' + TableExport::suffixOf(chosen);
+
+    QPointer<TableColumns> self(this);
+    m_exporting = true;
+    emit exportingChanged();
+    const QString language = m_language;
+    // The rows are taken as they are shown now; their cells are read and the file is written on a worker,
+    // so that a large list or a slow disk does not stop the window.
+    ExportCells cells;
+    if (m_exportCells)
+        cells = m_exportCells();
+    TableSheet taken;
+    if (!cells.cellOf)
+        taken = sheet().materialized();
+    auto work = [taken = std::move(taken), cells = std::move(cells), columns = m_columns,
+                 name = m_naming ? m_naming().title : QString(), chosen, path,
+                 locale = RequestTexts(language).locale()]() mutable {
+        try {
+            const TableSheet sheet = cells.cellOf
+                ? sheetOf(columns, cells.rows, cells.cellOf, std::move(name))
+                : std::move(taken);
+            TableExport::write(sheet, chosen, path, locale);
+            return true;
+        } catch (const ExportFailure &) {
+            return false;
+        }
+    };
+    const bool written = co_await offThread(std::move(work));
+    if (!self)
+        co_return written;
+    m_exporting = false;
+    emit exportingChanged();
+    const ExportTexts texts(language);
+    const QString name = QFileInfo(path).fileName();
+    if (m_notify)
+        m_notify(texts.text(written ? u"done" : u"failed").arg(name));
+    if (written) {
+        ExportPlace &place = exportPlace();
+        place.store = &Preferences::instance();
+        place.folder = QFileInfo(path).absolutePath();
+        place.format = chosen == TableExport::Format::Xlsx ? 1 : 0;
+        keep(QStringLiteral("export/folder"), place.folder);
+        keep(QStringLiteral("export/format"), TableExport::suffixOf(chosen));
+    }
+    emit exported(written, path);
+    co_return written;
 }

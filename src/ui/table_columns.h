@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QQmlEngine>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -19,6 +20,8 @@ struct TableColumn
     // How the column sorts: not at all, by the language's collation of its text, or by a value (numbers,
     // dates, money) that the screen reads from its rows.
     enum class Sort { None, Text, Value };
+    // What the column's values are, for an export: texts, calendar days, numbers or money.
+    enum class Kind { Text, Date, Number, Money };
 
     QString key;
     QString title;
@@ -30,6 +33,11 @@ struct TableColumn
     bool number = false; // the row's number ("copy number" copies it)
     bool action = false; // a button that opens the row: no heading, never sorted or copied
     bool stretch = false; // takes the room a wider window leaves (one column of a table)
+    Kind kind = Kind::Text;
+    // An export writes the flag's country code and the second line in columns of their own, with these
+    // headings (empty: no column of the code; the second line joined to the text).
+    QString flagTitle = {};
+    QString detailTitle = {};
     // A stretching column also gives up at most this much of its width to a narrower window before the
     // table scrolls sideways.
     qreal shrink = 0;
@@ -47,6 +55,10 @@ struct TableCell
     QString text;
     QString detail;
     QString flag;
+    // The value behind the text, as an export writes it in a column that is not of texts: the day as
+    // isoDate writes it (dates), the exact number with a "." before its decimals and no grouping
+    // (numbers, money: "-1234.5600"). Empty: the cell has no such value and its text is written.
+    QString value = {};
 };
 
 // What a load or a sort asks for, as plain data a worker can take: the column (a copy), the direction
@@ -57,6 +69,8 @@ struct TableSorting
     TableOrder::Direction direction = TableOrder::Direction::None;
     QString language;
 };
+
+struct TableSheet;
 
 // The columns of one table, their widths, its order and its density, remembered in the preferences
 // under the table's name. The screen that owns the table gives the columns and the cells of its rows, and
@@ -75,14 +89,33 @@ class TableColumns : public QObject
     // The width the view gives the table: the stretching column takes what the others leave of it.
     Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY columnsChanged)
     Q_PROPERTY(bool compact READ compact WRITE setCompact NOTIFY compactChanged)
-    // The table's own texts (density switch, row menu, sort states) in the screen's language.
+    // The table's own texts (density switch, row menu, sort states, export) in the screen's language.
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY columnsChanged)
+    // A file is being written.
+    Q_PROPERTY(bool exporting READ exporting NOTIFY exportingChanged)
     // Whether the headings sort, and for a table whose rows keep the service's order, why not.
     Q_PROPERTY(bool sortable READ sortable NOTIFY columnsChanged)
     Q_PROPERTY(QString orderNote READ orderNote NOTIFY columnsChanged)
 
 public:
     using CellOf = std::function<TableCell(int shownRow, const TableColumn &column)>;
+    // The shown rows' cells as a worker reads them for an export: copies of what the cells are made of
+    // (the rows, their order, the language) in a function that does not touch the screen, and how many
+    // rows there are.
+    struct ExportCells
+    {
+        int rows = 0;
+        CellOf cellOf;
+    };
+    // What an export names its file and its sheet after: the list's word (one of ExportTexts::fileWords),
+    // its period as the file name shows it ("2026-09-16-2026-12-17", one day, or empty for the day of the
+    // export) and the list's title.
+    struct ExportNaming
+    {
+        QString word;
+        QString period;
+        QString title;
+    };
 
     // name: the table's name in the preferences ("history", "requests" ...).
     explicit TableColumns(QString name, QObject *parent = nullptr);
@@ -96,6 +129,13 @@ public:
     void setRowCount(std::function<int()> rowCount) { m_rowCount = std::move(rowCount); }
     // A table whose rows keep the service's order (a running balance): its headings do not sort.
     void setSortable(bool sortable) { m_sortable = sortable; }
+    // How a worker reads the shown rows' cells when an export starts (without it the cells are read on the
+    // window's thread).
+    void setExportCells(std::function<ExportCells()> cells) { m_exportCells = std::move(cells); }
+    // What the export's file and sheet are named after, when it starts.
+    void setExportNaming(std::function<ExportNaming()> naming) { m_naming = std::move(naming); }
+    // How the window's notification is given (the end of an export says how it went).
+    void setNotify(std::function<void(QString)> notify) { m_notify = std::move(notify); }
     bool sortable() const { return m_sortable; }
     // What the headings of a table that does not sort say of its order.
     void setOrderNote(const QString &note);
@@ -144,6 +184,29 @@ public:
     Q_INVOKABLE void copyNumber(int shownRow) const;
     Q_INVOKABLE void copyRow(int shownRow) const;
 
+    // The shown rows in the columns' order as an export writes them: no action column; a column's flag
+    // and second line in columns of their own where the column names them.
+    TableSheet sheet() const;
+    // The same of any columns and cells; a worker may run it.
+    static TableSheet sheetOf(const QList<TableColumn> &columns, int rows, const CellOf &cellOf,
+                              QString name);
+    bool exporting() const { return m_exporting; }
+    // The file the save dialog proposes for a format (0 CSV, 1 workbook): the list's word and period in
+    // the language, in the folder last exported to (the documents folder at first).
+    Q_INVOKABLE QUrl proposedFile(int format) const;
+    // The folder of proposedFile.
+    Q_INVOKABLE QUrl exportFolder() const;
+    // The format chosen last (0 CSV, 1 workbook).
+    Q_INVOKABLE int exportFormat() const;
+    // Writes the shown rows to a file, given as a local path or a file URL: a workbook when it ends in
+    // .xlsx, a CSV file when it ends in .csv, else the format given (0 CSV, 1 workbook) with its suffix
+    // added. The window's notification says how it went.
+    Q_INVOKABLE void exportTo(const QString &file, int format = -1);
+    // The save dialog's answer: a file URL.
+    Q_INVOKABLE void exportToUrl(const QUrl &file, int format) { exportTo(file.toString(), format); }
+    // The same, done when the file is written or has failed; true when written.
+    QCoro::Task<bool> exportFile(QString file, int format = -1);
+
     static constexpr qreal minimumWidth = 48;
     static constexpr qreal maximumWidth = 800;
 
@@ -151,6 +214,9 @@ signals:
     void columnsChanged();
     void orderChanged();
     void compactChanged();
+    void exportingChanged();
+    // An export has ended: written (ok) or not, to this path.
+    void exported(bool ok, const QString &path);
 
 private:
     QCoro::Task<> restore();
@@ -175,4 +241,8 @@ private:
     std::function<QString(int)> m_numberOf;
     CellOf m_cellOf;
     std::function<int()> m_rowCount;
+    std::function<ExportNaming()> m_naming;
+    std::function<ExportCells()> m_exportCells;
+    std::function<void(QString)> m_notify;
+    bool m_exporting = false;
 };

@@ -74,8 +74,9 @@ QList<qsizetype> byText(const QList<QString> &texts, const QCollator &collator, 
         const qsizetype v = sortedValues[i];
         if (i > 0) {
             const qsizetype before = sortedValues[i - 1];
-            const bool same = values[v].isEmpty() ? values[before].isEmpty()
-                                                  : !values[before].isEmpty() && keys[before].compare(keys[v]) == 0;
+            const bool same = values[v].isEmpty()
+                ? values[before].isEmpty()
+                : !values[before].isEmpty() && keys[before].compare(keys[v]) == 0;
             if (!same)
                 ++ranks;
         }

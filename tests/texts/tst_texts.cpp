@@ -2,6 +2,7 @@
 #include "text_table_check.h"
 #include "texts/client_settings_texts.h"
 #include "texts/client_texts.h"
+#include "texts/export_texts.h"
 #include "texts/finance_table_texts.h"
 #include "texts/file_texts.h"
 #include "texts/languages.h"
@@ -108,6 +109,7 @@ private slots:
     void completeness();
     void fileTextsFilled();
     void completenessCheckFindsFaults();
+    void exportFileWords();
 
     void statusNormalized_data();
     void statusNormalized();
@@ -382,6 +384,7 @@ void TextsTest::completeness_data()
         TextTableCheck::describe("ClientSettingsTexts", ClientSettingsTexts::table()),
         TextTableCheck::describe("NavigationTexts", NavigationTexts::menuTable()),
         TextTableCheck::describe("TableTexts", TableTexts::table(), TableTexts::keys()),
+        TextTableCheck::describe("ExportTexts", ExportTexts::table(), ExportTexts::keys()),
         TextTableCheck::describe("FinanceTableTexts", FinanceTableTexts::table(), FinanceTableTexts::keys()),
         TextTableCheck::describe("FileTexts", FileTexts::table(), FileTexts::keys()),
     };
@@ -414,6 +417,24 @@ void TextsTest::fileTextsFilled()
              QStringLiteral("A transferir {name}…"));
     QCOMPARE(FileTexts(QStringLiteral("BR")).text(u"saveAs"), QStringLiteral("Guardar como…"));
     QCOMPARE(pt.text(u"nope"), QString());
+}
+
+// The words files are named with are plain lower-case ASCII in every language, so that a name travels
+// between systems and shells unchanged; each list's word differs from the others' in the same language.
+void TextsTest::exportFileWords()
+{
+    for (const QString &code : Languages::codes()) {
+        const ExportTexts texts(code);
+        QSet<QString> seen;
+        for (const QString &key : ExportTexts::fileWords()) {
+            const QString word = texts.text(key);
+            QVERIFY2(!word.isEmpty(), qPrintable(code + u' ' + key));
+            for (const QChar c : word)
+                QVERIFY2(c >= u'a' && c <= u'z', qPrintable(code + u' ' + word));
+            QVERIFY2(!seen.contains(word), qPrintable(code + u' ' + word));
+            seen.insert(word);
+        }
+    }
 }
 
 void TextsTest::completenessCheckFindsFaults()

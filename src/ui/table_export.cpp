@@ -1,0 +1,592 @@
+#include "ui/table_export.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringEncoder>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <memory>
+#include <xlsxwriter.h>
+#include <zlib.h>
+
+namespace {
+
+using Kind = TableColumn::Kind;
+
+// The longest text a workbook's cell holds.
+constexpr qsizetype cellCharacters = 32767;
+
+// A value as TableCell::value writes numbers: an optional "-", digits, and a "." before further digits.
+bool plainDecimal(QStringView value)
+{
+    if (value.startsWith(u'-'))
+        value = value.mid(1);
+    bool digits = false;
+    bool point = false;
+    for (const QChar c : value) {
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && digits && !point) {
+            point = true;
+            digits = false;
+        } else {
+            return false;
+        }
+    }
+    return digits;
+}
+
+// Money with at least two decimals and all it has beyond them, so that nothing of the exact value is lost
+// and whole cents read as such: "-1234.5600" gives "-1234.56", "0.0050" gives "0.005", "7" gives "7.00".
+QString moneyDecimals(const QString &value)
+{
+    const qsizetype point = value.indexOf(u'.');
+    if (point < 0)
+        return value + QStringLiteral(".00");
+    qsizetype end = value.size();
+    while (end > point + 3 && value.at(end - 1) == u'0')
+        --end;
+    QString out = value.left(end);
+    while (out.size() < point + 3)
+        out.append(u'0');
+    return out;
+}
+
+// The significant digits of a plain decimal: the ones between the first and the last that are not 0.
+int significantDigits(QStringView value)
+{
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c >= u'1' && c <= u'9') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return 0;
+    int count = 0;
+    for (qsizetype i = first; i <= last; ++i)
+        count += value.at(i) != u'.';
+    return count;
+}
+
+// A day as isoDate writes it (YYYY-MM-DD, four digits of year); invalid otherwise.
+QDate isoDay(QStringView text)
+{
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return {};
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : text) {
+        if (c == u'-') {
+            ++part;
+        } else if (c >= u'0' && c <= u'9') {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+        } else {
+            return {};
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+// What a cell is written as: a number (its exact decimal), a day, or a text.
+struct Written
+{
+    enum { Text, Number, Day } as = Text;
+    QString text; // a text, or the decimal of a number with a "." point
+    QDate day;
+};
+
+Written written(const TableSheet::Column &column, const TableSheet::Cell &cell)
+{
+    switch (column.kind) {
+    case Kind::Date: {
+        const QDate day = isoDay(cell.value);
+        if (day.isValid())
+            return {Written::Day, cell.value, day};
+        break;
+    }
+    case Kind::Number:
+        if (plainDecimal(cell.value))
+            return {Written::Number, cell.value, {}};
+        break;
+    case Kind::Money:
+        if (plainDecimal(cell.value))
+            return {Written::Number, moneyDecimals(cell.value), {}};
+        break;
+    case Kind::Text:
+        break;
+    }
+    return {Written::Text, cell.text, {}};
+}
+
+QString withMark(QString decimal, QChar mark)
+{
+    if (mark != u'.')
+        decimal.replace(u'.', mark);
+    return decimal;
+}
+
+void appendCsvField(QString &out, const QString &field, QChar separator)
+{
+    const bool quoted
+        = field.contains(separator) || field.contains(u'"') || field.contains(u'\n') || field.contains(u'\r');
+    if (!quoted) {
+        out += field;
+        return;
+    }
+    out += u'"';
+    for (const QChar c : field) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+// ---- workbooks ----
+
+// A cell's text in UTF-8, in a buffer that serves every cell. Control characters other than tab and line
+// breaks have no place in a workbook's XML: they become blanks. A text longer than a cell holds is cut to
+// its limit.
+class CellText
+{
+public:
+    const char *operator()(QStringView text)
+    {
+        if (text.size() > cellCharacters)
+            text.truncate(cellCharacters);
+        const auto refused = [](QChar c) {
+            return (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0xfffe
+                || c.unicode() == 0xffff;
+        };
+        QString cleaned;
+        if (std::any_of(text.begin(), text.end(), refused)) {
+            cleaned = text.toString();
+            std::replace_if(cleaned.begin(), cleaned.end(), refused, QChar(u' '));
+            text = cleaned;
+        }
+        m_buffer.resize(text.size() * 3 + 1);
+        m_encoder.resetState();
+        char *end = m_encoder.appendToBuffer(m_buffer.data(), text);
+        *end = '\0';
+        return m_buffer.constData();
+    }
+
+private:
+    QStringEncoder m_encoder {QStringEncoder::Utf8};
+    QByteArray m_buffer;
+};
+
+// A sheet's name as spreadsheets take it: at most 31 characters, none of []:*?/\, no apostrophe at
+// either end.
+QByteArray sheetName(QString name)
+{
+    static const QString refused = QStringLiteral("[]:*?/\\");
+    QString out;
+    for (const QChar c : std::as_const(name)) {
+        if (!refused.contains(c) && c.unicode() >= 0x20)
+            out += c;
+    }
+    while (out.startsWith(u'\''))
+        out.remove(0, 1);
+    while (out.endsWith(u'\''))
+        out.chop(1);
+    out.truncate(31);
+    if (out.trimmed().isEmpty())
+        out = QStringLiteral("1");
+    return out.toUtf8();
+}
+
+// The width a written cell takes in characters: its widest line; numbers with their grouping.
+qsizetype widthOf(const Written &cell)
+{
+    switch (cell.as) {
+    case Written::Day:
+        return 10;
+    case Written::Number:
+        return cell.text.size() + cell.text.size() / 3;
+    case Written::Text:
+        break;
+    }
+    qsizetype widest = 0;
+    for (const QStringView line : QStringView(cell.text).split(u'\n'))
+        widest = std::max(widest, line.size());
+    return widest;
+}
+
+struct WorkbookCloser
+{
+    void operator()(lxw_workbook *workbook) const
+    {
+        if (workbook)
+            workbook_close(workbook);
+    }
+};
+
+// Whether a workbook was written whole. The library writes each part to a temporary file before it
+// packs it, and does not notice when those writes fail (a full disk): the archive then holds parts cut
+// short, packed as if complete. So every part is unpacked here, its size and checksum compared with the
+// archive's directory, and each XML part must end with the end tag of its root element.
+bool wholeWorkbook(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const quint64 size = quint64(bytes.size());
+    const auto word = [&](quint64 at) {
+        return quint32(data[at]) | quint32(data[at + 1]) << 8 | quint32(data[at + 2]) << 16
+            | quint32(data[at + 3]) << 24;
+    };
+    const auto half = [&](quint64 at) { return quint32(data[at]) | quint32(data[at + 1]) << 8; };
+    // The end record of the central directory, last (the library writes no comment).
+    constexpr quint64 endRecord = 22;
+    if (size < endRecord || word(size - endRecord) != 0x06054b50)
+        return false;
+    const quint64 entries = half(size - endRecord + 10);
+    const quint64 directorySize = word(size - endRecord + 12);
+    quint64 at = word(size - endRecord + 16);
+    if (at + directorySize != size - endRecord || entries == 0)
+        return false;
+    for (quint64 entry = 0; entry < entries; ++entry) {
+        if (at + 46 > size || word(at) != 0x02014b50)
+            return false;
+        const quint32 method = half(at + 10);
+        const quint32 crc = word(at + 16);
+        const quint64 packed = word(at + 20);
+        const quint64 unpacked = word(at + 24);
+        const quint64 nameLength = half(at + 28);
+        const quint64 local = word(at + 42);
+        if (at + 46 + nameLength > size)
+            return false;
+        const QByteArray name(bytes.constData() + at + 46, qsizetype(nameLength));
+        at += 46 + nameLength + half(at + 30) + half(at + 32);
+        if (local + 30 > size || word(local) != 0x04034b50)
+            return false;
+        const quint64 start = local + 30 + half(local + 26) + half(local + 28);
+        if (start + packed > size)
+            return false;
+        // Unpacked a piece at a time: its checksum, its size, and its first and last bytes are kept.
+        QByteArray head, tail;
+        quint32 sum = crc32(0, nullptr, 0);
+        quint64 total = 0;
+        const auto take = [&](const char *piece, quint64 length) {
+            sum = crc32(sum, reinterpret_cast<const Bytef *>(piece), uInt(length));
+            total += length;
+            if (head.size() < 512)
+                head.append(piece, qsizetype(std::min<quint64>(length, 512)));
+            tail.append(piece, qsizetype(length));
+            if (tail.size() > 1024)
+                tail.remove(0, tail.size() - 512);
+        };
+        if (method == 0) {
+            take(bytes.constData() + start, packed);
+        } else if (method == 8) {
+            z_stream stream {};
+            if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+                return false;
+            stream.next_in = const_cast<Bytef *>(data + start);
+            stream.avail_in = uInt(packed);
+            char piece[64 * 1024];
+            int result = Z_OK;
+            while (result == Z_OK) {
+                stream.next_out = reinterpret_cast<Bytef *>(piece);
+                stream.avail_out = sizeof piece;
+                result = inflate(&stream, Z_NO_FLUSH);
+                if (result == Z_OK || result == Z_STREAM_END)
+                    take(piece, sizeof piece - stream.avail_out);
+            }
+            inflateEnd(&stream);
+            if (result != Z_STREAM_END)
+                return false;
+        } else {
+            return false;
+        }
+        if (total != unpacked || sum != crc)
+            return false;
+        if (name.endsWith(".xml") || name.endsWith(".rels")) {
+            // The root element: the first tag that is not the declaration.
+            qsizetype open = head.indexOf('<');
+            if (head.mid(open, 2) == "<?")
+                open = head.indexOf('<', head.indexOf("?>", open));
+            qsizetype nameEnd = open + 1;
+            while (nameEnd < head.size() && !std::isspace(uchar(head.at(nameEnd))) && head.at(nameEnd) != '>'
+                   && head.at(nameEnd) != '/')
+                ++nameEnd;
+            if (open < 0 || nameEnd <= open + 1 || nameEnd >= head.size())
+                return false;
+            const QByteArray root = head.mid(open + 1, nameEnd - open - 1);
+            if (!tail.trimmed().endsWith("</" + root + '>'))
+                return false;
+        }
+    }
+    return true;
+}
+
+void check(lxw_error error, const char *what)
+{
+    if (error != LXW_NO_ERROR)
+        throw ExportFailure(
+            QStringLiteral("%1: %2").arg(QLatin1StringView(what), QLatin1StringView(lxw_strerror(error))));
+}
+
+void writeWorkbook(const TableSheet &sheet, const QString &path, QChar decimal)
+{
+    const qsizetype rows = sheet.rowCount();
+    const qsizetype columns = sheet.columns.size();
+    if (rows + 1 > LXW_ROW_MAX || columns > LXW_COL_MAX)
+        throw ExportFailure(QStringLiteral("more rows or columns than a sheet holds"));
+
+    // Rows go straight to the file as they are written, strings in their cells.
+    lxw_workbook_options options {};
+    options.constant_memory = LXW_TRUE;
+    const QByteArray file = QFile::encodeName(path);
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.constData(), &options));
+    if (!workbook)
+        throw ExportFailure(QStringLiteral("the workbook could not be made"));
+    lxw_worksheet *worksheet = workbook_add_worksheet(workbook.get(), sheetName(sheet.name).constData());
+    if (!worksheet)
+        throw ExportFailure(QStringLiteral("the sheet could not be made"));
+
+    CellText cellText;
+    lxw_format *heading = workbook_add_format(workbook.get());
+    format_set_bold(heading);
+    lxw_format *day = workbook_add_format(workbook.get());
+    format_set_num_format(day, "yyyy-mm-dd");
+    lxw_format *money = workbook_add_format(workbook.get());
+    format_set_num_format(money, "#,##0.00");
+    lxw_format *integer = workbook_add_format(workbook.get());
+    format_set_num_format(integer, "0");
+    // Digits kept as a text (more than a number cell holds exactly) stand where numbers stand.
+    lxw_format *digits = workbook_add_format(workbook.get());
+    format_set_align(digits, LXW_ALIGN_RIGHT);
+
+    for (qsizetype column = 0; column < columns; ++column)
+        check(worksheet_write_string(worksheet, 0, lxw_col_t(column),
+                                     cellText(TableExport::inert(sheet.columns.at(column).title)), heading),
+              "heading");
+    worksheet_freeze_panes(worksheet, 1, 0);
+    if (columns > 0)
+        check(worksheet_autofilter(worksheet, 0, 0, lxw_row_t(rows), lxw_col_t(columns - 1)), "filter");
+
+    // Each column as wide as its widest cell, the heading's bold a little wider, within bounds.
+    QList<qsizetype> widths;
+    for (const TableSheet::Column &column : sheet.columns)
+        widths.append(qsizetype(column.title.size() * 1.15 + 1));
+    QList<TableSheet::Cell> cells;
+    for (qsizetype row = 0; row < rows; ++row) {
+        const auto r = lxw_row_t(row + 1);
+        sheet.readRow(row, cells);
+        for (qsizetype column = 0; column < columns; ++column) {
+            const auto c = lxw_col_t(column);
+            const TableSheet::Column &kind = sheet.columns.at(column);
+            const Written cell = written(kind, cells.at(column));
+            widths[column] = std::max(widths.at(column), widthOf(cell));
+            lxw_error error = LXW_NO_ERROR;
+            switch (cell.as) {
+            case Written::Day: {
+                if (cell.day.year() < 1900 || cell.day.year() > 9999) {
+                    error = worksheet_write_string(worksheet, r, c, cellText(cell.text), nullptr);
+                    break;
+                }
+                lxw_datetime moment {cell.day.year(), cell.day.month(), cell.day.day(), 0, 0, 0};
+                error = worksheet_write_datetime(worksheet, r, c, &moment, day);
+                break;
+            }
+            case Written::Number: {
+                lxw_format *format = kind.kind == Kind::Money ? money
+                    : cell.text.contains(u'.')                ? nullptr
+                                                              : integer;
+                if (significantDigits(cell.text) > TableExport::exactDigits) {
+                    error = worksheet_write_string(worksheet, r, c, cellText(withMark(cell.text, decimal)),
+                                                   digits);
+                    break;
+                }
+                // A plain decimal of at most a few dozen ASCII characters here.
+                char number[64];
+                const qsizetype length = std::min<qsizetype>(cell.text.size(), sizeof number);
+                for (qsizetype i = 0; i < length; ++i)
+                    number[i] = char(cell.text.at(i).unicode());
+                double value = 0;
+                std::from_chars(number, number + length, value);
+                error = worksheet_write_number(worksheet, r, c, value, format);
+                break;
+            }
+            case Written::Text:
+                if (!cell.text.isEmpty())
+                    error = worksheet_write_string(worksheet, r, c, cellText(TableExport::inert(cell.text)),
+                                                   nullptr);
+                break;
+            }
+            check(error, "cell");
+        }
+    }
+    // The columns are laid out when the workbook is closed: their widths may follow the rows.
+    for (qsizetype column = 0; column < columns; ++column)
+        check(worksheet_set_column(worksheet, lxw_col_t(column), lxw_col_t(column),
+                                   double(std::clamp<qsizetype>(widths.at(column), 6, 60) + 2), nullptr),
+              "column");
+    check(workbook_close(workbook.release()), "workbook");
+}
+
+} // namespace
+
+qsizetype TableSheet::rowCount() const
+{
+    if (reader)
+        return readerRows;
+    return columns.isEmpty() ? 0 : cells.size() / columns.size();
+}
+
+void TableSheet::readRow(qsizetype row, QList<Cell> &out) const
+{
+    if (reader) {
+        reader(row, out);
+        out.resize(columns.size());
+        return;
+    }
+    out.resize(columns.size());
+    for (qsizetype column = 0; column < columns.size(); ++column)
+        out[column] = cells.at(row * columns.size() + column);
+}
+
+TableSheet::Cell TableSheet::at(qsizetype row, qsizetype column) const
+{
+    QList<Cell> one;
+    readRow(row, one);
+    return one.at(column);
+}
+
+TableSheet TableSheet::materialized() const
+{
+    TableSheet out;
+    out.name = name;
+    out.columns = columns;
+    const qsizetype rows = rowCount();
+    out.cells.reserve(rows * columns.size());
+    QList<Cell> one;
+    for (qsizetype row = 0; row < rows; ++row) {
+        readRow(row, one);
+        out.cells += one;
+    }
+    return out;
+}
+
+namespace TableExport {
+
+Marks marksOf(const QLocale &locale)
+{
+    const QString point = locale.decimalPoint();
+    if (point == u",")
+        return {u';', u','};
+    return {u',', u'.'};
+}
+
+Format formatOf(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive) ? Format::Xlsx : Format::Csv;
+}
+
+QString suffixOf(Format format)
+{
+    return format == Format::Xlsx ? QStringLiteral("xlsx") : QStringLiteral("csv");
+}
+
+QString inert(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r')
+        return u'\'' + text;
+    return text;
+}
+
+QByteArray csv(const TableSheet &sheet, const QLocale &locale)
+{
+    const Marks marks = marksOf(locale);
+    const qsizetype rows = sheet.rowCount();
+    const qsizetype columns = sheet.columns.size();
+    // The byte-order mark tells spreadsheet programs that the file is UTF-8. Each record is made as a
+    // text and added in UTF-8.
+    QByteArray out = QByteArrayLiteral("\xEF\xBB\xBF");
+    out.reserve((rows + 1) * columns * 10);
+    QString line;
+    QList<TableSheet::Cell> cells;
+    for (qsizetype column = 0; column < columns; ++column) {
+        if (column > 0)
+            line += marks.separator;
+        appendCsvField(line, inert(sheet.columns.at(column).title), marks.separator);
+    }
+    line += QStringLiteral("\r\n");
+    out += line.toUtf8();
+    for (qsizetype row = 0; row < rows; ++row) {
+        line.clear();
+        sheet.readRow(row, cells);
+        for (qsizetype column = 0; column < columns; ++column) {
+            if (column > 0)
+                line += marks.separator;
+            const Written cell = written(sheet.columns.at(column), cells.at(column));
+            switch (cell.as) {
+            case Written::Day:
+                line += cell.text;
+                break;
+            case Written::Number:
+                appendCsvField(line, withMark(cell.text, marks.decimal), marks.separator);
+                break;
+            case Written::Text:
+                appendCsvField(line, inert(cell.text), marks.separator);
+                break;
+            }
+        }
+        line += QStringLiteral("\r\n");
+        out += QStringView(line).toUtf8();
+    }
+    return out;
+}
+
+void write(const TableSheet &sheet, Format format, const QString &path, const QLocale &locale)
+{
+    QByteArray bytes;
+    if (format == Format::Csv) {
+        bytes = csv(sheet, locale);
+    } else {
+        // The library writes to a file of its own naming; it is made among the temporary files and its
+        // bytes are then saved like a CSV's.
+        QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/balimor-export-XXXXXX.xlsx"));
+        if (!scratch.open())
+            throw ExportFailure(QStringLiteral("no temporary file: ") + scratch.errorString());
+        scratch.close();
+        writeWorkbook(sheet, scratch.fileName(), marksOf(locale).decimal);
+        QFile made(scratch.fileName());
+        if (!made.open(QIODevice::ReadOnly))
+            throw ExportFailure(QStringLiteral("the workbook cannot be read: ") + made.errorString());
+        bytes = made.readAll();
+        if (made.error() != QFileDevice::NoError)
+            throw ExportFailure(QStringLiteral("the workbook cannot be read: ") + made.errorString());
+        if (!wholeWorkbook(bytes))
+            throw ExportFailure(QStringLiteral("the workbook was not written whole"));
+    }
+
+    // QSaveFile writes a temporary file beside the target and renames it over the target on commit; a
+    // failed write removes it, and the target stays as it was.
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        throw ExportFailure(target.errorString());
+    if (target.write(bytes) != bytes.size()) {
+        const QString why = target.errorString();
+        target.cancelWriting();
+        throw ExportFailure(why);
+    }
+    if (!target.commit())
+        throw ExportFailure(target.errorString());
+}
+
+} // namespace TableExport
