@@ -20,8 +20,6 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include <limits>
-
 namespace {
 
 const QString historyAction = QStringLiteral("Trans.Partner.History");
@@ -141,22 +139,26 @@ void HugeWorldJourneys::wholeHistoryReadsFiltersSortsAndOpens()
     QVERIFY(ui.type(QStringLiteral("history-search"), QStringLiteral("Porto")));
     QTRY_COMPARE(history->shownCount(), int(found));
 
-    // Sorted by the transport number, descending on the second click: the numbers fall row by row.
+    // Sorted by the transport number: ascending on the first click, descending on the second (the
+    // service sends the latest loading days first, which is neither).
+    const auto sortedBy = [history](int sign) {
+        TransportRowModel *model = history->rows();
+        for (int i = 1; i < model->rowCount(); ++i) {
+            const qlonglong a = model->data(model->index(i - 1), TransportRowModel::AgendaRole).toLongLong();
+            const qlonglong b = model->data(model->index(i), TransportRowModel::AgendaRole).toLongLong();
+            if ((b - a) * sign < 0)
+                return false;
+        }
+        return model->rowCount() > 1;
+    };
+    QVERIFY(!sortedBy(1));
     QVERIFY(ui.click(QStringLiteral("history-heading-transport")));
-    QTRY_COMPARE(history->table()->direction(), TableOrder::Direction::Ascending);
+    QTRY_VERIFY_WITH_TIMEOUT(sortedBy(1), 30000);
+    QCOMPARE(history->table()->direction(), TableOrder::Direction::Ascending);
     QVERIFY(ui.click(QStringLiteral("history-heading-transport")));
-    QTRY_COMPARE(history->table()->direction(), TableOrder::Direction::Descending);
-    QTRY_VERIFY(
-        history->rows()->data(history->rows()->index(0), TransportRowModel::AgendaRole).toLongLong()
-        > history->rows()->data(history->rows()->index(1), TransportRowModel::AgendaRole).toLongLong());
+    QTRY_VERIFY_WITH_TIMEOUT(sortedBy(-1), 30000);
+    QCOMPARE(history->table()->direction(), TableOrder::Direction::Descending);
     QCOMPARE(history->shownCount(), int(found));
-    qlonglong previous = std::numeric_limits<qlonglong>::max();
-    for (int i = 0; i < history->shownCount(); ++i) {
-        const qlonglong agenda
-            = history->rows()->data(history->rows()->index(i), TransportRowModel::AgendaRole).toLongLong();
-        QVERIFY2(agenda <= previous, qPrintable(QString::number(i)));
-        previous = agenda;
-    }
 
     // The first freight opens with its detail, read by its number, and the list is still there after it.
     const QString first
