@@ -151,6 +151,9 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
     timer->setSingleShot(true);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(client->post(request, body));
     QNetworkReply *const r = reply.get();
+    // The client holds at most this much of the body before it is copied out: the rest waits in the
+    // connection rather than in a second copy of the body.
+    r->setReadBufferSize(qint64(8) << 20);
 
     bool timedOut = false;
     bool tooLarge = false;

@@ -106,10 +106,10 @@ Item {
             anchors.fill: parent
             spacing: 12
 
-            // Find goes to the search field (the month view has none).
+            // Find goes to the search field (the month view has none), while the rows are shown.
             Shortcut {
                 sequence: "Ctrl+F"
-                enabled: view.keysOn
+                enabled: view.keysOn && content.loaded
                 onActivated: searchField.forceActiveFocus()
             }
 
