@@ -73,6 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const bool read
             = bool(XmlCheck::parseWithBlocks(reply.body, XmlReading::parseOptions, width, &whyAtWidth));
         Fuzz::require(read == bool(document) && whyAtWidth == why, "every block width reads alike");
+        // Parsed in place, without the bytes as they came for the tree pass: the same verdict and reason.
+        QString whyInPlace;
+        const bool inPlace = bool(
+            XmlCheck::parseInPlaceWithBlocks(reply.body, XmlReading::parseOptions, width, &whyInPlace));
+        Fuzz::require(inPlace == bool(document) && whyInPlace == why, "parsing in place reads alike");
     }
 
     if (size < (1 << 20)) {

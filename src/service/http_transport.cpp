@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -150,13 +151,29 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
     timer->setSingleShot(true);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(client->post(request, body));
     QNetworkReply *const r = reply.get();
+    // The client holds at most this much of the body before it is copied out: the rest waits in the
+    // connection rather than in a second copy of the body.
+    r->setReadBufferSize(qint64(8) << 20);
 
     bool timedOut = false;
     bool tooLarge = false;
     const qint64 bound = maxReplyBytes();
     // The body arrives in pieces and is gathered in one buffer, reserved whole when the length is declared.
+    // It is copied a slice at a time, each in a pass of the event loop of its own: hundreds of megabytes
+    // may wait when the slices are taken, and copying them at once would hold up the window.
+    constexpr qint64 slice = qint64(256) << 10;
     QByteArray received;
+    QTimer more; // takes the next slice when one was left
+    more.setSingleShot(true);
+    more.setInterval(0);
 
+    // A piece that arrives only starts the slices, which the timer takes one pass of the event loop at a
+    // time: pieces arrive in bunches, each with its own signal, and were each to take a slice, a bunch
+    // would be copied in one go.
+    const auto pieceArrived = [&] {
+        if (!more.isActive())
+            more.start();
+    };
     const auto readAvailable = [&] {
         if (tooLarge)
             return;
@@ -170,10 +187,13 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
         if (available <= 0)
             return;
         // Straight into the buffer, without a piece of its own in between.
+        const qint64 take = qMin(available, slice);
         const qsizetype before = received.size();
-        received.resize(before + available);
-        const qint64 got = r->read(received.data() + before, available);
+        received.resize(before + take);
+        const qint64 got = r->read(received.data() + before, take);
         received.resize(before + qMax<qint64>(got, 0));
+        if (got > 0 && r->bytesAvailable() > 0)
+            more.start();
     };
     const auto checkDeclaredLength = [&] {
         if (tooLarge)
@@ -186,8 +206,9 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
             tooLarge = true;
             received = {};
             r->abort();
-        } else if (length > received.capacity()) {
-            received.reserve(length);
+        } else if (length + 1 > received.capacity()) {
+            // One byte more than the body: the parser ends it with a character of its own.
+            received.reserve(length + 1);
         }
     };
     QObject::connect(timer.get(), &QTimer::timeout, r, [&] {
@@ -195,7 +216,8 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
         r->abort();
     });
     QObject::connect(r, &QNetworkReply::metaDataChanged, r, checkDeclaredLength);
-    QObject::connect(r, &QIODevice::readyRead, r, readAvailable);
+    QObject::connect(r, &QIODevice::readyRead, r, pieceArrived);
+    QObject::connect(&more, &QTimer::timeout, r, readAvailable);
     timer->start(limit.value_or(limitInUse));
 
     if (!r->isFinished())
@@ -203,6 +225,8 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
 
     // Nothing of this exchange may run after this point: the captures above live in this frame.
     timer->stop();
+    more.stop();
+    QObject::disconnect(&more, nullptr, r, nullptr);
     QObject::disconnect(timer.get(), nullptr, r, nullptr);
     QObject::disconnect(r, &QNetworkReply::metaDataChanged, r, nullptr);
     QObject::disconnect(r, &QIODevice::readyRead, r, nullptr);
@@ -227,7 +251,15 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
         throw TransportFailure(int(error), r->errorString());
     }
     ServiceWatch::instance().reportAnswered();
-    readAvailable();
+    // The rest of the body, still a slice at a time.
+    for (;;) {
+        const qsizetype before = received.size();
+        readAvailable();
+        more.stop();
+        if (tooLarge || r->bytesAvailable() <= 0 || received.size() == before)
+            break;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    }
     if (tooLarge) {
         result.tooLarge = true;
         co_return result;

@@ -35,16 +35,15 @@ TextMap parameters(std::initializer_list<std::pair<const char *, QString>> entri
 // A refused partner session is told to the service watch (on this thread) before it reaches the caller,
 // so that the window can offer a new sign-in whatever screen made the call.
 template<typename Read>
-QCoro::Task<std::invoke_result_t<Read &, const ReplyDocument &>>
-exchange(QNetworkAccessManager *client, QByteArray body, QString sessao, Read read)
+QCoro::Task<std::invoke_result_t<Read &, ReplyDocument>> exchange(QNetworkAccessManager *client,
+                                                                  QByteArray body, QString sessao, Read read)
 {
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("SX")).toUtf8();
     HttpReply reply
         = co_await HttpTransport::post(client, CustomerSoap::endpoint(), soapAction, std::move(body));
+    // The body is parsed where it lies and goes with the document, which goes once read.
     auto work = [reply = std::move(reply), read = std::move(read)]() mutable {
-        const ReplyDocument document = PartnerBackend::judge(reply);
-        reply.body = QByteArray(); // the bytes go as soon as they are parsed
-        return read(document);
+        return read(PartnerBackend::judge(std::move(reply)));
     };
     try {
         co_return co_await offThread(std::move(work));
@@ -83,22 +82,36 @@ QByteArray PartnerBackend::envelope(const SessionMap &session, const QString &ac
 QCoro::Task<ReplyDocument> PartnerBackend::call(QString action, TextMap parameters)
 {
     QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
-    auto keep = [](const ReplyDocument &d) { return d; };
+    auto keep = [](ReplyDocument d) { return d; };
     co_return co_await exchange(m_client, std::move(body), m_session.value(u"Sessao"), std::move(keep));
 }
 
 QCoro::Task<Rows> PartnerBackend::callRows(QString action, TextMap parameters, QString rowName)
 {
     QByteArray body = envelope(m_session, action, parameters, SoapEnvelope::requestNumberNow());
-    auto cut
-        = [rowName = std::move(rowName)](const ReplyDocument &d) { return CustomerSoap::rows(d, rowName); };
+    auto cut = [rowName = std::move(rowName)](ReplyDocument d) {
+        return CustomerSoap::takeRows(std::move(d), rowName);
+    };
     co_return co_await exchange(m_client, std::move(body), m_session.value(u"Sessao"), std::move(cut));
 }
 
 ReplyDocument PartnerBackend::judge(const HttpReply &reply)
 {
     QString why;
-    const ReplyDocument document = CustomerSoap::read(reply, &why);
+    ReplyDocument document = CustomerSoap::read(reply, &why);
+    return judged(std::move(document), reply.status, why);
+}
+
+ReplyDocument PartnerBackend::judge(HttpReply &&reply)
+{
+    QString why;
+    const int status = reply.status;
+    ReplyDocument document = CustomerSoap::read(std::move(reply), &why);
+    return judged(std::move(document), status, why);
+}
+
+ReplyDocument PartnerBackend::judged(ReplyDocument document, int status, const QString &why)
+{
     if (!document)
         throw FormatFailure(why);
 
@@ -106,7 +119,7 @@ ReplyDocument PartnerBackend::judge(const HttpReply &reply)
     if (fault.contains(u"Sessao_Parceiro_Invalida"))
         throw PartnerAccessDenied();
     const QString error = CustomerSoap::value(*document, u"Error");
-    if (reply.status != 200 || !fault.isEmpty())
+    if (status != 200 || !fault.isEmpty())
         throw FormatFailure(notConfirmed);
     if (!error.isEmpty() && error != u"0")
         throw FormatFailure(notConfirmed);

@@ -27,6 +27,8 @@ public:
     // The partner rules: the parsed reply when it passes them, else PartnerAccessDenied or a FormatFailure.
     // Safe on any thread: calls check and parse their replies on a worker.
     static ReplyDocument judge(const HttpReply &reply);
+    // The same, taking the reply's body: it is parsed without a copy.
+    static ReplyDocument judge(HttpReply &&reply);
 
     QCoro::Task<Rows> requests();
     QCoro::Task<Rows> agenda(QString start, QString end, QString view);
@@ -47,6 +49,7 @@ public:
     const SessionMap &session() const { return m_session; }
 
 private:
+    static ReplyDocument judged(ReplyDocument document, int status, const QString &why);
     // call() with the rows of this name cut out of the reply on the worker as well.
     QCoro::Task<Rows> callRows(QString action, TextMap parameters, QString rowName);
 

@@ -149,7 +149,8 @@ ReplyDocument parseChecked(QByteArrayView utf8, QString *error)
 
 ReplyDocument CustomerSoap::parse(const QString &text, QString *error)
 {
-    return parseChecked(text.toUtf8(), error);
+    // The UTF-8 made here is parsed where it is.
+    return XmlCheck::parseInPlace(text.toUtf8(), parseOptions, error);
 }
 
 ReplyDocument CustomerSoap::read(const HttpReply &reply, QString *error)
@@ -164,6 +165,14 @@ ReplyDocument CustomerSoap::read(const HttpReply &reply, QString *error)
     return parseChecked(reply.body, error);
 }
 
+ReplyDocument CustomerSoap::read(HttpReply &&reply, QString *error)
+{
+    if (!HttpTransport::isUtf8(reply))
+        return read(std::as_const(reply), error);
+    // The body itself is parsed, without a copy, and goes with the document.
+    return XmlCheck::parseInPlace(std::exchange(reply.body, {}), parseOptions, error);
+}
+
 QString CustomerSoap::value(const pugi::xml_document &document, QStringView name)
 {
     const QByteArray target = name.toUtf8();
@@ -172,6 +181,20 @@ QString CustomerSoap::value(const pugi::xml_document &document, QStringView name
 }
 
 Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
+{
+    return rowsOf(document, name, nullptr);
+}
+
+Rows CustomerSoap::takeRows(ReplyDocument document, QStringView name)
+{
+    // Shared, the document may be read by another: nothing of it is given back.
+    Rows rows = rowsOf(*document, name, document.use_count() == 1 ? &document : nullptr);
+    XmlCheck::dropDocument(document);
+    return rows;
+}
+
+Rows CustomerSoap::rowsOf(const pugi::xml_document &document, QStringView name,
+                          const ReplyDocument *releasing)
 {
     const QByteArray targetBytes = name.toUtf8();
     const std::string_view target(targetBytes.constData(), size_t(targetBytes.size()));
@@ -228,11 +251,20 @@ Rows CustomerSoap::rows(const pugi::xml_document &document, QStringView name)
 
     Rows result;
     TextMap::Builder row;
+    // The walk reads the document in the order of its bytes: what lies before a row's marker is not read
+    // again, and its memory goes back every few megabytes.
+    constexpr qsizetype releaseStep = 8 << 20;
+    const char *released = nullptr;
     pugi::xml_node node = document.first_child();
     while (node) {
         LeafContent content;
         if (node.type() == pugi::node_element && localName(node.name()) == target
             && readLeaf(node, content)) {
+            if (releasing && (!released || node.name() - released >= releaseStep)) {
+                if (released)
+                    XmlCheck::releaseBefore(*releasing, node.name());
+                released = node.name();
+            }
             const qsizetype stamp = result.size();
             texts.beginRow(row);
             appendField(row, keyIn(row, markerNumber, markerText), node, content);
@@ -304,21 +336,33 @@ QCoro::Task<ReplyDocument> CustomerSoap::call(QString action, TextMap parameters
     const QByteArray soapAction = (DeploymentSettings::serviceNamespace() + QLatin1String("Mob")).toUtf8();
     HttpReply reply = co_await HttpTransport::post(m_client, endpoint(), soapAction, body);
     // The reply is checked and parsed on a worker, so that a large one never holds up the window.
-    auto work = [reply = std::move(reply), session = std::move(session)] { return judge(reply, session); };
+    auto work = [reply = std::move(reply), session = std::move(session)]() mutable {
+        return judge(std::move(reply), session);
+    };
     co_return co_await offThread(std::move(work));
 }
 
 ReplyDocument CustomerSoap::judge(const HttpReply &reply, const QString &session)
 {
-    const ReplyDocument document = read(reply);
+    return judged(read(reply), reply.status, session);
+}
+
+ReplyDocument CustomerSoap::judge(HttpReply &&reply, const QString &session)
+{
+    const int status = reply.status;
+    return judged(read(std::move(reply)), status, session);
+}
+
+ReplyDocument CustomerSoap::judged(ReplyDocument document, int status, const QString &session)
+{
     if (!document)
         throw GeneralFailure(invalidReply);
 
     const QString fault = value(*document, u"faultstring");
     if (!fault.isEmpty())
         throw GeneralFailure(fault);
-    if (reply.status != 200)
-        throw GeneralFailure(QStringLiteral("Não foi possível contactar o serviço (%1).").arg(reply.status));
+    if (status != 200)
+        throw GeneralFailure(QStringLiteral("Não foi possível contactar o serviço (%1).").arg(status));
 
     QString firstError;
     forEachElement(*document, [&](pugi::xml_node element) {

@@ -36,6 +36,8 @@ public:
     // The reply rules of Mob: the parsed reply when it passes them, else a GeneralFailure. session is the
     // value sent, which an Error element may repeat.
     static ReplyDocument judge(const HttpReply &reply, const QString &session);
+    // The same, taking the reply's body: it is parsed without a copy.
+    static ReplyDocument judge(HttpReply &&reply, const QString &session);
 
     // Signs in and returns the session map (without "Partner").
     QCoro::Task<SessionMap> login(QString email, QString password);
@@ -47,6 +49,10 @@ public:
     // Rows of a table sent as flat runs of siblings, each row starting at a leaf element named `name`.
     static Rows rows(const pugi::xml_document &document, QStringView name);
     static Rows rows(const ReplyDocument &document, QStringView name) { return rows(*document, name); }
+    // The rows of a document read no further: when nothing else holds the document, the memory of the
+    // reply's bytes behind the rows cut so far goes back on the way, so that a large reply does not stay
+    // whole beside its rows.
+    static Rows takeRows(ReplyDocument document, QStringView name);
 
     // Any language text (a tag such as "pt-PT", a code such as "GB") reduced to its two-letter code.
     static QString languageCode(QStringView text) { return ::languageCode(text); }
@@ -68,9 +74,15 @@ public:
     // body in UTF-8 is checked and parsed as it stands. Null, with error saying why, when it does not decode
     // or parse.
     static ReplyDocument read(const HttpReply &reply, QString *error = nullptr);
+    // The same, taking the reply's body: a UTF-8 body is parsed where it is, without a copy, and the
+    // document keeps it.
+    static ReplyDocument read(HttpReply &&reply, QString *error = nullptr);
 
     QNetworkAccessManager *client() const { return m_client; }
 
 private:
+    static ReplyDocument judged(ReplyDocument document, int status, const QString &session);
+    static Rows rowsOf(const pugi::xml_document &document, QStringView name, const ReplyDocument *releasing);
+
     QNetworkAccessManager *m_client;
 };

@@ -4,6 +4,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <vector>
 #if defined(__SSE2__)
@@ -27,6 +34,66 @@ struct Findings
     qsizetype sectionEnds = 0; // "]]>" outside comments, CDATA sections and processing instructions,
                                // allowed only inside attribute values
     qsizetype lastQuote = -1; // where the last quotation mark is: no attribute value lies beyond it
+};
+
+// What the tree pass reads of the bytes as they came when the reader parses them in place, and so writes
+// over them: where the byte pass met quotation marks, references standing for "<" or for a blank, "]]>",
+// and "<!" or "<?" (each list in the order of the bytes). Bytes with marks more often than one in
+// sixteen are parsed from a copy instead, so that the lists never take more room than the reply.
+struct Marks
+{
+    std::vector<qsizetype> quotes; // position * 2, plus 1 for an apostrophe
+    std::vector<qsizetype> lessThan; // references standing for "<"
+    std::vector<qsizetype> blanks; // character references standing for a blank
+    std::vector<qsizetype> sectionEnds; // "]]>"
+    std::vector<qsizetype> markup; // "<!" and "<?"
+    qsizetype room = 0; // marks that may still be kept
+    bool full = false; // more marks than room: the lists were dropped
+
+    explicit Marks(qsizetype size)
+        : room(size / 16 + 16)
+    {
+    }
+
+    void add(std::vector<qsizetype> &list, qsizetype value)
+    {
+        if (full)
+            return;
+        if (--room < 0) {
+            full = true;
+            *this = Marks(0);
+            full = true;
+            return;
+        }
+        list.push_back(value);
+    }
+
+    static qsizetype countIn(const std::vector<qsizetype> &list, qsizetype from, qsizetype to)
+    {
+        if (to <= from)
+            return 0;
+        return std::lower_bound(list.begin(), list.end(), to)
+            - std::lower_bound(list.begin(), list.end(), from);
+    }
+
+    // The quotation mark at a position, 0 when none was met there.
+    char quoteAt(qsizetype at) const
+    {
+        const auto it = std::lower_bound(quotes.begin(), quotes.end(), at * 2);
+        if (it == quotes.end() || *it / 2 != at)
+            return 0;
+        return *it % 2 ? '\'' : '"';
+    }
+
+    // The first quotation mark like quote at or after from; end when none.
+    qsizetype nextQuote(qsizetype from, char quote, qsizetype end) const
+    {
+        for (auto it = std::lower_bound(quotes.begin(), quotes.end(), from * 2); it != quotes.end(); ++it) {
+            if ((*it % 2 == 1) == (quote == '\''))
+                return *it / 2;
+        }
+        return end;
+    }
 };
 
 bool fail(QString *error, const char *why)
@@ -249,12 +316,14 @@ class ByteScan
 public:
     // Copies the bytes to out (size bytes of room) on the way, when the scan gets that far. Looks at
     // blocks with scan while there are enough bytes for one, and byte by byte without it.
-    ByteScan(const char *in, qsizetype size, char *out, Findings &findings, BlockScan scan)
+    // With marks, out is in itself: nothing is copied, and the marks the tree pass needs are kept instead.
+    ByteScan(const char *in, qsizetype size, char *out, Findings &findings, BlockScan scan, Marks *marks)
         : m_in(reinterpret_cast<const uchar *>(in))
         , m_size(size)
         , m_out(out)
         , m_findings(findings)
         , m_scan(scan)
+        , m_marks(marks)
     {
     }
 
@@ -268,7 +337,7 @@ public:
         // stored to the copy while it is at hand, which spares the copy a pass of its own.
         while (m_scan) {
             if (copied < at) {
-                std::memcpy(m_out + copied, m_in + copied, size_t(at - copied));
+                copy(copied, at);
                 copied = at;
             }
             const BlockStop stop = m_scan(m_in, m_out, at, m_size);
@@ -292,11 +361,23 @@ public:
             }
         }
         if (copied < m_size)
-            std::memcpy(m_out + copied, m_in + copied, size_t(m_size - copied));
+            copy(copied, m_size);
         return nullptr;
     }
 
 private:
+    void copy(qsizetype from, qsizetype to)
+    {
+        if (!m_marks)
+            std::memcpy(m_out + from, m_in + from, size_t(to - from));
+    }
+
+    void mark(std::vector<qsizetype> Marks::*list, qsizetype value)
+    {
+        if (m_marks)
+            m_marks->add(m_marks->*list, value);
+    }
+
     // Looks at the special byte at at; gives how many bytes it took (at least one), 0 at a fault.
     qsizetype special(qsizetype at)
     {
@@ -321,14 +402,19 @@ private:
         case '&':
             return reference(at);
         case ']':
-            if (at + 2 < m_size && m_in[at + 1] == ']' && m_in[at + 2] == '>')
+            if (at + 2 < m_size && m_in[at + 1] == ']' && m_in[at + 2] == '>') {
                 ++m_findings.sectionEnds;
+                mark(&Marks::sectionEnds, at);
+            }
             return 1;
         case '"':
         case '\'':
             m_findings.lastQuote = at;
+            mark(&Marks::quotes, at * 2 + (c == '\'' ? 1 : 0));
             return 1;
         case '<':
+            if (at + 1 < m_size && (m_in[at + 1] == '!' || m_in[at + 1] == '?'))
+                mark(&Marks::markup, at);
             if (at + 1 < m_size && m_in[at + 1] == '!')
                 return declaration(at);
             if (at + 1 < m_size && m_in[at + 1] == '?')
@@ -403,12 +489,19 @@ private:
                 return failed("The reply holds a malformed character reference");
             if (!isXmlChar(value))
                 return failed("The reply refers to a character XML does not allow");
+            if (value == '<')
+                mark(&Marks::lessThan, at);
+            else if (value < 0x80 && isBlank(uchar(value)))
+                mark(&Marks::blanks, at);
             return i + 1 - at;
         }
         for (const std::string_view entity : {"amp;", "lt;", "gt;", "quot;", "apos;"}) {
             if (m_size - i >= qsizetype(entity.size())
-                && std::memcmp(m_in + i, entity.data(), entity.size()) == 0)
+                && std::memcmp(m_in + i, entity.data(), entity.size()) == 0) {
+                if (entity == "lt;")
+                    mark(&Marks::lessThan, at);
                 return qsizetype(entity.size()) + 1;
+            }
         }
         return failed("The reply holds a bare \"&\" or an undeclared entity");
     }
@@ -560,6 +653,7 @@ private:
     char *m_out;
     Findings &m_findings;
     BlockScan m_scan;
+    Marks *m_marks;
     const char *m_why = nullptr;
     qsizetype m_contextAt = 0; // insideTag() knows the context up to here
     bool m_contextTag = false;
@@ -586,17 +680,27 @@ bool hasDuplicate(std::vector<const char *> &names)
 }
 
 bool checkBytes(const char *in, qsizetype size, char *out, Findings &findings, BlockScan blocks,
-                QString *error)
+                QString *error, Marks *marks = nullptr)
 {
-    ByteScan scan(in, size, out, findings, blocks);
+    ByteScan scan(in, size, out, findings, blocks, marks);
     if (const char *why = scan.run())
         return fail(error, why);
     return true;
 }
 
-// Checks the tree parsed in place from the copy (parsed) against the bytes as they came (original).
-bool checkTree(const pugi::xml_document &document, const char *original, qsizetype size, const char *parsed,
-               const Findings &findings, QString *error)
+// Where a node's own text starts in the bytes parsed (size when it is not among them).
+qsizetype offsetOf(pugi::xml_node node, const char *parsed, qsizetype size)
+{
+    const char *text
+        = node.type() == pugi::node_element || node.type() == pugi::node_pi ? node.name() : node.value();
+    return text >= parsed && text <= parsed + size ? text - parsed : size;
+}
+
+// Checks the tree parsed in place (parsed) against the bytes as they came: the bytes themselves
+// (original) when the reader parsed a copy, or, when it parsed them in place, the marks the byte pass
+// kept of them.
+bool checkTree(const pugi::xml_document &document, const char *original, const Marks *marks, qsizetype size,
+               const char *parsed, const Findings &findings, QString *error)
 {
     // Beside the document element only comments, processing instructions and blanks.
     int roots = 0;
@@ -615,8 +719,17 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
                 if (!isBlank(uchar(*p)))
                     return fail(error, "Text outside the document element");
             }
-            for (qsizetype i = start; i < size && original[i] != '<'; ++i) {
-                if (!isBlank(uchar(original[i])))
+            if (original) {
+                for (qsizetype i = start; i < size && original[i] != '<'; ++i) {
+                    if (!isBlank(uchar(original[i])))
+                        return fail(error, "Text outside the document element");
+                }
+            } else {
+                // Blank as parsed, the text came blank unless a reference stood for a blank in it: it runs
+                // up to the "<" of the next node.
+                const pugi::xml_node next = child.next_sibling();
+                const qsizetype end = next ? offsetOf(next, parsed, size) : size;
+                if (Marks::countIn(marks->blanks, start, end) > 0)
                     return fail(error, "Text outside the document element");
             }
             break;
@@ -655,18 +768,35 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
             names.push_back(name);
             // The value as it came starts where the parsed one starts and ends at its closing quote.
             const qsizetype start = attribute.value() - parsed;
-            if (start <= 0 || start > size || (original[start - 1] != '"' && original[start - 1] != '\'')) {
+            const char quote = start <= 0 || start > size ? 0
+                : original                                ? original[start - 1]
+                                                          : marks->quoteAt(start - 1);
+            if (quote != '"' && quote != '\'') {
                 why = "The reply could not be checked";
                 return true;
             }
-            const void *close = std::memchr(original + start, original[start - 1], size_t(size - start));
-            const char *end = close ? static_cast<const char *>(close) : original + size;
-            if (std::memchr(original + start, '<', size_t(end - (original + start)))) {
-                why = "The reply holds \"<\" in an attribute value";
-                return true;
+            if (original) {
+                const void *close = std::memchr(original + start, quote, size_t(size - start));
+                const char *end = close ? static_cast<const char *>(close) : original + size;
+                if (std::memchr(original + start, '<', size_t(end - (original + start)))) {
+                    why = "The reply holds \"<\" in an attribute value";
+                    return true;
+                }
+                if (findings.sectionEnds)
+                    sectionEnds += sectionEndsIn(original + start, end);
+            } else {
+                // A "<" came as it stands when the value holds more of them than references stood for, or
+                // when a "<!" or "<?" began in it (the byte pass then took what followed as markup).
+                const qsizetype end = marks->nextQuote(start, quote, size);
+                const qsizetype lessThan
+                    = std::count(attribute.value(), attribute.value() + std::strlen(attribute.value()), '<');
+                if (Marks::countIn(marks->markup, start, end) > 0
+                    || lessThan > Marks::countIn(marks->lessThan, start, end)) {
+                    why = "The reply holds \"<\" in an attribute value";
+                    return true;
+                }
+                sectionEnds += Marks::countIn(marks->sectionEnds, start, end);
             }
-            if (findings.sectionEnds)
-                sectionEnds += sectionEndsIn(original + start, end);
         }
         if (names.size() > 1 && hasDuplicate(names)) {
             why = "The reply holds an element with a duplicate attribute";
@@ -680,6 +810,30 @@ bool checkTree(const pugi::xml_document &document, const char *original, qsizety
         return fail(error, "The reply holds \"]]>\" in text");
     return true;
 }
+
+// Why bytes cannot be one document by their first and last characters other than blanks, or null: a
+// document starts with "<" and ends with ">" (of its element, a comment or an instruction) but for blanks,
+// and the reader would let an unfinished "<" at the end pass unseen.
+const char *badEnds(QByteArrayView utf8)
+{
+    qsizetype first = 0, last = utf8.size() - 1;
+    while (first <= last && isBlank(uchar(utf8[first])))
+        ++first;
+    while (last >= first && isBlank(uchar(utf8[last])))
+        --last;
+    if (first <= last && utf8[first] == '<' && utf8[last] == '>')
+        return nullptr;
+    return first > last                                 ? "The reply is empty"
+        : utf8.sliced(first).startsWith("\xEF\xBB\xBF") ? "A byte-order mark not at the start of the reply"
+                                                        : "Text outside the document element";
+}
+
+// The document parsed in place from the bytes of buffer, which it keeps: its texts lie in them.
+struct KeepsBuffer
+{
+    QByteArray buffer;
+    void operator()(pugi::xml_document *document) const { delete document; }
+};
 
 std::shared_ptr<pugi::xml_document> checkedParse(QByteArrayView utf8, unsigned options, BlockScan blocks,
                                                  QString *error)
@@ -695,19 +849,8 @@ std::shared_ptr<pugi::xml_document> checkedParse(QByteArrayView utf8, unsigned o
         fail(error, "Out of memory");
         return {};
     }
-    // A document starts with "<" and ends with ">" (of its element, a comment or an instruction) but for
-    // blanks: the reader would let an unfinished "<" at the end pass unseen.
-    qsizetype first = 0, last = utf8.size() - 1;
-    while (first <= last && isBlank(uchar(utf8[first])))
-        ++first;
-    while (last >= first && isBlank(uchar(utf8[last])))
-        --last;
-    if (first > last || utf8[first] != '<' || utf8[last] != '>') {
+    if (const char *why = badEnds(utf8)) {
         pugi::get_memory_deallocation_function()(buffer);
-        const char *why = first > last ? "The reply is empty"
-            : utf8.sliced(first).startsWith("\xEF\xBB\xBF")
-            ? "A byte-order mark not at the start of the reply"
-            : "Text outside the document element";
         fail(error, why);
         return {};
     }
@@ -727,8 +870,45 @@ std::shared_ptr<pugi::xml_document> checkedParse(QByteArrayView utf8, unsigned o
             *error = QString::fromUtf8(result.description());
         return {};
     }
-    if (!checkTree(*document, utf8.data(), utf8.size(), buffer, findings, error))
+    if (!checkTree(*document, utf8.data(), nullptr, utf8.size(), buffer, findings, error))
         return {};
+    return document;
+}
+
+std::shared_ptr<pugi::xml_document> checkedParseInPlace(QByteArray bytes, unsigned options, BlockScan blocks,
+                                                        QString *error)
+{
+    const qsizetype skip = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype size = bytes.size() - skip;
+    if (const char *why = badEnds(QByteArrayView(bytes).sliced(skip))) {
+        fail(error, why);
+        return {};
+    }
+    // The line feed of the parser's own, as for a copy (see checkedParse); reserved with the body, it
+    // costs no new buffer.
+    bytes.append('\n');
+    char *const buffer = bytes.data() + skip;
+    Findings findings;
+    Marks marks(size);
+    if (!checkBytes(buffer, size, buffer, findings, blocks, error, &marks))
+        return {};
+    if (marks.full) {
+        // Marks on every few bytes: the bytes are parsed from a copy, which the tree pass checks against
+        // them.
+        bytes.chop(1);
+        return checkedParse(QByteArrayView(bytes).sliced(skip), options, blocks, error);
+    }
+    std::shared_ptr<pugi::xml_document> document(new pugi::xml_document, KeepsBuffer {});
+    const pugi::xml_parse_result result = document->load_buffer_inplace(
+        buffer, size_t(size) + 1, options | pugi::parse_fragment, pugi::encoding_utf8);
+    if (!result) {
+        if (error)
+            *error = QString::fromUtf8(result.description());
+        return {};
+    }
+    if (!checkTree(*document, nullptr, &marks, size, buffer, findings, error))
+        return {};
+    std::get_deleter<KeepsBuffer>(document)->buffer = std::move(bytes);
     return document;
 }
 
@@ -746,19 +926,73 @@ QList<int> blockWidths()
     return widths;
 }
 
-std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options, QString *error)
+namespace {
+BlockScan widestScan()
 {
     static const BlockScan widest = [] {
         const QList<int> widths = blockWidths();
         return widths.isEmpty() ? nullptr : scanOfWidth(widths.first());
     }();
-    return checkedParse(utf8, options, widest, error);
+    return widest;
+}
+} // namespace
+
+std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options, QString *error)
+{
+    return checkedParse(utf8, options, widestScan(), error);
 }
 
 std::shared_ptr<pugi::xml_document> parseWithBlocks(QByteArrayView utf8, unsigned options, int blockWidth,
                                                     QString *error)
 {
     return checkedParse(utf8, options, scanOfWidth(blockWidth), error);
+}
+
+std::shared_ptr<pugi::xml_document> parseInPlace(QByteArray utf8, unsigned options, QString *error)
+{
+    return checkedParseInPlace(std::move(utf8), options, widestScan(), error);
+}
+
+std::shared_ptr<pugi::xml_document> parseInPlaceWithBlocks(QByteArray utf8, unsigned options, int blockWidth,
+                                                           QString *error)
+{
+    return checkedParseInPlace(std::move(utf8), options, scanOfWidth(blockWidth), error);
+}
+
+void dropDocument(std::shared_ptr<const pugi::xml_document> &document)
+{
+    const KeepsBuffer *kept = document.use_count() == 1 ? std::get_deleter<KeepsBuffer>(document) : nullptr;
+    const bool large = kept && kept->buffer.size() >= (16 << 20);
+    document.reset();
+#if defined(__GLIBC__)
+    // The reader's nodes lie in many small blocks, which the allocator keeps for itself when they are
+    // freed beneath blocks still in use (the rows cut from them): the pages they took are given back.
+    if (large)
+        malloc_trim(0);
+#else
+    Q_UNUSED(large);
+#endif
+}
+
+void releaseBefore(const std::shared_ptr<const pugi::xml_document> &document, const char *position)
+{
+#if defined(MADV_DONTNEED)
+    const KeepsBuffer *kept = std::get_deleter<KeepsBuffer>(document);
+    if (!kept || kept->buffer.size() < (1 << 20))
+        return;
+    const char *const begin = kept->buffer.constData();
+    if (position <= begin || position > begin + kept->buffer.size())
+        return;
+    // Whole pages inside the buffer only: the allocator's own words before and after it stay.
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(position) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), size_t(to - from), MADV_DONTNEED);
+#else
+    Q_UNUSED(document);
+    Q_UNUSED(position);
+#endif
 }
 
 } // namespace XmlCheck

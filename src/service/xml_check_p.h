@@ -9,6 +9,7 @@
 // element). Together with the reader's own checks of tags, nesting and attribute syntax, and the refusal
 // of a document type declaration, this is the well-formedness of XML 1.0.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -29,5 +30,19 @@ std::shared_ptr<pugi::xml_document> parse(QByteArrayView utf8, unsigned options,
 QList<int> blockWidths();
 std::shared_ptr<pugi::xml_document> parseWithBlocks(QByteArrayView utf8, unsigned options, int blockWidth,
                                                     QString *error = nullptr);
+
+// As parse, but the reader parses the bytes where they are, without a copy: the document keeps them, as
+// its texts lie in them. The same verdict and reason as parse for the same bytes.
+std::shared_ptr<pugi::xml_document> parseInPlace(QByteArray utf8, unsigned options, QString *error = nullptr);
+std::shared_ptr<pugi::xml_document> parseInPlaceWithBlocks(QByteArray utf8, unsigned options, int blockWidth,
+                                                           QString *error = nullptr);
+
+// Gives the memory of a large document parsed in place back to the system up to position, one of its
+// texts: for a reader that walks the document once in order and reads nothing before position again
+// (what lies there then reads as NULs). Does nothing for any other document.
+void releaseBefore(const std::shared_ptr<const pugi::xml_document> &document, const char *position);
+// Lets go of a document; when it was the last holder of a large one, the memory its nodes took goes back
+// to the system.
+void dropDocument(std::shared_ptr<const pugi::xml_document> &document);
 
 } // namespace XmlCheck

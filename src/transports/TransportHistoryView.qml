@@ -59,18 +59,22 @@ Item {
         }
     }
 
-    // The layout of the loaded list, made while it is shown (Repeaters of one rather than a Loader: Qt 6.4's
-    // Loader does not make components bound to their file).
+    // The layout of the loaded list, made with the first rows read and kept, hidden, while a later read
+    // runs or after it failed: a reload does not build the filters and the table again (Repeaters of one
+    // rather than a Loader: Qt 6.4's Loader does not make components bound to their file).
     FocusScope {
         id: content
         anchors.fill: parent
         readonly property bool loaded: view.screen.loadState === Loading.Loaded
+        property bool made: loaded
+        visible: loaded
+        onLoadedChanged: if (loaded) made = true
         Repeater {
-            model: content.loaded && !view.screen.monthView ? 1 : 0
+            model: content.made && !view.screen.monthView ? 1 : 0
             delegate: periodLayout
         }
         Repeater {
-            model: content.loaded && view.screen.monthView ? 1 : 0
+            model: content.made && view.screen.monthView ? 1 : 0
             delegate: monthLayout
         }
     }
@@ -102,10 +106,10 @@ Item {
             anchors.fill: parent
             spacing: 12
 
-            // Find goes to the search field (the month view has none).
+            // Find goes to the search field (the month view has none), while the rows are shown.
             Shortcut {
                 sequence: "Ctrl+F"
-                enabled: view.keysOn
+                enabled: view.keysOn && content.loaded
                 onActivated: searchField.forceActiveFocus()
             }
 

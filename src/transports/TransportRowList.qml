@@ -52,6 +52,14 @@ Item {
         card: card
         onActivated: index => area.screen.open(index)
     }
+    // Other rows shown (a new read, filter or order): back to the first of them, as after a reset.
+    Connections {
+        target: area.screen.rows
+        function onReplaced() {
+            rows.list.currentIndex = rows.list.count > 0 ? 0 : -1
+            rows.list.positionViewAtBeginning()
+        }
+    }
 
     // ---- the place block: city (with its flag in the period view), name, date; long town and company
     // names take a second line rather than lose their end ----

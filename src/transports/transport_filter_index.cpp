@@ -2,6 +2,8 @@
 
 #include "transports/client_service.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 #if defined(__SSE2__)
@@ -96,6 +98,8 @@ void TransportFilterIndex::build(const Rows &rows, const std::function<QString(c
     m_agenda.reserve(rows.size());
     m_guide.reserve(rows.size());
     m_status.reserve(rows.size());
+    m_statusNumber.reserve(rows.size());
+    QHash<QString, qint32> numbers;
     m_day.reserve(rows.size());
     for (const Row &row : rows) {
         qint32 day = -1;
@@ -114,6 +118,14 @@ void TransportFilterIndex::build(const Rows &rows, const std::function<QString(c
         m_agenda.append(row.value(u"Agenda"));
         m_guide.append(row.value(u"Guia_Transporte").toLower());
         m_status.append(statusOf ? statusOf(row) : row.value(u"Estado"));
+        // Each row's status also as the number of its code, which a filter compares in one step.
+        const QString &code = m_status.constLast();
+        auto known = numbers.constFind(code);
+        if (known == numbers.cend()) {
+            known = numbers.insert(code, qint32(m_codes.size()));
+            m_codes.append(code);
+        }
+        m_statusNumber.append(*known);
         m_day.append(day);
     }
     Q_ASSERT(out - begin == length);
@@ -143,9 +155,11 @@ QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qs
 {
     const auto identifiers = TransportIdentifierQuery::of(query.document, query.number);
     const qint32 day = query.day.isEmpty() ? -1 : dayKey(query.day);
+    // A status no row has lets none through (-1 is no row's number).
+    const qint32 status = query.status.isEmpty() ? -1 : qint32(m_codes.indexOf(query.status));
     const auto passes = [&](qsizetype i) {
         return (identifiers.isEmpty() || identifiers.matches(m_agenda.at(i), m_guide.at(i)))
-            && (query.status.isEmpty() || m_status.at(i) == query.status)
+            && (query.status.isEmpty() || m_statusNumber.at(i) == status)
             && (query.day.isEmpty() || (day >= 0 && m_day.at(i) == day));
     };
     QList<qsizetype> shown;

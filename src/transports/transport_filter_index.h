@@ -41,5 +41,7 @@ private:
     QString m_text;
     QList<qsizetype> m_ends; // where each row's text ends in m_text
     QList<QString> m_agenda, m_guide, m_status;
+    QStringList m_codes; // the distinct status codes, in the order rows first have them
+    QList<qint32> m_statusNumber; // each row's code as its position in m_codes
     QList<qint32> m_day; // the loading day as yyyymmdd, -1 when "Data_Origem" holds no day
 };

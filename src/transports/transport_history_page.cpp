@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringMatcher>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -41,20 +42,60 @@ TableCell dayCell(const QString &text)
     return {text, {}, {}, serviceDay(text).isValid() ? text.trimmed().left(10) : QString()};
 }
 
+bool sameQuery(const TransportFilterIndex::Query &a, const TransportFilterIndex::Query &b)
+{
+    return a.search == b.search && a.number == b.number && a.document == b.document && a.status == b.status
+        && a.day == b.day;
+}
+
+// The status choices of the loaded rows: the first row with a code places it, the last one names it.
+// With the completed transports chosen at the start, "F" is offered under that name whether or not a row
+// has it.
+void statusOptions(const Rows &rows, const QList<QString> &statuses, const QString &language,
+                   const QString &initialStatus, QStringList &codes, QStringList &labels)
+{
+    QHash<QString, qsizetype> lastRowOf;
+    for (qsizetype i = 0; i < statuses.size(); ++i) {
+        const QString &code = statuses.at(i);
+        if (code.isEmpty())
+            continue;
+        auto found = lastRowOf.find(code);
+        if (found == lastRowOf.end()) {
+            lastRowOf.insert(code, i);
+            codes.append(code);
+        } else {
+            *found = i;
+        }
+    }
+    const StatusTexts status(language);
+    for (const QString &code : std::as_const(codes))
+        labels.append(status.label(rows.at(lastRowOf.value(code))));
+    if (initialStatus == u"F") {
+        const qsizetype at = codes.indexOf(QStringLiteral("F"));
+        if (at < 0) {
+            codes.append(QStringLiteral("F"));
+            labels.append(status.text(u"completed"));
+        } else {
+            labels[at] = status.text(u"completed");
+        }
+    }
+}
+
 } // namespace
 
 // ---- the rows shown ----
 
 int TransportRowModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_shown.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 QVariant TransportRowModel::data(const QModelIndex &index, int role) const
 {
-    if (!m_rows || !index.isValid() || index.row() >= m_shown.size())
+    const qsizetype at = index.isValid() ? sourceIndex(index.row()) : -1;
+    if (!m_rows || at < 0 || at >= m_rows->size())
         return {};
-    const Row &row = m_rows->at(m_shown.at(index.row()));
+    const Row &row = m_rows->at(at);
     switch (role) {
     case AgendaRole:
         return row.value(u"Agenda");
@@ -127,14 +168,41 @@ QHash<int, QByteArray> TransportRowModel::roleNames() const
 
 void TransportRowModel::show(const Rows *rows, QList<qsizetype> shown, QString language)
 {
-    const bool countChanges = shown.size() != m_shown.size();
-    beginResetModel();
+    // Rather than a reset, which makes the view build the items of every row in view again (longer than
+    // a frame), the rows kept are told of their new content and the rows added or gone at the end are
+    // told as such: the view then changes only the texts of what it shows. Meanwhile the rows not yet
+    // told read the old positions, without a copy of either list.
+    const qsizetype before = m_count;
+    const qsizetype after = shown.size();
+    const qsizetype kept = qMin(before, after);
     m_rows = rows;
-    m_shown = std::move(shown);
     m_language = std::move(language);
-    endResetModel();
-    if (countChanges)
+    m_old = std::exchange(m_shown, std::move(shown));
+    if (after < before) {
+        m_oldFrom = after;
+        m_oldTo = before;
+        if (kept > 0)
+            emit dataChanged(index(0), index(int(kept - 1)));
+        beginRemoveRows({}, int(after), int(before - 1));
+        m_count = after;
+        m_oldFrom = m_oldTo = 0;
+        endRemoveRows();
+    } else {
+        m_oldFrom = 0;
+        m_oldTo = before;
+        if (after > before) {
+            beginInsertRows({}, int(before), int(after - 1));
+            m_count = after;
+            endInsertRows();
+        }
+        m_oldFrom = m_oldTo = 0;
+        if (kept > 0)
+            emit dataChanged(index(0), index(int(kept - 1)));
+    }
+    m_old = {};
+    if (after != before)
         emit countChanged();
+    emit replaced();
 }
 
 // ---- the screen ----
@@ -311,12 +379,10 @@ QCoro::Task<> TransportHistoryPage::load()
         emit loadStateChanged();
         co_return;
     }
-    // The search index and the calendar's days are made on a worker; a newer load or a closed screen
-    // drops them when they arrive.
-    auto work = [rows = std::move(rows), statusOf = m_statusOf, days = m_setup.monthView,
-                 sorting = m_table->sorting()]() mutable {
-        return prepared(std::move(rows), statusOf, days, sorting);
-    };
+    // Everything derived from the rows is made on a worker; a newer load or a closed screen drops it when
+    // it arrives.
+    auto work
+        = [rows = std::move(rows), how = derivation()]() mutable { return prepared(std::move(rows), how); };
     const quint64 sortGeneration = m_sortGeneration;
     Prepared ready = co_await offThread(std::move(work));
     if (!self || generation != m_generation)
@@ -327,21 +393,31 @@ QCoro::Task<> TransportHistoryPage::load()
         resort();
 }
 
-TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const StatusOf &statusOf, bool days,
-                                                              const TableSorting &sorting)
+TransportHistoryPage::Derivation TransportHistoryPage::derivation() const
+{
+    return {m_statusOf, m_setup.monthView, m_table->sorting(), language(), m_setup.initialStatus, m_query};
+}
+
+TransportHistoryPage::Prepared TransportHistoryPage::prepared(Rows rows, const Derivation &how)
 {
     Prepared out;
-    out.index.build(rows, statusOf);
-    if (days)
+    out.index.build(rows, how.statusOf);
+    if (how.days)
         out.days = out.index.days();
-    out.order = orderFor(rows, sorting);
+    out.order = orderFor(rows, how.sorting);
+    statusOptions(rows, out.index.statuses(), how.language, how.initialStatus, out.statusCodes,
+                  out.statusLabels);
+    out.query = how.query;
+    if (!out.query.status.isEmpty() && !out.statusCodes.contains(out.query.status))
+        out.query.status.clear();
+    out.shown = out.index.filter(out.query);
     out.rows = std::move(rows);
     return out;
 }
 
 void TransportHistoryPage::takeRows(Rows rows)
 {
-    adopt(prepared(std::move(rows), m_statusOf, m_setup.monthView, m_table->sorting()));
+    adopt(prepared(std::move(rows), derivation()));
 }
 
 QList<qsizetype> TransportHistoryPage::orderFor(const Rows &rows, const TableSorting &sorting)
@@ -491,55 +567,39 @@ QList<qsizetype> TransportHistoryPage::orderOf(const Rows &rows, const TableColu
 
 void TransportHistoryPage::adopt(Prepared ready)
 {
+    // What the screen held is freed on a worker: a hundred thousand rows take longer than a frame to free.
+    struct Retired
+    {
+        Rows rows;
+        TransportFilterIndex index;
+        QList<Recent> recent;
+        QList<qsizetype> order;
+    };
+    auto retired = std::make_shared<Retired>(
+        Retired {std::move(m_rows), std::move(m_index), std::move(m_recent), std::move(m_order)});
     m_rows = std::move(ready.rows);
     m_order = std::move(ready.order);
     m_index = std::move(ready.index);
     m_recent.clear();
     m_markedDates = std::move(ready.days);
-    buildStatusOptions();
-    m_load = Loading::Loaded;
-    m_readAt = QDateTime::currentDateTime();
-    refilter();
-    emit loadStateChanged();
-    emit readAtChanged();
-}
-
-void TransportHistoryPage::buildStatusOptions()
-{
-    // The first row with a code places it, the last one names it.
-    QHash<QString, qsizetype> lastRowOf;
-    QStringList codes;
-    const QList<QString> &statuses = m_index.statuses();
-    for (qsizetype i = 0; i < statuses.size(); ++i) {
-        const QString &code = statuses.at(i);
-        if (code.isEmpty())
-            continue;
-        auto found = lastRowOf.find(code);
-        if (found == lastRowOf.end()) {
-            lastRowOf.insert(code, i);
-            codes.append(code);
-        } else {
-            *found = i;
-        }
-    }
-    const StatusTexts status(language());
-    QStringList labels;
-    for (const QString &code : std::as_const(codes))
-        labels.append(status.label(m_rows.at(lastRowOf.value(code))));
-    if (m_setup.initialStatus == u"F") {
-        const qsizetype at = codes.indexOf(QStringLiteral("F"));
-        if (at < 0) {
-            codes.append(QStringLiteral("F"));
-            labels.append(status.text(u"completed"));
-        } else {
-            labels[at] = status.text(u"completed");
-        }
-    }
-    m_statusCodes = codes;
-    m_statusLabels = labels;
+    m_statusCodes = std::move(ready.statusCodes);
+    m_statusLabels = std::move(ready.statusLabels);
+    // A status that the new rows do not offer becomes "all".
     if (!m_query.status.isEmpty() && !m_statusCodes.contains(m_query.status))
         m_query.status.clear();
+    m_load = Loading::Loaded;
+    m_readAt = QDateTime::currentDateTime();
+    // The worker filtered by the filters of the load's start; changed since, they are applied here.
+    if (sameQuery(ready.query, m_query)) {
+        m_recent.append({m_query, ready.shown});
+        showFiltered(std::move(ready.shown));
+    } else {
+        refilter();
+    }
     emit statusOptionsChanged();
+    emit loadStateChanged();
+    emit readAtChanged();
+    QThreadPool::globalInstance()->start([retired = std::move(retired)]() mutable { retired.reset(); });
 }
 
 QStringList TransportHistoryPage::statusTexts() const
@@ -599,6 +659,11 @@ void TransportHistoryPage::refilter()
             m_recent.removeFirst();
         m_recent.append({m_query, shown});
     }
+    showFiltered(std::move(shown));
+}
+
+void TransportHistoryPage::showFiltered(QList<qsizetype> shown)
+{
     if (!m_order.isEmpty())
         shown = TableOrder::inOrder(shown, m_order);
     m_model->show(&m_rows, std::move(shown), language());

@@ -57,17 +57,29 @@ public:
     void show(const Rows *rows, QList<qsizetype> shown, QString language);
     // The table whose columns the cells follow.
     void setTable(const TableColumns *table) { m_table = table; }
-    qsizetype sourceIndex(int shownIndex) const { return m_shown.value(shownIndex, -1); }
+    qsizetype sourceIndex(int shownIndex) const
+    {
+        if (shownIndex < 0 || shownIndex >= m_count)
+            return -1;
+        const QList<qsizetype> &list = shownIndex >= m_oldFrom && shownIndex < m_oldTo ? m_old : m_shown;
+        return list.value(shownIndex, -1);
+    }
     // The positions of the shown rows, in the order shown.
     const QList<qsizetype> &shownPositions() const { return m_shown; }
 
 signals:
     void countChanged();
+    // Another set of rows is shown (a new read, filter or order): the view starts again at the top.
+    void replaced();
 
 private:
     const Rows *m_rows = nullptr;
     const TableColumns *m_table = nullptr;
     QList<qsizetype> m_shown;
+    qsizetype m_count = 0; // the rows the view was told of
+    // While show() tells the view of new rows, the rows from m_oldFrom to m_oldTo still read m_old.
+    QList<qsizetype> m_old;
+    qsizetype m_oldFrom = 0, m_oldTo = 0;
     QString m_language;
 };
 
@@ -186,7 +198,8 @@ public:
     QString localeName() const;
     QString language() const;
     const Rows &loadedRows() const { return m_rows; }
-    int shownCount() const { return m_model->rowCount(); }
+    // Rows of an earlier read are not counted while a new one runs.
+    int shownCount() const { return m_load == Loading::Loaded ? m_model->rowCount() : 0; }
     int loadedCount() const { return m_load == Loading::Loaded ? int(m_rows.size()) : 0; }
     QDateTime readAt() const { return m_readAt; }
 
@@ -224,21 +237,36 @@ signals:
     void readAtChanged();
 
 private:
-    // What a load hands the screen: the rows with their search index and (month view) their days.
+    // What a screen's rows are derived with, as plain data a worker can take.
+    struct Derivation
+    {
+        StatusOf statusOf;
+        bool days = false; // the month view marks the loading days
+        TableSorting sorting;
+        QString language;
+        QString initialStatus;
+        TransportFilterIndex::Query query; // the filters when the load started
+    };
+    // What a load hands the screen, all made on a worker: the rows with their search index, (month view)
+    // their days, their order, the status choices and the rows the filters let through.
     struct Prepared
     {
         Rows rows;
         TransportFilterIndex index;
         QStringList days;
         QList<qsizetype> order; // empty: the service's order
+        QStringList statusCodes, statusLabels;
+        TransportFilterIndex::Query query; // what shown was filtered by (a status not offered cleared)
+        QList<qsizetype> shown; // in the service's order
     };
-    static Prepared prepared(Rows rows, const StatusOf &statusOf, bool days, const TableSorting &sorting);
+    Derivation derivation() const;
+    static Prepared prepared(Rows rows, const Derivation &how);
     static QList<qsizetype> orderFor(const Rows &rows, const TableSorting &sorting);
     QCoro::Task<> resort();
     void adopt(Prepared ready);
     QCoro::Task<> load();
     void refilter();
-    void buildStatusOptions();
+    void showFiltered(QList<qsizetype> shown);
     void setPeriod(QDate first, QDate last);
 
     Setup m_setup;

@@ -105,6 +105,8 @@ Item {
         visible: count > 0
         clip: true
         model: view.model
+        // A new read or filter resets the model: the rows' items are used again rather than made anew.
+        reuseItems: true
         activeFocusOnTab: true
         keyNavigationEnabled: true
         spacing: view.wide ? 0 : 8

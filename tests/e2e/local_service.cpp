@@ -7,17 +7,26 @@ struct LocalService::Private
     CalvoraSimulator simulator;
     // Every reply sent: its action (or "refused: <why>") and HTTP status.
     QList<std::pair<QString, int>> served;
+    QList<std::pair<QString, qint64>> servedBytes;
 };
 
 LocalService::LocalService(bool largeWorld)
+    : LocalService(largeWorld ? World::Large : World::Normal)
+{
+}
+
+LocalService::LocalService(World world, const QString &databasePath)
     : d(std::make_unique<Private>())
 {
     QObject::connect(&d->simulator, &CalvoraSimulator::served, &d->simulator,
-                     [served = &d->served](const QString &, const QString &action, int status, qint64) {
-                         served->append({action, status});
+                     [d = d.get()](const QString &, const QString &action, int status, qint64 bytes) {
+                         d->served.append({action, status});
+                         d->servedBytes.append({action, bytes});
                      });
     CalvoraSimulator::Options options;
-    options.large = largeWorld;
+    options.large = world == World::Large;
+    options.huge = world == World::Huge;
+    options.databasePath = databasePath;
     if (d->simulator.start(options) == 0)
         return;
     const QByteArray production = productionAddress().toUtf8();
@@ -106,6 +115,16 @@ QList<int> LocalService::statusesOf(const QString &action) const
     return out;
 }
 
+QList<qint64> LocalService::replyBytesOf(const QString &action) const
+{
+    QList<qint64> out;
+    for (const auto &[served, bytes] : d->servedBytes) {
+        if (served == action)
+            out.append(bytes);
+    }
+    return out;
+}
+
 QStringList LocalService::refusals() const
 {
     QStringList out;
@@ -157,6 +176,7 @@ void LocalService::clearLog()
 {
     d->simulator.clearReceived();
     d->served.clear();
+    d->servedBytes.clear();
     d->simulator.clearMisbehaviour();
 }
 

@@ -16,6 +16,10 @@ class LocalService
 public:
     // largeWorld: tens of thousands of transports for the level-7 partner.
     explicit LocalService(bool largeWorld = false);
+    // Huge: ten years of freight for the level-7 partner, 250,000 transports. With a database file the
+    // world is seeded once and read from the file afterwards.
+    enum class World { Normal, Large, Huge };
+    explicit LocalService(World world, const QString &databasePath = {});
     ~LocalService();
 
     bool started() const;
@@ -36,6 +40,8 @@ public:
     QStringList parameters(const QString &action, const QString &key) const;
     // The HTTP status of every reply to this action sent so far, in order (200: accepted and answered).
     QList<int> statusesOf(const QString &action) const;
+    // The body size of every reply to this action sent so far, in order.
+    QList<qint64> replyBytesOf(const QString &action) const;
     // The requests the service's strict checks turned away so far, each as "refused: <why>".
     QStringList refusals() const;
     // The user names of the sign-ins received so far.

@@ -502,6 +502,20 @@ private slots:
         QTest::newRow("name with a sign after a > in a value") << QStringLiteral("<a b='>' c\u00D7='1'/>");
         QTest::newRow("duplicate attribute past text with quotes")
             << QStringLiteral("<a><t>'\"</t><b c='1' c='2'/></a>");
+        // Parsed in place, the bytes of attribute values are gone by the time they are checked: what the
+        // byte pass kept of them must tell the same.
+        QTest::newRow("< in a value") << QStringLiteral("<a b='x<y'/>");
+        QTest::newRow("< in a value beside a reference to <") << QStringLiteral("<a b='&lt;<'/>");
+        QTest::newRow("< in a value after text with quotes")
+            << QStringLiteral("<a><t>'\"'</t><b c=\"'\" d='1<2'/></a>");
+        QTest::newRow("comment opened in a value, reference to < after it")
+            << QStringLiteral("<a b=\"<!--\" c=\"-->&lt;\"/>");
+        QTest::newRow("instruction opened in a value") << QStringLiteral("<a b='<?x' c='?>'/>");
+        QTest::newRow("]]> in text beside one in a value") << QStringLiteral("<a b=']]>'>]]></a>");
+        QTest::newRow("blank by reference before the root, after a comment")
+            << QStringLiteral("<!-- x -->&#x9;<a/>");
+        QTest::newRow("blank by reference after the root, before a comment")
+            << QStringLiteral("<a>&#32;</a>&#10;<!-- x -->");
     }
 
     void parseRefuses()
@@ -510,10 +524,18 @@ private slots:
         QString why;
         QVERIFY(!CustomerSoap::parse(text, &why));
         QVERIFY(!why.isEmpty());
-        // The same as UTF-8 bytes, read as they came.
-        why.clear();
-        QVERIFY(!readUtf8(text, &why));
-        QVERIFY(!why.isEmpty());
+        // The same, for the same reason, as UTF-8 bytes read as they came (the one parsed in place, the
+        // other from a copy).
+        QString whyRead;
+        QVERIFY(!readUtf8(text, &whyRead));
+        QCOMPARE(whyRead, why);
+        HttpReply reply;
+        reply.status = 200;
+        reply.contentType = "text/xml; charset=utf-8";
+        reply.body = text.toUtf8();
+        QString whyTaken;
+        QVERIFY(!CustomerSoap::read(std::move(reply), &whyTaken));
+        QCOMPARE(whyTaken, why);
     }
 
     // Odd but well-formed: each is read.
@@ -548,6 +570,12 @@ private slots:
             << QStringLiteral("<a p='1' q='2' r='3' s='4' t='5' u='6' v='7' w='8' "
                               "x='9' y='0'><N>1</N></a>")
             << "1";
+        QTest::newRow("quotes of both kinds in values and text")
+            << QStringLiteral("<a b='\"' c=\"'\"><t>it's \"x\"</t><d e='&quot;&lt;'/><N>1</N></a>") << "1";
+        QTest::newRow("blank references inside the root")
+            << QStringLiteral("\n<a>&#xD;&#32;<N>1&#9;</N></a>\n") << "1";
+        QTest::newRow("reference in a comment beside the root")
+            << QStringLiteral("<!-- &#32; --><a><N>1</N></a><!-- &#9; -->") << "1";
     }
 
     void parseAccepts()
@@ -558,7 +586,9 @@ private slots:
         const ReplyDocument doc = CustomerSoap::parse(text, &why);
         QVERIFY2(doc, qPrintable(why));
         QCOMPARE(CustomerSoap::value(doc, u"N"), n.trimmed());
-        QVERIFY2(readUtf8(text, &why), qPrintable(why));
+        const ReplyDocument copied = readUtf8(text, &why);
+        QVERIFY2(copied, qPrintable(why));
+        QCOMPARE(CustomerSoap::value(copied, u"N"), n.trimmed());
     }
 
     // The byte pass copies the reply for the parser as it goes, a block of bytes at a time, and a construct
@@ -576,9 +606,18 @@ private slots:
     void constructsAcrossEveryBlockBoundary()
     {
         QFETCH(int, width);
-        const auto read = [width](const QByteArray &inner, int pad, QString *why) {
+        // Parsed from a copy and in place: the same verdict, for the same reason.
+        bool agree = true;
+        const auto read = [width, &agree](const QByteArray &inner, int pad, QString *why) {
             const QByteArray xml = "<a p='" + QByteArray(pad, 'p') + "'>" + inner + "</a>";
-            return XmlCheck::parseWithBlocks(xml, XmlReading::parseOptions, width, why);
+            std::shared_ptr<pugi::xml_document> copied
+                = XmlCheck::parseWithBlocks(xml, XmlReading::parseOptions, width, why);
+            QString whyInPlace;
+            const std::shared_ptr<pugi::xml_document> inPlace
+                = XmlCheck::parseInPlaceWithBlocks(xml, XmlReading::parseOptions, width, &whyInPlace);
+            agree = bool(inPlace) == bool(copied) && whyInPlace == *why
+                && (!copied || CustomerSoap::value(*inPlace, u"N") == CustomerSoap::value(*copied, u"N"));
+            return copied;
         };
         const QByteArray sound
             = QStringLiteral("<!-- a comment long enough to cross a block or two of them -->"
@@ -610,11 +649,13 @@ private slots:
             QString why;
             const std::shared_ptr<pugi::xml_document> doc = read(sound, pad, &why);
             QVERIFY2(doc, qPrintable(QStringLiteral("pad %1: %2").arg(pad).arg(why)));
+            QVERIFY2(agree, qPrintable(QStringLiteral("pad %1 in place").arg(pad)));
             QCOMPARE(CustomerSoap::value(*doc, u"N"), expected);
             for (const QByteArray &fault : faults) {
                 why.clear();
                 QVERIFY2(!read(fault, pad, &why),
                          qPrintable(QStringLiteral("pad %1: %2").arg(pad).arg(fault)));
+                QVERIFY2(agree, qPrintable(QStringLiteral("pad %1 in place: %2").arg(pad).arg(fault)));
                 QVERIFY(!why.isEmpty());
             }
         }

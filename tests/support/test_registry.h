@@ -15,14 +15,15 @@ struct RegisteredTest
 {
     const char *name;
     std::function<std::unique_ptr<QObject>()> make;
+    bool alone = false; // runs only when BALIMOR_TEST_CLASS names it
 };
 
 std::vector<RegisteredTest> &registeredTests();
 int runRegisteredTests(int argc, char **argv);
 
-template<typename T> bool registerTest(const char *name)
+template<typename T> bool registerTest(const char *name, bool alone = false)
 {
-    registeredTests().push_back({name, [] { return std::make_unique<T>(); }});
+    registeredTests().push_back({name, [] { return std::make_unique<T>(); }, alone});
     return true;
 }
 
@@ -30,3 +31,6 @@ template<typename T> bool registerTest(const char *name)
 
 #define BALIMOR_TEST_CLASS(Class)                                                                            \
     static const bool balimorRegistered##Class = Support::registerTest<Class>(#Class);
+// A class of long journeys that CTest runs as a test of its own (BALIMOR_TEST_CLASS=<class>).
+#define BALIMOR_TEST_CLASS_ALONE(Class)                                                                      \
+    static const bool balimorRegistered##Class = Support::registerTest<Class>(#Class, true);
