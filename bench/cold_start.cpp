@@ -8,9 +8,10 @@
 //   - wall: from starting it to that line;
 //   - CPU: its user and system time (all its threads) up to that line;
 //   - memory: its peak resident size (getrusage's ru_maxrss of the child).
-// The figures printed at the end are the medians over the pairs and Balimor's ratios to the floor
-// (targets: at most 1.2 each). Without a DISPLAY the benchmark starts an Xvfb of its own at 1280x800; without
-// Xvfb it falls back to the offscreen platform and says so.
+// The figures printed at the end are the medians over the pairs and the median of the pairs' ratios of
+// Balimor to the floor (targets: at most 1.2 each). Without a DISPLAY the benchmark starts an Xvfb of its own
+// at 1280x800; without Xvfb it falls back to the offscreen platform and says so. Likewise without a session
+// bus it starts one.
 //
 // Both draw with Qt Quick's software renderer unless --gl is given (or QT_QUICK_BACKEND is set): a virtual
 // display has no graphics card, and Mesa's emulated one (llvmpipe) spends about 0.8 s of CPU and 90 MiB in
@@ -236,11 +237,63 @@ private:
     std::string m_display;
 };
 
+// A D-Bus session bus of the benchmark's own, as a desktop session has: without one the toolkit starts one
+// through dbus-launch in every child, a cost of the machine rather than of the program.
+class SessionBus
+{
+public:
+    bool start()
+    {
+        const char *daemon = "/usr/bin/dbus-daemon";
+        if (access(daemon, X_OK) != 0)
+            return false;
+        int fd = -1;
+        m_pid = spawn(daemon,
+                      {const_cast<char *>("dbus-daemon"), const_cast<char *>("--session"),
+                       const_cast<char *>("--nofork"), const_cast<char *>("--print-address=1")},
+                      Environment().pointers(), fd);
+        if (m_pid < 0)
+            return false;
+        const bool read = awaitLine(fd, {}, 10000, &m_address);
+        close(fd);
+        if (!read || m_address.empty()) {
+            stop();
+            return false;
+        }
+        return true;
+    }
+    ~SessionBus() { stop(); }
+    const std::string &address() const { return m_address; }
+
+private:
+    void stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+    pid_t m_pid = -1;
+    std::string m_address;
+};
+
 Program balimor {"balimor", BALIMOR_APP_PATH, {}};
 Program floorProgram {"floor", BALIMOR_FLOOR_PATH, {}};
 VirtualDisplay virtualDisplay;
+SessionBus sessionBus;
 bool failed = false;
 bool openGl = false;
+
+// The median of the pairs' ratios: the two starts of a pair run one after the other and see the machine
+// alike, while a shared machine's speed drifts from one pair to the next.
+double pairRatio(double Sample::*field)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < balimor.samples.size() && i < floorProgram.samples.size(); ++i)
+        ratios.push_back(balimor.samples[i].*field / (floorProgram.samples[i].*field));
+    return median(ratios);
+}
 
 void coldStartAgainstFloor(benchmark::State &state)
 {
@@ -249,6 +302,8 @@ void coldStartAgainstFloor(benchmark::State &state)
     env.set("BALIMOR_REPORT_FIRST_FRAME", "1");
     env.set("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toStdString());
     env.set("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toStdString());
+    if (!sessionBus.address().empty())
+        env.set("DBUS_SESSION_BUS_ADDRESS", sessionBus.address());
     if (!openGl && !env.has("QT_QUICK_BACKEND"))
         env.set("QT_QUICK_BACKEND", "software");
     if (!virtualDisplay.display().empty())
@@ -295,7 +350,7 @@ void coldStartAgainstFloor(benchmark::State &state)
         const double f = figure(floorProgram, field);
         state.counters[std::string("balimor_") + name] = b;
         state.counters[std::string("floor_") + name] = f;
-        state.counters[std::string(name) + "_ratio"] = b / f;
+        state.counters[std::string(name) + "_ratio"] = pairRatio(field);
     }
 }
 
@@ -309,7 +364,8 @@ void printSummary()
             values.push_back(s.*field);
         return values;
     };
-    std::printf("\nCold start to the first frame (%s), medians of %zu alternating pairs:\n",
+    std::printf("\nCold start to the first frame (%s), medians of %zu alternating pairs (the ratio is the "
+                "median of the pairs' ratios):\n",
                 openGl ? "OpenGL" : "software renderer", balimor.samples.size());
     std::printf("  %-22s %10s %10s %8s %8s\n", "", "Balimor", "floor", "ratio", "target");
     bool met = true;
@@ -318,7 +374,7 @@ void printSummary()
           std::pair {"peak memory (MiB)", &Sample::peakMiB}}) {
         const auto b = column(balimor, field);
         const auto f = column(floorProgram, field);
-        const double ratio = median(b) / median(f);
+        const double ratio = pairRatio(field);
         met = met && ratio <= 1.2;
         std::printf("  %-22s %10.1f %10.1f %8.2f %8s  (Balimor %.1f-%.1f, floor %.1f-%.1f)\n", label,
                     median(b), median(f), ratio, "1.20", *std::min_element(b.begin(), b.end()),
@@ -356,6 +412,8 @@ int main(int argc, char **argv)
         if (!virtualDisplay.start())
             std::fputs("no display and no Xvfb: measuring on the offscreen platform\n", stderr);
     }
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !sessionBus.start())
+        std::fputs("no session bus and no dbus-daemon: each program starts one of its own\n", stderr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -23,27 +24,44 @@ template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work
 {
     using Result = std::invoke_result_t<Work &>;
     static_assert(!std::is_void_v<Result>, "work hands back a result");
-    struct Outcome
+    // What the two threads share: the work going out, the outcome coming back. The pool and the future
+    // hand it over under Qt's own locks; `stage` states the same order once more in the language's terms
+    // (released by the hand that gives, acquired by the one that takes), so that a thread checker sees it
+    // too when Qt itself was not built for one (the ThreadSanitizer build).
+    struct Handoff
     {
+        explicit Handoff(Work w)
+            : work(std::move(w))
+        {
+        }
+        std::optional<Work> work; // what it holds (a reply's body) goes on the worker, once done
         std::optional<Result> value;
         std::exception_ptr failure;
+        std::atomic<int> stage {0}; // 1: work given to the pool; 2: outcome given back
     };
+    auto handoff = std::make_shared<Handoff>(std::move(work));
     // The promise is shared so that the pool's job stays copyable.
-    auto promise = std::make_shared<QPromise<std::shared_ptr<Outcome>>>();
-    QFuture<std::shared_ptr<Outcome>> future = promise->future();
+    auto promise = std::make_shared<QPromise<std::shared_ptr<Handoff>>>();
+    QFuture<std::shared_ptr<Handoff>> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::make_shared<Work>(std::move(work))] {
-        auto outcome = std::make_shared<Outcome>();
+    handoff->stage.store(1, std::memory_order_release);
+    QThreadPool::globalInstance()->start([promise, handoff] {
+        [[maybe_unused]] const int given = handoff->stage.load(std::memory_order_acquire);
+        Q_ASSERT(given == 1);
         try {
-            outcome->value.emplace((*work)());
+            handoff->value.emplace((*handoff->work)());
         } catch (...) {
-            outcome->failure = std::current_exception();
+            handoff->failure = std::current_exception();
         }
-        promise->addResult(std::move(outcome));
+        handoff->work.reset();
+        handoff->stage.store(2, std::memory_order_release);
+        promise->addResult(handoff);
         promise->finish();
     });
     co_await future;
-    const std::shared_ptr<Outcome> outcome = future.result();
+    const std::shared_ptr<Handoff> outcome = future.result();
+    [[maybe_unused]] const int back = outcome->stage.load(std::memory_order_acquire);
+    Q_ASSERT(back == 2);
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);
     co_return std::move(*outcome->value);
