@@ -90,17 +90,15 @@ ApplicationWindow {
     }
 
     // The window's one notification: it outlives page switches and pops. Made on the first notification.
-    Loader {
-        id: snack
-        function show(text: string) {
-            if (!item)
-                setSource("../ui/SnackBar.qml")
-            (item as SnackBar).show(text)
-        }
+    property var snackBar: null
+    function notify(text: string) {
+        if (!snackBar)
+            snackBar = Qt.createComponent("../ui/SnackBar.qml").createObject(window)
+        snackBar.show(text)
     }
     Connections {
         target: root
-        function onNotified(text) { snack.show(text) }
+        function onNotified(text) { window.notify(text) }
     }
 
     CornerBanner {

@@ -8,6 +8,7 @@ import Balimor
 Dialog {
     id: dialog
     required property Login screen
+    readonly property var texts: screen.texts
 
     objectName: "biometric-dialog"
     parent: Overlay.overlay
@@ -37,7 +38,7 @@ Dialog {
             Layout.preferredHeight: 56
         }
         Label {
-            text: dialog.screen.texts.biometricPrompt
+            text: dialog.texts.biometricPrompt
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 16

@@ -8,18 +8,20 @@ import Balimor
 Item {
     id: frame
     required property PartnerShell shell
+    // The shell goes before this frame when the session closes: the line and the notice then show nothing.
+    readonly property StatusLine status: shell ? shell.status : null
     height: line.height
 
     StatusLineBar {
         id: line
         width: parent.width
         height: implicitHeight
-        status: frame.shell.status
+        status: frame.status
         onSignInAgainRequested: signInDialog.open()
     }
     SessionEndedNotice {
         id: notice
-        status: frame.shell.status
+        status: frame.status
         statusHeight: line.height
         onSignInAgainRequested: {
             close()
@@ -27,12 +29,13 @@ Item {
         }
         // Shown each time a session ends; gone once a new one is in place.
         Connections {
-            target: frame.shell.status
+            target: frame.status
             function onChanged() {
-                if (frame.shell.status.sessionEnded && !notice.shown)
+                const ended = frame.status !== null && frame.status.sessionEnded
+                if (ended && !notice.shown)
                     notice.open()
-                notice.shown = frame.shell.status.sessionEnded
-                if (!frame.shell.status.sessionEnded)
+                notice.shown = ended
+                if (!ended)
                     notice.close()
             }
         }
