@@ -110,9 +110,9 @@ private:
 };
 
 // Starts path with the environment, its standard output into a pipe whose reading end is returned in
-// readEnd, its standard error to /dev/null (the toolkit's notes would otherwise mix with the figures).
+// readEnd, its standard error into errorPath (the toolkit's notes would otherwise mix with the figures).
 pid_t spawn(const char *path, std::vector<char *> argv, std::vector<char *> envp, int &readEnd,
-            int extraFd = -1)
+            int extraFd = -1, const char *errorPath = "/dev/null")
 {
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
@@ -120,7 +120,7 @@ pid_t spawn(const char *path, std::vector<char *> argv, std::vector<char *> envp
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (extraFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, out[1], extraFd);
     argv.push_back(nullptr);
@@ -170,14 +170,17 @@ bool awaitLine(int fd, const std::string &line, int timeoutMs, std::string *firs
     }
 }
 
-// One start of a program to its first frame; nothing when it showed none.
-std::optional<Sample> startOnce(const char *path, Environment &env)
+// One start of a program to its first frame; nothing when it showed none, and then why in `why`.
+std::optional<Sample> startOnce(const char *path, Environment &env, const std::string &errorPath,
+                                std::string &why)
 {
     int fd = -1;
     const double start = nowMs();
-    const pid_t pid = spawn(path, {const_cast<char *>(path)}, env.pointers(), fd);
-    if (pid < 0)
+    const pid_t pid = spawn(path, {const_cast<char *>(path)}, env.pointers(), fd, -1, errorPath.c_str());
+    if (pid < 0) {
+        why = std::string("could not start ") + path;
         return std::nullopt;
+    }
     const bool seen = awaitLine(fd, "first-frame", frameTimeoutMs);
     const double wall = nowMs() - start;
     // Stopped at once: what it would spend on quitting is no part of its start.
@@ -186,8 +189,29 @@ std::optional<Sample> startOnce(const char *path, Environment &env)
     int status = 0;
     rusage usage {};
     while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
-    if (!seen)
+    if (!seen) {
+        char text[160];
+        if (WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL)
+            std::snprintf(text, sizeof text, "showed no first frame: stopped by signal %d after %.0f ms",
+                          WTERMSIG(status), wall);
+        else if (WIFEXITED(status))
+            std::snprintf(text, sizeof text, "showed no first frame: exited with %d after %.0f ms",
+                          WEXITSTATUS(status), wall);
+        else
+            std::snprintf(text, sizeof text, "showed no first frame in %.0f ms", wall);
+        why = text;
+        // The program's last words.
+        if (FILE *log = std::fopen(errorPath.c_str(), "r")) {
+            char line[512];
+            std::string last;
+            while (std::fgets(line, sizeof line, log))
+                last = line;
+            std::fclose(log);
+            if (!last.empty())
+                why += " (" + last.substr(0, last.find('\n')) + ")";
+        }
         return std::nullopt;
+    }
     const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) * 1e-3; };
     return Sample {wall, ms(usage.ru_utime) + ms(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
@@ -312,9 +336,11 @@ void coldStartAgainstFloor(benchmark::State &state)
         env.set("QT_QPA_PLATFORM", "offscreen");
 
     // One start of each first, not counted: the files both read come into the page cache.
+    std::string why;
+    const std::string errorPath = scratch.filePath(QStringLiteral("stderr.txt")).toStdString();
     for (Program *p : {&balimor, &floorProgram}) {
-        if (!startOnce(p->path, env)) {
-            state.SkipWithError((std::string(p->name) + " showed no first frame").c_str());
+        if (!startOnce(p->path, env, errorPath, why)) {
+            state.SkipWithError((std::string(p->name) + ": " + why).c_str());
             failed = true;
             return;
         }
@@ -325,9 +351,9 @@ void coldStartAgainstFloor(benchmark::State &state)
         Program *second = first == &balimor ? &floorProgram : &balimor;
         double balimorWall = 0;
         for (Program *p : {first, second}) {
-            const auto sample = startOnce(p->path, env);
+            const auto sample = startOnce(p->path, env, errorPath, why);
             if (!sample) {
-                state.SkipWithError((std::string(p->name) + " showed no first frame").c_str());
+                state.SkipWithError((std::string(p->name) + ": " + why).c_str());
                 failed = true;
                 return;
             }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -20,48 +21,58 @@
 //
 // The caller does not wait for an older worker to be cancelled: a result that is no longer wanted (a newer
 // load started, the screen closed) arrives and is dropped by the caller's own check.
+namespace OffThreadDetail {
+
+// Every hand-over between the window's thread and a worker passes through this counter: the hand that gives
+// adds to it after writing (release), the hand that takes reads it before reading (acquire). Qt's pool and
+// futures already order the two under their own locks; the counter states that order once more in the
+// language's own terms, so that a thread checker sees it too when Qt itself was not built for one (the
+// ThreadSanitizer build). It costs an atomic operation or two per call.
+inline std::atomic<unsigned> handovers {0};
+
+inline void give()
+{
+    handovers.fetch_add(1, std::memory_order_acq_rel);
+}
+
+inline void take()
+{
+    handovers.load(std::memory_order_acquire);
+}
+
+} // namespace OffThreadDetail
+
 template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
 {
     using Result = std::invoke_result_t<Work &>;
     static_assert(!std::is_void_v<Result>, "work hands back a result");
-    // What the two threads share: the work going out, the outcome coming back. The pool and the future
-    // hand it over under Qt's own locks; `stage` states the same order once more in the language's terms
-    // (released by the hand that gives, acquired by the one that takes), so that a thread checker sees it
-    // too when Qt itself was not built for one (the ThreadSanitizer build).
-    struct Handoff
+    struct Outcome
     {
-        explicit Handoff(Work w)
-            : work(std::move(w))
-        {
-        }
-        std::optional<Work> work; // what it holds (a reply's body) goes on the worker, once done
         std::optional<Result> value;
         std::exception_ptr failure;
-        std::atomic<int> stage {0}; // 1: work given to the pool; 2: outcome given back
     };
-    auto handoff = std::make_shared<Handoff>(std::move(work));
     // The promise is shared so that the pool's job stays copyable.
-    auto promise = std::make_shared<QPromise<std::shared_ptr<Handoff>>>();
-    QFuture<std::shared_ptr<Handoff>> future = promise->future();
+    auto promise = std::make_shared<QPromise<std::shared_ptr<Outcome>>>();
+    QFuture<std::shared_ptr<Outcome>> future = promise->future();
     promise->start();
-    handoff->stage.store(1, std::memory_order_release);
-    QThreadPool::globalInstance()->start([promise, handoff] {
-        [[maybe_unused]] const int given = handoff->stage.load(std::memory_order_acquire);
-        Q_ASSERT(given == 1);
+    std::function<void()> job = [promise, work = std::make_shared<Work>(std::move(work))]() mutable {
+        OffThreadDetail::take();
+        auto outcome = std::make_shared<Outcome>();
         try {
-            handoff->value.emplace((*handoff->work)());
+            outcome->value.emplace((*work)());
         } catch (...) {
-            handoff->failure = std::current_exception();
+            outcome->failure = std::current_exception();
         }
-        handoff->work.reset();
-        handoff->stage.store(2, std::memory_order_release);
-        promise->addResult(handoff);
+        work.reset(); // what it holds (a reply's body) goes here, on the worker
+        promise->addResult(std::move(outcome));
+        OffThreadDetail::give();
         promise->finish();
-    });
+    };
+    OffThreadDetail::give();
+    QThreadPool::globalInstance()->start(std::move(job));
     co_await future;
-    const std::shared_ptr<Handoff> outcome = future.result();
-    [[maybe_unused]] const int back = outcome->stage.load(std::memory_order_acquire);
-    Q_ASSERT(back == 2);
+    OffThreadDetail::take();
+    const std::shared_ptr<Outcome> outcome = future.result();
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);
     co_return std::move(*outcome->value);
