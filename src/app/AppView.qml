@@ -65,7 +65,8 @@ ApplicationWindow {
     }
 
     // The status line under everything the shell shows, pushed screens included; with it the notice of a
-    // session the service ended and the dialog that signs in again. Made with the shell, gone with it.
+    // session the service ended and the dialog that signs in again. Made with the shell, gone with it, and
+    // made from its file, so that the login screen's start does not wait for it.
     Item {
         id: statusSlot
         anchors.left: parent.left
@@ -74,44 +75,10 @@ ApplicationWindow {
         height: childrenRect.height
         Repeater {
             model: shellLoader.shell ? [shellLoader.shell] : []
-            delegate: Item {
-                id: frame
+            delegate: Loader {
                 required property PartnerShell modelData
                 width: statusSlot.width
-                height: line.height
-
-                StatusLineBar {
-                    id: line
-                    width: parent.width
-                    height: implicitHeight
-                    status: frame.modelData.status
-                    onSignInAgainRequested: signInDialog.open()
-                }
-                SessionEndedNotice {
-                    id: notice
-                    status: frame.modelData.status
-                    statusHeight: line.height
-                    onSignInAgainRequested: {
-                        close()
-                        signInDialog.open()
-                    }
-                    // Shown each time a session ends; gone once a new one is in place.
-                    Connections {
-                        target: frame.modelData.status
-                        function onChanged() {
-                            if (frame.modelData.status.sessionEnded && !notice.shown)
-                                notice.open()
-                            notice.shown = frame.modelData.status.sessionEnded
-                            if (!frame.modelData.status.sessionEnded)
-                                notice.close()
-                        }
-                    }
-                    property bool shown: false
-                }
-                SignInAgainDialog {
-                    id: signInDialog
-                    shell: frame.modelData
-                }
+                Component.onCompleted: setSource("ShellStatusFrame.qml", { shell: modelData })
             }
         }
     }
@@ -122,13 +89,16 @@ ApplicationWindow {
         onActivated: window.close()
     }
 
-    // The window's one notification: it outlives page switches and pops.
-    SnackBar {
-        id: snack
+    // The window's one notification: it outlives page switches and pops. Made on the first notification.
+    property var snackBar: null
+    function notify(text: string) {
+        if (!snackBar)
+            snackBar = Qt.createComponent("../ui/SnackBar.qml").createObject(window)
+        snackBar.show(text)
     }
     Connections {
         target: root
-        function onNotified(text) { snack.show(text) }
+        function onNotified(text) { window.notify(text) }
     }
 
     CornerBanner {

@@ -19,6 +19,10 @@ StackView {
         objectName: "login"
         app: view.app
         onPasswordFocusRequested: passwordField.forceActiveFocus()
+        onVerifyingChanged: {
+            if (verifying)
+                biometricDialog.active = true
+        }
         onUserNameFocusRequested: {
             if (passwordField.activeFocus && passwordField.text.length === 0)
                 userField.forceActiveFocus()
@@ -34,7 +38,8 @@ StackView {
                 objectName: "login-settings"
                 iconName: "settings"
                 tip: screen.settingsTooltip
-                onClicked: view.push(settingsPage)
+                // Made from its file on first use: the login screen's start does not wait for the settings.
+                onClicked: view.push(Qt.resolvedUrl("SettingsView.qml"), { app: view.app })
             }
         }
 
@@ -189,49 +194,12 @@ StackView {
             }
         }
 
-        Dialog {
-            objectName: "biometric-dialog"
-            parent: Overlay.overlay
-            anchors.centerIn: parent
-            modal: true
-            visible: screen.verifying
-            closePolicy: Popup.NoAutoClose
-            width: Math.min(380, view.width - 32)
-            onRejected: screen.cancelBiometric()
-            // Cancel in the screen's language: Qt's own catalogues lack several of the fifteen.
-            footer: DialogButtonBox {
-                Button {
-                    objectName: "biometric-cancel"
-                    text: screen.cancelText
-                    flat: true
-                    Accessible.name: text
-                    DialogButtonBox.buttonRole: Dialog.RejectRole
-                }
-            }
-            contentItem: ColumnLayout {
-                spacing: 16
-                Icon {
-                    name: "fingerprint"
-                    size: 56
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 56
-                    Layout.preferredHeight: 56
-                }
-                Label {
-                    text: view.texts.biometricPrompt
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 16
-                    Layout.fillWidth: true
-                }
-            }
-        }
-    }
-
-    Component {
-        id: settingsPage
-        SettingsView {
-            app: view.app
+        // The biometric check's dialog, made from its file the first time a check starts (and kept, so that
+        // it closes as a dialog does).
+        Loader {
+            id: biometricDialog
+            active: false
+            Component.onCompleted: setSource("BiometricDialog.qml", { screen: screen })
         }
     }
 }

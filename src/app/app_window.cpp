@@ -14,6 +14,15 @@
 
 namespace AppWindow {
 
+namespace {
+
+QString logoPath()
+{
+    return QStringLiteral(":/assets/balimor.png");
+}
+
+} // namespace
+
 void prepare()
 {
     QGuiApplication::setApplicationName(QStringLiteral("Balimor"));
@@ -21,8 +30,6 @@ void prepare()
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Balimor"));
     // The desktop entry's name: Wayland compositors match the window to its entry and icon by it.
     QGuiApplication::setDesktopFileName(QStringLiteral(BALIMOR_APP_ID));
-    QGuiApplication::setWindowIcon(
-        QIcon::fromTheme(QStringLiteral(BALIMOR_APP_ID), QIcon(QStringLiteral(":/assets/balimor.png"))));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Without the embedded font the system's copy (same family) is used when installed.
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf"));
@@ -60,8 +67,19 @@ QQuickWindow *load(QQmlApplicationEngine &engine)
     if (engine.rootObjects().isEmpty())
         return nullptr;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    if (window)
-        window->installEventFilter(new BackButtonFilter(window));
+    if (!window)
+        return nullptr;
+    window->installEventFilter(new BackButtonFilter(window));
+    // The window's icon once its first frame is on screen (the signal comes from the render thread): the
+    // icon theme's, else the logo. Reading the logo alone costs some 60 ms of the start (the picture is
+    // 512 pixels square), the theme's folders as much again.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            QGuiApplication::setWindowIcon(
+                QIcon::fromTheme(QStringLiteral(BALIMOR_APP_ID), QIcon(logoPath())));
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     return window;
 }
 

@@ -6,7 +6,9 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -19,6 +21,27 @@
 //
 // The caller does not wait for an older worker to be cancelled: a result that is no longer wanted (a newer
 // load started, the screen closed) arrives and is dropped by the caller's own check.
+namespace OffThreadDetail {
+
+// Every hand-over between the window's thread and a worker passes through this counter: the hand that gives
+// adds to it after writing (release), the hand that takes reads it before reading (acquire). Qt's pool and
+// futures already order the two under their own locks; the counter states that order once more in the
+// language's own terms, so that a thread checker sees it too when Qt itself was not built for one (the
+// ThreadSanitizer build). It costs an atomic operation or two per call.
+inline std::atomic<unsigned> handovers {0};
+
+inline void give()
+{
+    handovers.fetch_add(1, std::memory_order_acq_rel);
+}
+
+inline void take()
+{
+    handovers.load(std::memory_order_acquire);
+}
+
+} // namespace OffThreadDetail
+
 template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
 {
     using Result = std::invoke_result_t<Work &>;
@@ -32,17 +55,23 @@ template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work
     auto promise = std::make_shared<QPromise<std::shared_ptr<Outcome>>>();
     QFuture<std::shared_ptr<Outcome>> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::make_shared<Work>(std::move(work))] {
+    std::function<void()> job = [promise, work = std::make_shared<Work>(std::move(work))]() mutable {
+        OffThreadDetail::take();
         auto outcome = std::make_shared<Outcome>();
         try {
             outcome->value.emplace((*work)());
         } catch (...) {
             outcome->failure = std::current_exception();
         }
+        work.reset(); // what it holds (a reply's body) goes here, on the worker
         promise->addResult(std::move(outcome));
+        OffThreadDetail::give();
         promise->finish();
-    });
+    };
+    OffThreadDetail::give();
+    QThreadPool::globalInstance()->start(std::move(job));
     co_await future;
+    OffThreadDetail::take();
     const std::shared_ptr<Outcome> outcome = future.result();
     if (outcome->failure)
         std::rethrow_exception(outcome->failure);

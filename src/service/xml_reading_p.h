@@ -345,10 +345,11 @@ private:
     // whether all of them are ASCII; stops with a length above limit once the text is longer than that.
     // Sixteen bytes are taken at a time, as the C library's strlen does: the last sixteen may reach past
     // the NUL, but never into a page of memory the NUL is not in, so every read stays in mapped memory.
-    // Reading past the end of the text is deliberate, hence no address-sanitizer checks here. out needs
-    // room for limit + 16 units.
-    __attribute__((no_sanitize("address"))) static qsizetype widenToNul(const char *in, qsizetype limit,
-                                                                        char16_t *out, bool &ascii)
+    // Reading past the end of the text is deliberate, hence no sanitizer checks here (the bytes past the NUL
+    // may belong to a block already freed, which ThreadSanitizer would report). out needs room for
+    // limit + 16 units.
+    __attribute__((no_sanitize("address", "thread"))) static qsizetype
+    widenToNul(const char *in, qsizetype limit, char16_t *out, bool &ascii)
     {
         unsigned high = 0;
         for (qsizetype at = 0; at <= limit; at += 16) {

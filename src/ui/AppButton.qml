@@ -55,14 +55,17 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
         }
-        BusyIndicator {
-            objectName: "button-progress"
-            anchors.centerIn: parent
-            running: content.busy
-            visible: content.busy
-            width: 30
-            height: 30
-            Material.accent: content.busyColour
+        // Made while busy only: most buttons never are.
+        Repeater {
+            model: content.busy ? 1 : 0
+            delegate: BusyIndicator {
+                objectName: "button-progress"
+                anchors.centerIn: parent
+                running: true
+                width: 30
+                height: 30
+                Material.accent: content.busyColour
+            }
         }
     }
 
