@@ -2,6 +2,7 @@
 
 #include "texts/client_texts.h"
 #include "texts/export_texts.h"
+#include "texts/file_texts.h"
 #include "texts/help_texts.h"
 #include "texts/shell_texts.h"
 
@@ -146,6 +147,7 @@ QVariantList HelpPage::shortcuts() const
         {u"F5", texts.text(u"keyRefresh")},
         {u"Ctrl+F", texts.text(u"keySearch")},
         {u"Ctrl+E", ExportTexts(m_language).text(u"keyExport")},
+        {u"Ctrl+P", FileTexts(m_language).text(u"print")},
         {u"Esc", texts.text(u"keyBack")},
         {u"Ctrl+Q", texts.text(u"keyQuit")},
     };

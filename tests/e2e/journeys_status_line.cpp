@@ -12,6 +12,7 @@
 #include "service/soap_client.h"
 #include "texts/login_texts.h"
 #include "texts/request_texts.h"
+#include "texts/file_texts.h"
 #include "texts/shell_texts.h"
 #include "transports/transport_history_page.h"
 
@@ -135,7 +136,10 @@ void StatusLineJourneys::keysOpenPages()
     QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-0")), QStringLiteral("Strg+1 … Strg+9"));
     QCOMPARE(ui.text(QStringLiteral("help-shortcut-text-0")),
              ShellTexts(QStringLiteral("DE")).text(u"keyPages"));
-    QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-5")), QStringLiteral("Strg+Q"));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-4")), QStringLiteral("Strg+E"));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-5")), QStringLiteral("Strg+P"));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-text-5")), FileTexts(QStringLiteral("DE")).text(u"print"));
+    QCOMPARE(ui.text(QStringLiteral("help-shortcut-keys-7")), QStringLiteral("Strg+Q"));
     // While the help is on top the page keys wait for it: the page underneath stays.
     QTest::keyClick(ui.window(), Qt::Key_1, Qt::ControlModifier);
     QTest::keyClick(ui.window(), Qt::Key_F1);
