@@ -21,6 +21,7 @@ private slots:
     void booleans();
     void booleansWrittenReadable();
     void failedWriteFails();
+    void writeLeavesTheThreadFree();
     void userFileUnderXdgConfig();
     void urlLauncherReportsSuccess();
 };
