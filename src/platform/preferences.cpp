@@ -3,8 +3,6 @@
 #include "core/failures.h"
 #include "platform/platform_slot.h"
 
-#include <QCoro/QCoroFuture>
-#include <QPromise>
 #include <QSettings>
 
 #include <memory>
@@ -19,21 +17,11 @@ void Preferences::setInstance(Preferences *store)
     PlatformSlot<Preferences>::replacement = store;
 }
 
-SettingsPreferences::SettingsPreferences()
-{
-    m_writer.setMaxThreadCount(1); // one writer: the writes reach the file in the order they were asked
-}
+SettingsPreferences::SettingsPreferences() = default;
 
 SettingsPreferences::SettingsPreferences(QString iniFile)
     : m_file(std::move(iniFile))
 {
-    m_writer.setMaxThreadCount(1);
-}
-
-SettingsPreferences::~SettingsPreferences()
-{
-    // Nothing asked for is lost.
-    m_writer.waitForDone();
 }
 
 namespace {
@@ -80,19 +68,12 @@ QString SettingsPreferences::fileName() const
 
 QCoro::Task<std::optional<QString>> SettingsPreferences::readText(const QString &key)
 {
-    // Copies: the caller's key and this store may be gone once the writes before the read have ended.
-    const QString file = m_file;
-    const QString name = key;
-    co_await written();
-    co_return text(file, name);
+    co_return text(m_file, key);
 }
 
 QCoro::Task<std::optional<bool>> SettingsPreferences::readBool(const QString &key)
 {
-    const QString file = m_file;
-    const QString name = key;
-    co_await written();
-    const std::optional<QString> stored = text(file, name);
+    const std::optional<QString> stored = text(m_file, key);
     if (!stored)
         co_return std::nullopt;
     const QString value = stored->trimmed().toLower();
@@ -105,44 +86,18 @@ QCoro::Task<std::optional<bool>> SettingsPreferences::readBool(const QString &ke
 
 QCoro::Task<> SettingsPreferences::writeText(const QString &key, const QString &value)
 {
-    co_await store(key, value);
+    write(m_file, key, value);
+    co_return;
 }
 
 QCoro::Task<> SettingsPreferences::writeBool(const QString &key, bool value)
 {
-    co_await store(key, value);
+    write(m_file, key, value);
+    co_return;
 }
 
 QCoro::Task<> SettingsPreferences::remove(const QString &key)
 {
-    co_await store(key, QVariant());
-}
-
-QCoro::Task<> SettingsPreferences::store(const QString &key, const QVariant &value)
-{
-    // The key and the value are copied into the job before the first wait.
-    auto promise = std::make_shared<QPromise<bool>>();
-    QFuture<bool> done = promise->future();
-    promise->start();
-    m_lastWrite = done;
-    m_writer.start([promise, file = m_file, key, value] {
-        bool kept = true;
-        try {
-            write(file, key, value);
-        } catch (const GeneralFailure &) {
-            kept = false;
-        }
-        promise->addResult(kept);
-        promise->finish();
-    });
-    co_await done;
-    if (!done.result())
-        throw GeneralFailure(QStringLiteral("PREFERENCES_WRITE_FAILED"));
-}
-
-QCoro::Task<> SettingsPreferences::written()
-{
-    const QFuture<bool> last = m_lastWrite;
-    if (!last.isFinished())
-        co_await last;
+    write(m_file, key, QVariant());
+    co_return;
 }

@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QFuture>
 #include <QString>
-#include <QThreadPool>
-#include <QVariant>
 
 #include <optional>
 
 // The preferences store: a few texts and booleans by key. The real store is a QSettings INI file under
-// the XDG config folder (organisation and application "Balimor"). A write that the store cannot keep fails
-// with GeneralFailure("PREFERENCES_WRITE_FAILED").
+// the XDG config folder (organisation and application "Balimor"). Calls are asynchronous in shape; the
+// QSettings store completes them at once. A write that the store cannot keep fails with
+// GeneralFailure("PREFERENCES_WRITE_FAILED").
 class Preferences
 {
 public:
@@ -30,9 +28,7 @@ public:
     virtual QCoro::Task<> remove(const QString &key) = 0;
 };
 
-// The real store on QSettings. Each write is flushed to the disk, which a busy disk can take hundreds of
-// milliseconds for, so writes run one after the other on a thread of the store's own and the window goes
-// on meanwhile; a read waits for the writes asked before it. The store waits for its writes when it goes.
+// The real store on QSettings.
 class SettingsPreferences : public Preferences
 {
 public:
@@ -40,7 +36,6 @@ public:
     SettingsPreferences();
     // Another INI file (tests).
     explicit SettingsPreferences(QString iniFile);
-    ~SettingsPreferences() override;
 
     // Where the INI file lives.
     QString fileName() const;
@@ -52,12 +47,5 @@ public:
     QCoro::Task<> remove(const QString &key) override;
 
 private:
-    // Sets the key (an invalid value removes it) on the writer's thread.
-    QCoro::Task<> store(const QString &key, const QVariant &value);
-    // Ends when the writes asked so far have ended.
-    QCoro::Task<> written();
-
     QString m_file; // empty: the user's file
-    QThreadPool m_writer;
-    QFuture<bool> m_lastWrite;
 };

@@ -21,7 +21,6 @@ private slots:
     void booleans();
     void booleansWrittenReadable();
     void failedWriteFails();
-    void writeLeavesTheThreadFree();
     void userFileUnderXdgConfig();
     void urlLauncherReportsSuccess();
 };

@@ -6,13 +6,9 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
@@ -122,33 +118,6 @@ void PreferencesTest::failedWriteFails()
     QVERIFY_THROWS_EXCEPTION(GeneralFailure,
                              waitForTask(store.writeText(QStringLiteral("user"), QStringLiteral("x"))));
     QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(store.writeBool(QStringLiteral("https"), true)));
-}
-
-// A write waits for the disk on the store's own thread: while the file is held (here by its lock), the
-// caller's thread goes on, a read asked meanwhile waits for the write and reads it, and a store that goes
-// first finishes what it was asked.
-void PreferencesTest::writeLeavesTheThreadFree()
-{
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(QStringLiteral("prefs.ini"));
-    QLockFile held(ini + QStringLiteral(".lock")); // the lock QSettings takes to write
-    QVERIFY(held.lock());
-    auto store = std::make_unique<SettingsPreferences>(ini);
-    QCoro::Task<> writing = store->writeText(QStringLiteral("lang"), QStringLiteral("fi-FI"));
-    QCoro::Task<std::optional<QString>> reading = store->readText(QStringLiteral("lang"));
-    bool turned = false;
-    QTimer::singleShot(0, [&] { turned = true; });
-    QTRY_VERIFY(turned);
-    QVERIFY(!writing.isReady());
-    QVERIFY(!reading.isReady());
-
-    QCoro::Task<> second = store->writeBool(QStringLiteral("biometric"), true);
-    held.unlock();
-    waitForTask(std::move(writing));
-    QCOMPARE(waitForTask(std::move(reading)), std::optional(QStringLiteral("fi-FI")));
-    store.reset(); // before the second write is awaited
-    QCOMPARE(waitForTask(SettingsPreferences(ini).readBool(QStringLiteral("biometric"))),
-             std::optional(true));
 }
 
 void PreferencesTest::userFileUnderXdgConfig()
