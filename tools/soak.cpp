@@ -139,6 +139,16 @@ public:
         settle();
     }
 
+    // The same place before each reading of memory: the home page, nothing pushed. A page holds the rows it
+    // read (a year of history is tens of megabytes), so readings on different pages would differ by those.
+    void rest()
+    {
+        m_stalls.setStep(QStringLiteral("rest on the home page"));
+        openPage(0);
+        closePushed();
+        settle(1500, 1600);
+    }
+
     int faults() const { return m_faults; }
     const Ledger &ledger() const { return m_ledger; }
     QString marker(int n) const { return QStringLiteral("Soak %1-%2").arg(m_seed).arg(n); }
@@ -731,15 +741,16 @@ int main(int argc, char **argv)
             if (step.elapsed() > 120000)
                 ++hangs;
             if (!rssWarm && clock.elapsed() >= warmUp) {
-                QTest::qWait(500);
+                walk.rest();
                 // The collection and the trim are the measurement's, not the program's.
                 stalls.setStep(QStringLiteral("memory read after the warm-up"));
                 WalkWork work(&stalls);
                 rssWarm = retainedBytes(ui.window());
             }
         }
-        stalls.stop();
         service.setRules({});
+        walk.rest();
+        stalls.stop();
         const qint64 rssEnd = retainedBytes(ui.window());
 
         int checked = 0;
