@@ -61,9 +61,10 @@ struct Ledger
 class Walk
 {
 public:
-    Walk(AppWindowDriver &ui, ServiceProcess &service, quint32 seed)
+    Walk(AppWindowDriver &ui, ServiceProcess &service, StallMonitor &stalls, quint32 seed)
         : m_ui(ui)
         , m_service(service)
+        , m_stalls(stalls)
         , m_rng(seed)
         , m_seed(seed)
     {
@@ -101,6 +102,7 @@ public:
         int pick = std::uniform_int_distribution<int>(0, total - 1)(m_rng);
         for (const Action &a : actions) {
             if (pick < a.weight) {
+                m_stalls.setStep(QStringLiteral("%1 on %2").arg(QLatin1String(a.name), where()));
                 a.run();
                 return QString::fromLatin1(a.name);
             }
@@ -122,19 +124,29 @@ public:
     void ensureSignedIn()
     {
         closePushed();
-        if (m_ui.shell())
+        if (shell())
             return;
-        if (!QTest::qWaitFor([&] { return m_ui.login() && !m_ui.login()->busy(); }, 20000))
+        if (!QTest::qWaitFor([&] { return login() && !login()->busy(); }, 20000))
             return;
         const auto accounts = CalvoraSimulator::demoAccounts();
         // Mostly the level-7 partner (every page), now and then the level-5 one (no billing section).
         const auto &account = accounts.at(chance(80) ? 0 : 1);
-        m_ui.type(QStringLiteral("login-user"), account.email);
-        m_ui.key(Qt::Key_Return);
-        m_ui.type(QStringLiteral("login-password"), account.password);
-        m_ui.key(Qt::Key_Return);
-        (void)QTest::qWaitFor([&] { return m_ui.shell() || (m_ui.login() && !m_ui.login()->busy()); }, 30000);
+        type(QStringLiteral("login-user"), account.email);
+        key(Qt::Key_Return, QStringLiteral("Enter"));
+        type(QStringLiteral("login-password"), account.password);
+        key(Qt::Key_Return, QStringLiteral("Enter to sign in"));
+        (void)QTest::qWaitFor([&] { return shell() || (login() && !login()->busy()); }, 30000);
         settle();
+    }
+
+    // The same place before each reading of memory: the home page, nothing pushed. A page holds the rows it
+    // read (a year of history is tens of megabytes), so readings on different pages would differ by those.
+    void rest()
+    {
+        m_stalls.setStep(QStringLiteral("rest on the home page"));
+        openPage(0);
+        closePushed();
+        settle(1500, 1600);
     }
 
     int faults() const { return m_faults; }
@@ -142,6 +154,60 @@ public:
     QString marker(int n) const { return QStringLiteral("Soak %1-%2").arg(m_seed).arg(n); }
 
 private:
+    // Where the walk stands: the shell's page, or the sign-in.
+    QString where()
+    {
+        PartnerShell *s = shell();
+        return s ? QStringLiteral("page %1").arg(s->page()) : QStringLiteral("the sign-in");
+    }
+    void doing(const QString &what) { m_stalls.note(what); }
+
+    // The driver's look-ups, charged to the walk: they hold the window's thread as the program would.
+    PartnerShell *shell() const
+    {
+        WalkWork work(&m_stalls);
+        return m_ui.shell();
+    }
+    Login *login() const
+    {
+        WalkWork work(&m_stalls);
+        return m_ui.login();
+    }
+    QQuickItem *item(const QString &name) const
+    {
+        WalkWork work(&m_stalls);
+        return m_ui.item(name);
+    }
+    bool shows(const QString &name) const { return item(name) != nullptr; }
+    bool popupOpen(const QString &name) const
+    {
+        WalkWork work(&m_stalls);
+        return m_ui.popupOpen(name);
+    }
+    bool click(QQuickItem *target)
+    {
+        doing(QStringLiteral("click ") + target->objectName());
+        return m_ui.click(target);
+    }
+    // As the driver's click by name: a new item is given a moment to appear.
+    bool click(const QString &name)
+    {
+        QQuickItem *target = nullptr;
+        for (int i = 0; i < 100 && !(target = item(name)); ++i)
+            QTest::qWait(50);
+        return target && click(target);
+    }
+    void key(Qt::Key key, const QString &what)
+    {
+        doing(what);
+        m_ui.key(key);
+    }
+    bool type(const QString &name, const QString &text)
+    {
+        doing(QStringLiteral("type into ") + name);
+        return m_ui.type(name, text);
+    }
+
     bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(m_rng) < percent; }
     int below(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
 
@@ -167,19 +233,20 @@ private:
 
     void closePushed()
     {
-        for (int i = 0; i < 4 && m_ui.shell() && m_ui.shell()->depth() > 0; ++i) {
-            m_ui.key(Qt::Key_Escape);
+        for (int i = 0; i < 4 && shell() && shell()->depth() > 0; ++i) {
+            key(Qt::Key_Escape, QStringLiteral("Escape"));
             QTest::qWait(120);
         }
     }
 
     QList<QQuickItem *> visibleItemsStartingWith(const QString &prefix) const
     {
+        WalkWork work(&m_stalls);
         QList<QQuickItem *> out;
-        for (QQuickItem *item : AppWindow::objectsOf<QQuickItem>(m_ui.window())) {
-            if (item->objectName().startsWith(prefix) && item->isVisible() && item->isEnabled()
-                && m_ui.item(item->objectName()) == item)
-                out.append(item);
+        for (QQuickItem *candidate : AppWindow::objectsOf<QQuickItem>(m_ui.window())) {
+            if (candidate->objectName().startsWith(prefix) && candidate->isVisible() && candidate->isEnabled()
+                && m_ui.item(candidate->objectName()) == candidate)
+                out.append(candidate);
         }
         return out;
     }
@@ -187,21 +254,24 @@ private:
     bool openPage(int page)
     {
         ensureSignedIn();
-        PartnerShell *shell = m_ui.shell();
-        if (!shell)
+        // The shell may end while the click waits (an ended session, a sign-out).
+        const QPointer<PartnerShell> current = shell();
+        if (!current)
             return false;
-        if ((page == 7 || page == 8) && !shell->financeAllowed())
+        if ((page == 7 || page == 8) && !current->financeAllowed())
             page = 0;
-        if (!m_ui.click(QStringLiteral("partner-menu-%1").arg(page)))
-            shell->choose(page);
+        if (!click(QStringLiteral("partner-menu-%1").arg(page)) && current) {
+            doing(QStringLiteral("choose page %1").arg(page));
+            current->choose(page);
+        }
         settle(300, 1200);
-        return m_ui.shell() && m_ui.shell()->page() == page;
+        return shell() && shell()->page() == page;
     }
 
     void reload()
     {
         ensureSignedIn();
-        m_ui.key(Qt::Key_F5);
+        key(Qt::Key_F5, QStringLiteral("F5"));
         settle(300, 1500);
     }
 
@@ -211,9 +281,13 @@ private:
         static const QStringList words
             = {QStringLiteral("Porto"), QStringLiteral("70"), QStringLiteral("lis"),
                QStringLiteral("#7"),    QStringLiteral("ç"),  QStringLiteral("zz")};
+        const QString word = words.at(below(int(words.size())));
+        doing(QStringLiteral("Ctrl+F"));
         QTest::keyClick(m_ui.window(), Qt::Key_F, Qt::ControlModifier);
-        typeText(words.at(below(int(words.size()))));
+        doing(QStringLiteral("type ") + word);
+        typeText(word);
         settle();
+        doing(QStringLiteral("Backspace"));
         for (int i = 0; i < 6; ++i)
             QTest::keyClick(m_ui.window(), Qt::Key_Backspace);
         settle(50, 200);
@@ -226,17 +300,17 @@ private:
         (void)QTest::qWaitFor(
             [&] { return !visibleItemsStartingWith(QStringLiteral("history-view-")).isEmpty(); }, 4000);
         const QList<QQuickItem *> views = visibleItemsStartingWith(QStringLiteral("history-view-"));
-        if (views.isEmpty() || !m_ui.click(views.at(below(int(views.size())))))
+        if (views.isEmpty() || !click(views.at(below(int(views.size())))))
             return;
-        (void)QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("transport-detail")); }, 5000);
+        (void)QTest::qWaitFor([&] { return shows(QStringLiteral("transport-detail")); }, 5000);
         settle(400, 1500);
-        if (chance(60) && m_ui.click(QStringLiteral("transport-files-shortcut"))) {
+        if (chance(60) && click(QStringLiteral("transport-files-shortcut"))) {
             settle(300, 900);
             const QList<QQuickItem *> files = visibleItemsStartingWith(QStringLiteral("transport-file-"));
             if (!files.isEmpty())
-                m_ui.click(files.at(below(int(files.size()))));
+                click(files.at(below(int(files.size()))));
             settle();
-            m_ui.key(Qt::Key_Escape);
+            key(Qt::Key_Escape, QStringLiteral("Escape"));
         }
         settle();
         closePushed();
@@ -246,14 +320,18 @@ private:
     {
         if (!openPage(5))
             return;
-        if (!m_ui.click(QStringLiteral("history-start")))
+        if (!click(QStringLiteral("history-start")))
             return;
-        const QList<QObject *> dialogs
-            = AppWindow::objectsOf<QObject>(m_ui.window(), QStringLiteral("date-dialog"));
+        QList<QObject *> dialogs;
+        {
+            WalkWork work(&m_stalls);
+            dialogs = AppWindow::objectsOf<QObject>(m_ui.window(), QStringLiteral("date-dialog"));
+        }
         QObject *dialog = dialogs.isEmpty() ? nullptr : dialogs.constLast();
         if (!dialog || !QTest::qWaitFor([&] { return dialog->property("opened").toBool(); }, 3000))
             return;
         const QDate day = QDate::currentDate().addDays(-below(400));
+        doing(QStringLiteral("pick ") + day.toString(Qt::ISODate));
         QMetaObject::invokeMethod(dialog, "picked", Q_ARG(QString, day.toString(Qt::ISODate)));
         QMetaObject::invokeMethod(dialog, "close");
         settle(400, 1500);
@@ -264,15 +342,16 @@ private:
     // Picks an entry of a choice through its own signal, as the open list does.
     bool pick(const QString &name, bool waitForEntries = true)
     {
-        QQuickItem *choice = m_ui.item(name);
+        QQuickItem *choice = item(name);
         if (!choice)
             return false;
-        if (waitForEntries && !QTest::qWaitFor([&] { return entries(m_ui.item(name)) > 1; }, 6000))
+        if (waitForEntries && !QTest::qWaitFor([&] { return entries(item(name)) > 1; }, 6000))
             return false;
-        choice = m_ui.item(name);
+        choice = item(name);
         const int count = entries(choice);
         if (count < 1)
             return false;
+        doing(QStringLiteral("pick in ") + name);
         QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, count > 1 ? 1 + below(count - 1) : 0));
         QTest::qWait(60);
         return true;
@@ -285,7 +364,7 @@ private:
         PartnerRequestForm *form = nullptr;
         (void)QTest::qWaitFor(
             [&] {
-                QQuickItem *page = m_ui.item(QStringLiteral("partner-new"));
+                QQuickItem *page = item(QStringLiteral("partner-new"));
                 form = page ? page->property("form").value<PartnerRequestForm *>() : nullptr;
                 return form && !form->loading();
             },
@@ -300,21 +379,21 @@ private:
         }
         pick(QStringLiteral("request-cargo"), false);
         const QString marker = this->marker(++m_requestCount);
-        m_ui.type(QStringLiteral("request-quantity"), QStringLiteral("2"));
-        m_ui.type(QStringLiteral("request-freights"), QStringLiteral("1"));
-        m_ui.type(QStringLiteral("request-offer"), QStringLiteral("410,25"));
-        m_ui.type(QStringLiteral("request-originName"), marker);
-        m_ui.type(QStringLiteral("request-originPhone"), QStringLiteral("220000000"));
-        m_ui.type(QStringLiteral("request-destinationName"), QStringLiteral("Destino"));
-        m_ui.type(QStringLiteral("request-destinationPhone"), QStringLiteral("210000000"));
+        type(QStringLiteral("request-quantity"), QStringLiteral("2"));
+        type(QStringLiteral("request-freights"), QStringLiteral("1"));
+        type(QStringLiteral("request-offer"), QStringLiteral("410,25"));
+        type(QStringLiteral("request-originName"), marker);
+        type(QStringLiteral("request-originPhone"), QStringLiteral("220000000"));
+        type(QStringLiteral("request-destinationName"), QStringLiteral("Destino"));
+        type(QStringLiteral("request-destinationPhone"), QStringLiteral("210000000"));
         QPointer<PartnerRequestForm> guarded(form);
         if (send) {
-            if (!m_ui.click(QStringLiteral("request-send"))
-                || !QTest::qWaitFor([&] { return m_ui.popupOpen(QStringLiteral("request-confirm-dialog")); },
+            if (!click(QStringLiteral("request-send"))
+                || !QTest::qWaitFor([&] { return popupOpen(QStringLiteral("request-confirm-dialog")); },
                                     3000))
                 return;
-            m_ui.click(QStringLiteral("request-confirm-yes"));
-        } else if (!m_ui.click(QStringLiteral("request-draft"))) {
+            click(QStringLiteral("request-confirm-yes"));
+        } else if (!click(QStringLiteral("request-draft"))) {
             return;
         }
         // The form is gone once a save succeeded (the shell opens the list); a failure keeps it with its
@@ -337,33 +416,33 @@ private:
             return;
         QQuickItem *button = buttons.at(below(int(buttons.size())));
         const QString number = button->objectName().mid(QStringLiteral("requests-cancel-").size());
-        if (number.contains(u'-') || !m_ui.click(button))
+        if (number.contains(u'-') || !click(button))
             return;
-        if (!QTest::qWaitFor([&] { return m_ui.popupOpen(QStringLiteral("requests-cancel-confirm-dialog")); },
+        if (!QTest::qWaitFor([&] { return popupOpen(QStringLiteral("requests-cancel-confirm-dialog")); },
                              3000))
             return;
         if (chance(25)) {
-            m_ui.click(QStringLiteral("requests-cancel-confirm-no"));
+            click(QStringLiteral("requests-cancel-confirm-no"));
             return;
         }
-        m_ui.click(QStringLiteral("requests-cancel-confirm-yes"));
+        click(QStringLiteral("requests-cancel-confirm-yes"));
         // The row leaves the list when the service took the cancel.
-        if (QTest::qWaitFor([&] { return !m_ui.shows(QStringLiteral("requests-cancel-") + number); }, 20000))
+        if (QTest::qWaitFor([&] { return !shows(QStringLiteral("requests-cancel-") + number); }, 20000))
             m_ledger.cancelled.insert(number);
         settle();
     }
 
     void finance()
     {
-        if (!openPage(chance(50) ? 7 : 8) || m_ui.shell()->page() < 7)
+        if (!openPage(chance(50) ? 7 : 8) || shell()->page() < 7)
             return;
-        (void)QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("finance-search")); }, 5000);
-        if (m_ui.click(QStringLiteral("finance-search"))) {
+        (void)QTest::qWaitFor([&] { return shows(QStringLiteral("finance-search")); }, 5000);
+        if (click(QStringLiteral("finance-search"))) {
             settle(400, 1500);
             const QList<QQuickItem *> copies = visibleItemsStartingWith(QStringLiteral("finance-copy-"));
             for (QQuickItem *copy : copies) {
                 if (copy->objectName() != u"finance-copy-progress") {
-                    m_ui.click(copy);
+                    click(copy);
                     break;
                 }
             }
@@ -374,12 +453,12 @@ private:
     void profile()
     {
         ensureSignedIn();
-        if (!m_ui.click(QStringLiteral("partner-settings")))
+        if (!click(QStringLiteral("partner-settings")))
             return;
-        if (QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("settings-profile-open")); }, 3000)
-            && m_ui.click(QStringLiteral("settings-profile-open"))) {
-            (void)QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("profile-send")); }, 8000);
-            m_ui.click(QStringLiteral("profile-send")); // untouched: says there is nothing to send
+        if (QTest::qWaitFor([&] { return shows(QStringLiteral("settings-profile-open")); }, 3000)
+            && click(QStringLiteral("settings-profile-open"))) {
+            (void)QTest::qWaitFor([&] { return shows(QStringLiteral("profile-send")); }, 8000);
+            click(QStringLiteral("profile-send")); // untouched: says there is nothing to send
             settle(400, 1200);
         }
         closePushed();
@@ -388,27 +467,27 @@ private:
     void help()
     {
         ensureSignedIn();
-        if (!m_ui.click(QStringLiteral("partner-menu-9")))
-            QTest::keyClick(m_ui.window(), Qt::Key_F1);
+        if (!click(QStringLiteral("partner-menu-9")))
+            key(Qt::Key_F1, QStringLiteral("F1"));
         settle(100, 300);
         for (int i = below(5); i >= 0; --i) {
-            m_ui.click(QStringLiteral("help-next"));
+            click(QStringLiteral("help-next"));
             QTest::qWait(60);
         }
-        m_ui.click(QStringLiteral("help-previous"));
+        click(QStringLiteral("help-previous"));
         closePushed();
     }
 
     void language()
     {
         ensureSignedIn();
-        if (!m_ui.click(QStringLiteral("partner-settings")))
+        if (!click(QStringLiteral("partner-settings")))
             return;
-        if (!QTest::qWaitFor([&] { return m_ui.shows(QStringLiteral("settings-language")); }, 3000))
+        if (!QTest::qWaitFor([&] { return shows(QStringLiteral("settings-language")); }, 3000))
             return;
         // Portuguese, English and Finnish most of the time: the texts that differ the most in length.
         pick(QStringLiteral("settings-language"), false);
-        m_ui.click(QStringLiteral("settings-save"));
+        click(QStringLiteral("settings-save"));
         settle(300, 1000);
         closePushed();
     }
@@ -416,8 +495,8 @@ private:
     void signOutAndIn()
     {
         ensureSignedIn();
-        if (m_ui.click(QStringLiteral("partner-menu-logout")))
-            (void)QTest::qWaitFor([&] { return m_ui.login() != nullptr; }, 10000);
+        if (click(QStringLiteral("partner-menu-logout")))
+            (void)QTest::qWaitFor([&] { return login() != nullptr; }, 10000);
         settle();
         ensureSignedIn();
     }
@@ -425,16 +504,15 @@ private:
     void testSession()
     {
         ensureSignedIn();
-        if (!m_ui.click(QStringLiteral("partner-menu-logout"))
-            || !QTest::qWaitFor([&] { return m_ui.login() && !m_ui.login()->busy(); }, 10000))
+        if (!click(QStringLiteral("partner-menu-logout"))
+            || !QTest::qWaitFor([&] { return login() && !login()->busy(); }, 10000))
             return;
-        if (m_ui.click(QStringLiteral("test-login"))
-            && QTest::qWaitFor([&] { return m_ui.shell() || !m_ui.login()->busy(); }, 30000)
-            && m_ui.shell()) {
+        if (click(QStringLiteral("test-login"))
+            && QTest::qWaitFor([&] { return shell() || !login()->busy(); }, 30000) && shell()) {
             openPage(randomPage());
             openPage(randomPage());
-            m_ui.click(QStringLiteral("partner-menu-logout"));
-            (void)QTest::qWaitFor([&] { return m_ui.login() != nullptr; }, 10000);
+            click(QStringLiteral("partner-menu-logout"));
+            (void)QTest::qWaitFor([&] { return login() != nullptr; }, 10000);
         }
         ensureSignedIn();
     }
@@ -485,6 +563,8 @@ private:
             rule.insert(QStringLiteral("status"), 502);
             break;
         }
+        doing(QStringLiteral("fault ")
+              + QString::fromUtf8(QJsonDocument(rule).toJson(QJsonDocument::Compact)));
         if (m_service.setRules(QJsonArray {rule}))
             ++m_faults;
         // The fault stays until used or replaced; now and then the service recovers at once.
@@ -494,6 +574,7 @@ private:
 
     AppWindowDriver &m_ui;
     ServiceProcess &m_service;
+    StallMonitor &m_stalls;
     std::mt19937 m_rng;
     quint32 m_seed;
     int m_faults = 0;
@@ -547,6 +628,24 @@ QStringList checkLedger(const QString &database, const Walk &walk, const Ledger 
     }
     QSqlDatabase::removeDatabase(QStringLiteral("soak-ledger"));
     return problems;
+}
+
+// The gaps the program held the window longest for, with the step they fell in, so that a stall of the
+// program can be told from one of the machine (its time waiting for a CPU).
+void printStalls(const char *when, const QList<Stall> &stalls, bool schedulerKnown)
+{
+    if (stalls.isEmpty())
+        return;
+    std::printf("soak: the program's longest stalls %s (own = the gap less the time spent waiting for a "
+                "CPU and the walk's own work)%s:\n",
+                when, schedulerKnown ? "" : " [the kernel does not tell the time waiting for a CPU]");
+    for (const Stall &s : stalls) {
+        std::printf(
+            "soak:   own %lld ms of %lld ms: ran %lld, blocked %lld, waited for a CPU %lld, walk %lld; "
+            "process CPU %lld ms; at %lld:%02lld, %s: %s\n",
+            s.own(), s.wall, s.running - s.walk, s.blocked(), s.waiting, s.walk, s.process, s.at / 60000,
+            s.at / 1000 % 60, qPrintable(s.step), qPrintable(s.doing));
+    }
 }
 
 } // namespace
@@ -616,7 +715,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "soak: the window did not open\n");
             return 1;
         }
-        Walk walk(ui, service, seed);
+        Walk walk(ui, service, stalls, seed);
         QElapsedTimer clock;
         clock.start();
         const qint64 duration = qint64(minutes * 60000);
@@ -624,6 +723,11 @@ int main(int argc, char **argv)
         walk.ensureSignedIn();
         walk.tour();
         stalls.start();
+        // A profile taken with the monotonic clock (perf record -k CLOCK_MONOTONIC) finds a stall by its
+        // time.
+        std::printf("soak: the walk's times count from %.3f s of the monotonic clock\n",
+                    stalls.startedAt() / 1000.0);
+        std::fflush(stdout);
         while (clock.elapsed() < duration) {
             QElapsedTimer step;
             step.start();
@@ -637,12 +741,16 @@ int main(int argc, char **argv)
             if (step.elapsed() > 120000)
                 ++hangs;
             if (!rssWarm && clock.elapsed() >= warmUp) {
-                QTest::qWait(500);
+                walk.rest();
+                // The collection and the trim are the measurement's, not the program's.
+                stalls.setStep(QStringLiteral("memory read after the warm-up"));
+                WalkWork work(&stalls);
                 rssWarm = retainedBytes(ui.window());
             }
         }
-        stalls.stop();
         service.setRules({});
+        walk.rest();
+        stalls.stop();
         const qint64 rssEnd = retainedBytes(ui.window());
 
         int checked = 0;
@@ -655,8 +763,11 @@ int main(int argc, char **argv)
                     walk.faults(), launcher.opened);
         std::printf("soak: longest step %lld ms (%s), steps past their bound %d\n", longestActionMs,
                     qPrintable(longestAction), hangs);
-        std::printf("soak: longest window stall %lld ms, %lld ms while a large reply was read\n",
-                    stalls.longest(), stalls.longestExcused());
+        std::printf("soak: longest window stall %lld ms, %lld ms while a large reply was read; the "
+                    "program's own longest %lld ms\n",
+                    stalls.longest(), stalls.longestExcused(), stalls.longestOwn());
+        printStalls("outside a large reply's read", stalls.worst(), stalls.schedulerKnown());
+        printStalls("while a large reply was read", stalls.worstExcused(), stalls.schedulerKnown());
         std::printf("soak: QML warnings and errors %d, other warnings %d\n", QmlWarnings::qml(),
                     QmlWarnings::other());
         std::printf("soak: resident memory %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
@@ -671,8 +782,8 @@ int main(int argc, char **argv)
         if (hangs > 0)
             failures << QStringLiteral("a step hung");
         const qint64 stallLimit = parser.value(QStringLiteral("stall-limit")).toLongLong();
-        if (stalls.longest() > stallLimit)
-            failures << QStringLiteral("the window stalled past %1 ms").arg(stallLimit);
+        if (stalls.longestOwn() > stallLimit)
+            failures << QStringLiteral("the program held the window past %1 ms").arg(stallLimit);
         if (QmlWarnings::qml() > 0)
             failures << QStringLiteral("QML warnings");
         const double growthLimit = parser.value(QStringLiteral("growth-limit")).toDouble();

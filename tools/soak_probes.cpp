@@ -15,6 +15,10 @@
 #endif
 
 #include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <unistd.h>
 
 ServiceProcess::~ServiceProcess()
 {
@@ -89,10 +93,31 @@ bool ServiceProcess::setRules(const QJsonArray &rules)
     return ok;
 }
 
+namespace {
+
+qint64 clockNs(clockid_t clock)
+{
+    timespec now {};
+    clock_gettime(clock, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
+StallMonitor::~StallMonitor()
+{
+    if (m_schedstat >= 0)
+        ::close(m_schedstat);
+}
+
 void StallMonitor::start()
 {
+    // The window's thread's own statistics: time on a CPU, time ready but waiting for one.
+    if (m_schedstat < 0)
+        m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
     m_clock.start();
     m_last = 0;
+    m_walkNs = 0;
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(1);
     connect(&m_timer, &QTimer::timeout, this, &StallMonitor::tick, Qt::UniqueConnection);
@@ -112,17 +137,102 @@ void StallMonitor::excuseFor(qint64 bytes)
     m_excusedUntil = std::max(m_excusedUntil, m_clock.elapsed() + 1000 + bytes / 20000);
 }
 
+void StallMonitor::setStep(const QString &step)
+{
+    m_step = step;
+    m_trail.clear();
+}
+
+void StallMonitor::note(const QString &doing)
+{
+    m_trail.append(doing);
+    // The start of the gap and its last few things tell where it went.
+    if (m_trail.size() > 5)
+        m_trail.remove(1);
+}
+
+std::pair<qint64, qint64> StallMonitor::threadTimes() const
+{
+    if (m_schedstat >= 0) {
+        char text[96];
+        const ssize_t read = ::pread(m_schedstat, text, sizeof text - 1, 0);
+        if (read > 0) {
+            text[read] = 0;
+            long long run = 0;
+            long long wait = 0;
+            if (std::sscanf(text, "%lld %lld", &run, &wait) == 2)
+                return {run, wait};
+        }
+    }
+    return {clockNs(CLOCK_THREAD_CPUTIME_ID), 0};
+}
+
+void StallMonitor::beginWalkWork()
+{
+    if (m_walkDepth++ == 0)
+        m_walkSinceNs = threadTimes().first;
+}
+
+void StallMonitor::endWalkWork()
+{
+    if (m_walkDepth > 0 && --m_walkDepth == 0)
+        chargeWalkWork(threadTimes().first);
+}
+
+void StallMonitor::chargeWalkWork(qint64 runNs)
+{
+    m_walkNs += std::max<qint64>(0, runNs - m_walkSinceNs);
+    m_walkSinceNs = runNs;
+}
+
+void StallMonitor::record(QList<Stall> &list, const Stall &stall)
+{
+    if (list.size() == kept && list.constLast().own() >= stall.own())
+        return;
+    const auto at
+        = std::find_if(list.begin(), list.end(), [&](const Stall &s) { return s.own() < stall.own(); });
+    list.insert(at, stall);
+    if (list.size() > kept)
+        list.removeLast();
+}
+
 void StallMonitor::tick()
 {
     const qint64 now = m_clock.elapsed();
     const qint64 gap = now - m_last;
+    const auto [runNs, waitNs] = threadTimes();
+    const qint64 processNs = clockNs(CLOCK_PROCESS_CPUTIME_ID);
+    // A walk's scope still open at this turn of the loop has spent its time so far within this gap.
+    if (m_walkDepth > 0)
+        chargeWalkWork(runNs);
     if (m_last > 0) {
-        if (m_last <= m_excusedUntil)
-            m_longestExcused = std::max(m_longestExcused, gap);
-        else
-            m_longest = std::max(m_longest, gap);
+        const bool excused = m_last <= m_excusedUntil;
+        (excused ? m_longestExcused : m_longest) = std::max(excused ? m_longestExcused : m_longest, gap);
+        // Gaps of a frame or two are everyday; only longer ones are worth telling apart.
+        if (gap >= 20) {
+            Stall stall;
+            stall.at = now;
+            stall.wall = gap;
+            stall.running = (runNs - m_lastRunNs) / 1000000;
+            stall.waiting = (waitNs - m_lastWaitNs) / 1000000;
+            stall.walk = std::min(stall.running, m_walkNs / 1000000);
+            stall.process = (processNs - m_lastProcessNs) / 1000000;
+            stall.largeRead = excused;
+            stall.step = m_step;
+            stall.doing = m_trail.join(QStringLiteral(" > "));
+            if (!excused)
+                m_longestOwn = std::max(m_longestOwn, stall.own());
+            record(excused ? m_worstExcused : m_worst, stall);
+        }
     }
     m_last = now;
+    m_lastRunNs = runNs;
+    m_lastWaitNs = waitNs;
+    m_lastProcessNs = processNs;
+    m_walkNs = 0;
+    // What was under way at this turn is where the next gap begins.
+    if (m_trail.size() > 1)
+        m_trail = QStringList {m_trail.constLast()};
 }
 
 namespace QmlWarnings {

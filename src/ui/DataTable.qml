@@ -38,6 +38,14 @@ Item {
     // The columns, read from the table once each time they change and shared by the headings and every
     // row (each reading makes new script objects).
     readonly property var columns: table.columns
+    // The headings and each row's cells are made once for each column and follow a change of the columns
+    // (a width, the order, the language) in place: a model of new column objects would make every cell of
+    // every row in view again, which held the window for a second on a change of language.
+    readonly property int columnCount: columns.length
+    // What a heading or cell reads in the moment between fewer columns and the going of its item.
+    readonly property var noColumn: ({ key: "", title: "", width: 0, alignRight: false, sortable: false,
+                                       flag: false, strong: false, action: false, sorted: "",
+                                       pinned: false, note: "" })
     readonly property bool compact: table.compact
     // How far the pinned columns at the right end are moved left to stay in view while the table is
     // scrolled sideways (0 when it is not, or when it fits).
@@ -171,7 +179,7 @@ Item {
                 id: headingRow
                 height: parent.height
                 Repeater {
-                    model: view.columns
+                    model: view.columnCount
                     delegate: headingCell
                 }
             }
@@ -188,25 +196,25 @@ Item {
         id: headingCell
         Item {
             id: heading
-            required property var modelData
             required property int index
-            readonly property bool sorted: modelData.sorted.length > 0
+            readonly property var column: view.columns[index] ?? view.noColumn
+            readonly property bool sorted: column.sorted.length > 0
             // The width while the edge is dragged, else the column's.
             property real dragged: -1
-            objectName: view.name + "-heading-" + modelData.key
-            width: dragged > 0 ? dragged : modelData.width
+            objectName: view.name + "-heading-" + column.key
+            width: dragged > 0 ? dragged : column.width
             // Each heading over the next one: the edge that reaches into the next heading stays on top;
             // the pinned ones over those they cover.
-            z: (modelData.pinned ? view.columns.length : 0) + view.columns.length - index
+            z: (column.pinned ? view.columns.length : 0) + view.columns.length - index
             height: headingRow.height
-            transform: Translate { x: heading.modelData.pinned ? view.pinShift : 0 }
+            transform: Translate { x: heading.column.pinned ? view.pinShift : 0 }
             focus: headings.current === index
             activeFocusOnTab: false
             Accessible.role: Accessible.ColumnHeader
-            Accessible.name: modelData.title + (modelData.sortable
-                ? ", " + (sorted ? view.texts[modelData.sorted] : view.texts.unsorted) : "")
+            Accessible.name: column.title + (column.sortable
+                ? ", " + (sorted ? view.texts[column.sorted] : view.texts.unsorted) : "")
             // Why a heading does not sort, where the table says.
-            Accessible.description: modelData.note
+            Accessible.description: column.note
             Accessible.focusable: true
             Accessible.onPressAction: view.table.sortBy(index)
             Keys.onReturnPressed: view.table.sortBy(index)
@@ -215,14 +223,14 @@ Item {
 
             // A pinned heading hides those it lies over.
             Rectangle {
-                visible: heading.modelData.pinned && view.pinShift < 0
+                visible: heading.column.pinned && view.pinShift < 0
                 width: parent.width
                 height: parent.height - 1
                 color: Theme.pageBackground
             }
             Rectangle {
                 anchors.fill: parent
-                color: headingArea.containsMouse && heading.modelData.sortable ? Theme.rowHover : "transparent"
+                color: headingArea.containsMouse && heading.column.sortable ? Theme.rowHover : "transparent"
             }
             Rectangle {
                 visible: heading.activeFocus
@@ -237,15 +245,15 @@ Item {
                 anchors.fill: parent
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
-                layoutDirection: heading.modelData.alignRight ? Qt.RightToLeft : Qt.LeftToRight
+                layoutDirection: heading.column.alignRight ? Qt.RightToLeft : Qt.LeftToRight
                 spacing: 2
                 Label {
                     id: title
                     width: Math.min(implicitWidth, parent.width - (arrow.visible ? arrow.width + 2 : 0))
                     height: parent.height
                     verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: heading.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
-                    text: heading.modelData.action ? "" : heading.modelData.title
+                    horizontalAlignment: heading.column.alignRight ? Text.AlignRight : Text.AlignLeft
+                    text: heading.column.action ? "" : heading.column.title
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                     lineHeight: 0.9
@@ -261,23 +269,23 @@ Item {
                     visible: heading.sorted
                     anchors.verticalCenter: parent.verticalCenter
                     size: 16
-                    name: heading.modelData.sorted === "descending" ? "arrow_downward" : "arrow_upward"
+                    name: heading.column.sorted === "descending" ? "arrow_downward" : "arrow_upward"
                     color: Theme.primary
                 }
             }
             ToolTip {
                 objectName: "heading-tip"
                 text: title.truncated
-                    ? heading.modelData.title + (heading.modelData.note.length > 0 ? "\n" + heading.modelData.note : "")
-                    : heading.modelData.note
+                    ? heading.column.title + (heading.column.note.length > 0 ? "\n" + heading.column.note : "")
+                    : heading.column.note
                 delay: 600
-                visible: (title.truncated || heading.modelData.note.length > 0) && headingArea.containsMouse
+                visible: (title.truncated || heading.column.note.length > 0) && headingArea.containsMouse
             }
             MouseArea {
                 id: headingArea
                 anchors.fill: parent
                 hoverEnabled: true
-                cursorShape: heading.modelData.sortable ? Qt.PointingHandCursor : Qt.ArrowCursor
+                cursorShape: heading.column.sortable ? Qt.PointingHandCursor : Qt.ArrowCursor
                 onClicked: {
                     headings.current = heading.index
                     view.table.sortBy(heading.index)
@@ -285,8 +293,8 @@ Item {
             }
             // The edge: dragged to widen, double clicked to fit.
             MouseArea {
-                objectName: view.name + "-edge-" + heading.modelData.key
-                visible: !heading.modelData.action
+                objectName: view.name + "-edge-" + heading.column.key
+                visible: !heading.column.action
                 x: parent.width - width / 2
                 width: 10
                 height: parent.height
@@ -360,24 +368,26 @@ Item {
             Row {
                 height: parent.height
                 Repeater {
-                    model: view.columns
+                    model: view.columnCount
                     Item {
                         id: cell
                         // A cell shows what fits and its whole text in a tooltip.
                         objectName: "table-cell"
-                        required property var modelData
                         required property int index
+                        readonly property var column: view.columns[index] ?? view.noColumn
+                        // Changes only with the column's kind, so that the screen's buttons are made once.
+                        readonly property bool hasActions: column.action && view.actions !== null
                         readonly property var value: row.cells[index] ?? ({ text: "", detail: "", flag: "" })
-                        readonly property bool cut: (modelData.flag ? place.truncated : main.truncated)
+                        readonly property bool cut: (column.flag ? place.truncated : main.truncated)
                             || second.truncated || (view.compact && value.detail.length > 0)
-                        width: modelData.width
+                        width: column.width
                         height: row.height
-                        z: modelData.pinned ? 1 : 0
-                        transform: Translate { x: cell.modelData.pinned ? view.pinShift : 0 }
+                        z: column.pinned ? 1 : 0
+                        transform: Translate { x: cell.column.pinned ? view.pinShift : 0 }
 
                         // A pinned cell hides those it lies over, with a line where they pass under it.
                         Rectangle {
-                            visible: cell.modelData.pinned && view.pinShift < 0
+                            visible: cell.column.pinned && view.pinShift < 0
                             width: parent.width
                             height: parent.height - 1
                             color: row.fill
@@ -391,28 +401,28 @@ Item {
 
                         Column {
                             id: lines
-                            visible: !cell.modelData.action
+                            visible: !cell.column.action
                             x: 8
                             width: parent.width - 16
                             anchors.verticalCenter: parent.verticalCenter
                             CountryLabel {
                                 id: place
                                 readonly property bool truncated: implicitWidth > width
-                                visible: cell.modelData.flag
+                                visible: cell.column.flag
                                 width: parent.width
                                 code: cell.value.flag
                                 text: cell.value.text
-                                font.weight: cell.modelData.strong || row.strong ? Font.Bold : Font.Normal
+                                font.weight: cell.column.strong || row.strong ? Font.Bold : Font.Normal
                                 font.pixelSize: 14
                                 color: Theme.textPrimary
                             }
                             Label {
                                 id: main
-                                visible: !cell.modelData.flag
+                                visible: !cell.column.flag
                                 width: parent.width
-                                horizontalAlignment: cell.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
+                                horizontalAlignment: cell.column.alignRight ? Text.AlignRight : Text.AlignLeft
                                 text: cell.value.text
-                                font.weight: cell.modelData.strong || row.strong ? Font.Bold : Font.Normal
+                                font.weight: cell.column.strong || row.strong ? Font.Bold : Font.Normal
                                 font.pixelSize: 14
                                 color: Theme.textPrimary
                                 elide: Text.ElideRight
@@ -421,7 +431,7 @@ Item {
                                 id: second
                                 visible: !view.compact && cell.value.detail.length > 0
                                 width: parent.width
-                                horizontalAlignment: cell.modelData.alignRight ? Text.AlignRight : Text.AlignLeft
+                                horizontalAlignment: cell.column.alignRight ? Text.AlignRight : Text.AlignLeft
                                 text: cell.value.detail
                                 font.pixelSize: 12
                                 color: Theme.textSecondary
@@ -430,7 +440,7 @@ Item {
                         }
                         // A cell cut short, or a compact row's second line, shows whole in the table's tooltip.
                         HoverHandler {
-                            enabled: !cell.modelData.action
+                            enabled: !cell.column.action
                             onHoveredChanged: {
                                 if (hovered && cell.cut)
                                     view.showTip(cell, cell.value.text
@@ -441,19 +451,19 @@ Item {
                         }
                         IconButton {
                             objectName: view.name + "-view-" + row.index
-                            visible: cell.modelData.action && row.canOpen && !view.actions
+                            visible: cell.column.action && row.canOpen && !view.actions
                             anchors.centerIn: parent
                             implicitWidth: view.compact ? 34 : 44
                             implicitHeight: view.compact ? 34 : 44
                             iconName: "visibility"
-                            tip: cell.modelData.title
-                            Accessible.name: cell.modelData.title + " " + (row.cells[0] ? row.cells[0].text : "")
+                            tip: cell.column.title
+                            Accessible.name: cell.column.title + " " + (row.cells[0] ? row.cells[0].text : "")
                             onClicked: view.choose(row.index)
                         }
                         // The screen's own buttons (a Repeater of one: Qt 6.4's Loader does not make
                         // components bound to their file).
                         Repeater {
-                            model: cell.modelData.action && view.actions ? [row.model] : []
+                            model: cell.hasActions ? [row.model] : []
                             delegate: view.actions
                         }
                     }

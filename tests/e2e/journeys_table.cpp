@@ -1,6 +1,6 @@
 // Journeys of the lists' shared table against the local service: sorting by a heading in Portuguese and
 // Finnish with a filter on, the density and a column's width remembered across a restart, the tooltip of
-// a cut cell and the row menu's copies.
+// a cut cell, the row menu's copies, and headings and cells that follow a change of the columns in place.
 
 #include "app/app.h"
 #include "app/app_window.h"
@@ -13,9 +13,11 @@
 #include <QClipboard>
 #include <QCollator>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +31,22 @@ int columnOf(const TableColumns *table, const QString &key)
             return i;
     }
     return -1;
+}
+
+// The cells of a row, in the columns' order.
+QList<QQuickItem *> cellsOf(QQuickWindow *window, const QQuickItem *row)
+{
+    QList<QQuickItem *> cells;
+    for (QQuickItem *cell : AppWindow::objectsOf<QQuickItem>(window, QStringLiteral("table-cell"))) {
+        const QQuickItem *up = cell->parentItem();
+        while (up && up != row)
+            up = up->parentItem();
+        if (up)
+            cells.append(cell);
+    }
+    std::sort(cells.begin(), cells.end(),
+              [](const QQuickItem *a, const QQuickItem *b) { return a->x() < b->x(); });
+    return cells;
 }
 
 // The value a row is sorted by in a column of numbers or days, read here on its own terms.
@@ -68,6 +86,7 @@ private slots:
     void densityAndWidthRemembered();
     void cutCellShowsItsText();
     void rowMenuCopies();
+    void columnChangesKeepItems();
 
 private:
     // Opens the confirmed history (supplier side) and waits for its rows.
@@ -298,4 +317,69 @@ void TableJourneys::rowMenuCopies()
 }
 
 BALIMOR_TEST_CLASS(TableJourneys)
+// A column widened, a wider window, a sort and a change of language change the columns, not the rows: the
+// headings and the cells in view stay the items they were and take the new widths and titles (making them
+// all again held the window for a second on a change of language).
+void TableJourneys::columnChangesKeepItems()
+{
+    AppWindowDriver ui(QSize(1280, 800));
+    signInAs(ui, LocalService::level7User());
+    TransportHistoryPage *history = openHistory(ui);
+    QVERIFY(history);
+    TableColumns *table = history->table();
+    const int cargo = columnOf(table, QStringLiteral("cargo"));
+    const int origin = columnOf(table, QStringLiteral("origin"));
+    QVERIFY(cargo >= 0 && origin >= 0);
+    const auto widthOf
+        = [&](int column) { return table->columns().at(column).toMap().value("width").toReal(); };
+    const auto titleOf
+        = [&](int column) { return table->columns().at(column).toMap().value("title").toString(); };
+
+    QQuickItem *row = ui.item(QStringLiteral("history-row-0"));
+    QVERIFY(row);
+    const QList<QQuickItem *> found = cellsOf(ui.window(), row);
+    QCOMPARE(found.size(), table->columns().size());
+    const QList<QPointer<QQuickItem>> cells(found.begin(), found.end());
+    const QPointer<QQuickItem> heading = ui.item(QStringLiteral("history-heading-cargo"));
+    QVERIFY(heading);
+    const auto allThere = [&] {
+        return heading
+            && std::all_of(cells.begin(), cells.end(), [](const auto &cell) { return !cell.isNull(); });
+    };
+
+    table->resize(cargo, widthOf(cargo) + 60);
+    QTRY_COMPARE(cells.at(cargo) ? cells.at(cargo)->width() : -1.0, widthOf(cargo));
+    QCOMPARE(heading->width(), widthOf(cargo));
+    QVERIFY(allThere());
+
+    // The column that stretches takes what a wider window gives.
+    const qreal tableWidth = table->tableWidth();
+    ui.resize(QSize(1500, 800));
+    QTRY_VERIFY(table->tableWidth() > tableWidth);
+    QVERIFY(allThere());
+    const auto laidOut = [&] {
+        qreal x = 0;
+        for (int i = 0; i < cells.size(); ++i) {
+            if (cells.at(i)->x() != x || cells.at(i)->width() != widthOf(i))
+                return false;
+            x += widthOf(i);
+        }
+        return true;
+    };
+    QTRY_VERIFY(laidOut());
+
+    // A sort changes the headings' marks; the headings stay.
+    table->sortBy(origin);
+    QTRY_VERIFY(ui.item(QStringLiteral("history-heading-origin"))->property("sorted").toBool());
+    QVERIFY(heading);
+
+    const QString portuguese = titleOf(cargo);
+    ui.app()->changeLanguage(QStringLiteral("fi-FI"));
+    QTRY_VERIFY(titleOf(cargo) != portuguese);
+    QVERIFY(heading);
+    QTRY_COMPARE(heading->property("column").toMap().value("title").toString(), titleOf(cargo));
+    QCOMPARE(heading->width(), widthOf(cargo));
+    QTRY_COMPARE_WITH_TIMEOUT(history->loadState(), Loading::Loaded, 15000);
+}
+
 #include "journeys_table.moc"
