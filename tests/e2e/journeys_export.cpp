@@ -1,13 +1,15 @@
 // Journeys of the lists' export against the local service: on every kind of list (the transport history
 // in its period and month views, the assigned freight, the drafts and the confirmed requests) the rows
 // written to the file, read back, are the rows on screen after a filter and a sort, in CSV and in a
-// workbook; Ctrl+E opens the save dialog with the list's name and period.
+// workbook; the statement and the outstanding documents likewise, their amounts exact; Ctrl+E opens the
+// save dialog with the list's name and period.
 
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/partner_shell.h"
 #include "core/readers.h"
 #include "dashboard/partner_confirmed_history_page.h"
+#include "finance/finance_page.h"
 #include "journey_fixture.h"
 #include "requests/partner_list.h"
 #include "spreadsheet_read.h"
@@ -24,10 +26,16 @@
 namespace {
 
 // What a column holds, as the journey reads the screen's text of it.
-enum class Holds { Text, Number, Day };
+// Money: the screen shows an amount to the cent, the file holds its exact value (to the ten-thousandth).
+enum class Holds { Text, Number, Day, Money };
 
 Holds holdsOf(const QString &key)
 {
+    if (key == u"amount" || key == u"outstanding" || key == u"running" || key == u"debit" || key == u"credit"
+        || key == u"balance")
+        return Holds::Money;
+    if (key == u"date" || key == u"due")
+        return Holds::Day;
     if (key == u"transport" || key == u"request" || key == u"quantity" || key == u"freights")
         return Holds::Number;
     if (key == u"loading" || key == u"unloading")
@@ -39,6 +47,7 @@ Holds holdsOf(const QString &key)
 QString shownNumber(QString text)
 {
     text.remove(u'#');
+    text.replace(QChar(0x2212), u'-'); // the minus sign of some languages
     QString out;
     for (const QChar c : std::as_const(text)) {
         if (!c.isSpace())
@@ -107,6 +116,18 @@ bool sameValue(Holds holds, const QString &shown, const QString &field, QChar de
         const double y = QString(field).replace(decimal, u'.').toDouble(&b);
         return a && b && x == y;
     }
+    case Holds::Money: {
+        // The amount as the language writes it: its grouping marks dropped, its decimal mark a point.
+        QString plain = shown;
+        plain.replace(QChar(0x2212), u'-');
+        plain.remove(decimal == u'.' ? u',' : u'.');
+        plain.replace(decimal, u'.');
+        plain.removeIf([](QChar c) { return c.isSpace(); });
+        bool a = false, b = false;
+        const double x = plain.toDouble(&a);
+        const double y = QString(field).replace(decimal, u'.').toDouble(&b);
+        return a && b && qAbs(x - y) <= 0.005 + 1e-9;
+    }
     }
     return false;
 }
@@ -121,6 +142,8 @@ private slots:
     void exportedRowsAreTheShownRows_data();
     void exportedRowsAreTheShownRows();
     void ctrlEOpensTheSaveDialog();
+    void financeRowsAreTheShownRows_data();
+    void financeRowsAreTheShownRows();
 
 private:
     // The table of the list on a page, once its rows are read; the list's name among the items.
@@ -331,6 +354,135 @@ void ExportJourneys::ctrlEOpensTheSaveDialog()
     QQuickItem *button = ui.item(QStringLiteral("history-export"));
     QVERIFY(button);
     QCOMPARE(button->property("tip").toString(), QStringLiteral("Exportar (Ctrl+E)"));
+}
+
+void ExportJourneys::financeRowsAreTheShownRows_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("outstanding documents csv, sorted by amount") << 8 << "pt-PT"
+                                                                 << "dividas.csv";
+    QTest::newRow("outstanding documents xlsx, sorted by amount, FI") << 8 << "fi-FI"
+                                                                      << "erat.xlsx";
+    QTest::newRow("statement csv, GB") << 7 << "en-GB"
+                                       << "statement.csv";
+}
+
+// The statement or the outstanding documents of one address (the filter), the outstanding documents
+// sorted by their amount, descending: the file holds the shown lines in the shown order, each amount the
+// exact value the screen shows.
+void ExportJourneys::financeRowsAreTheShownRows()
+{
+    QFETCH(int, page);
+    QFETCH(QString, language);
+    QFETCH(QString, file);
+    AppWindowDriver ui(QSize(1280, 800));
+    signInAs(ui, LocalService::level7User());
+    ui.app()->changeLanguage(language);
+    if (!ui.click(QStringLiteral("partner-menu-%1").arg(page)))
+        ui.shell()->choose(page);
+    FinancePage *screen = nullptr;
+    const auto shown
+        = [&] { return screen && screen->loadState() == Loading::Loaded && screen->grid()->count() > 0; };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (QObject *o : AppWindow::objects(ui.window())) {
+                if (auto *p = qobject_cast<FinancePage *>(o))
+                    screen = p;
+            }
+            return shown() && screen->languageCode() == language.right(2).toUpper();
+        }(),
+        15000);
+    const int all = screen->grid()->count();
+
+    // The filter: the first address, searched again.
+    QTRY_VERIFY(screen->addressChoices().size() > 1);
+    QQuickItem *selector = ui.item(QStringLiteral("finance-address-%"));
+    QVERIFY(selector);
+    QMetaObject::invokeMethod(selector, "activated", Q_ARG(int, 1));
+    QVERIFY(screen->selectedAddress() != u"%");
+    QVERIFY(ui.click(QStringLiteral("finance-search")));
+    QTRY_VERIFY_WITH_TIMEOUT(shown() && screen->grid()->count() != all, 15000);
+    TableColumns *table = screen->grid()->table();
+    const int lines = screen->grid()->count();
+    QVERIFY2(lines > 2, qPrintable(QString::number(lines)));
+
+    QStringList keys, titles;
+    for (const QVariant &column : table->columns()) {
+        const QVariantMap map = column.toMap();
+        if (!map.value("action").toBool()) {
+            keys.append(map.value("key").toString());
+            titles.append(map.value("title").toString());
+        }
+    }
+    if (page == 8) {
+        const int amount = int(keys.indexOf(QStringLiteral("amount")));
+        QVERIFY(amount >= 0);
+        QVERIFY(ui.click(QStringLiteral("finance-heading-amount")));
+        QVERIFY(ui.click(QStringLiteral("finance-heading-amount")));
+        QTRY_VERIFY(table->direction() == TableOrder::Direction::Descending);
+        const auto descending = [&] {
+            for (int i = 1; i < lines; ++i) {
+                const auto valueAt = [&](int row) {
+                    return shownNumber(table->cells(row).at(amount).toMap().value("text").toString())
+                        .toDouble();
+                };
+                if (valueAt(i - 1) < valueAt(i))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(descending());
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    QSignalSpy exported(table, &TableColumns::exported);
+    QQuickItem *button = ui.item(QStringLiteral("finance-export"));
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(QMetaObject::invokeMethod(button, "exportTo", Q_ARG(QString, path)));
+    QTRY_COMPARE(exported.size(), 1);
+    QCOMPARE(exported.first().at(0).toBool(), true);
+
+    const QLocale locale = RequestTexts(language).locale();
+    const QChar separator = TableExport::marksOf(locale).separator;
+    const QChar decimal = TableExport::marksOf(locale).decimal;
+    QString problem;
+    const QList<QStringList> records = readBack(path, separator, &problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(records.size(), lines + 1);
+    const QStringList headings = records.first();
+    QList<qsizetype> at;
+    for (const QString &title : std::as_const(titles)) {
+        const qsizetype found = headings.indexOf(title);
+        QVERIFY2(found >= 0, qPrintable(title + QStringLiteral(" in ") + headings.join(u'|')));
+        QVERIFY2(at.isEmpty() || found > at.last(), qPrintable(title));
+        at.append(found);
+    }
+    for (int row = 0; row < lines; ++row) {
+        const QVariantList cells = table->cells(row);
+        const QStringList &fields = records.at(row + 1);
+        QCOMPARE(fields.size(), headings.size());
+        for (qsizetype c = 0; c < keys.size(); ++c) {
+            const QVariantMap cell = cells.at(c).toMap();
+            // A second line without a column of its own follows the first, as a copied row has it.
+            const QString detail = cell.value("detail").toString();
+            const QString shownText = cell.value("text").toString()
+                + (detail.isEmpty() ? QString() : QStringLiteral(" · ") + detail);
+            const QString field = fields.at(at.at(c));
+            // A running balance the screen leaves blank is written as its zero.
+            if (shownText.isEmpty() && keys.at(c) == u"running" && !field.isEmpty()) {
+                QCOMPARE(QString(field).replace(decimal, u'.').toDouble(), 0.0);
+                continue;
+            }
+            QVERIFY2(sameValue(holdsOf(keys.at(c)), shownText, field, decimal),
+                     qPrintable(QStringLiteral("row %1 %2: shown \"%3\", written \"%4\"")
+                                    .arg(row)
+                                    .arg(keys.at(c), shownText, field)));
+        }
+    }
 }
 
 BALIMOR_TEST_CLASS(ExportJourneys)
