@@ -77,3 +77,15 @@ template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work
         std::rethrow_exception(outcome->failure);
     co_return std::move(*outcome->value);
 }
+
+// Frees what it is given on Qt's global thread pool, without waiting: a hundred thousand rows take longer
+// than a frame to free. held must no longer be shared with the caller's objects.
+template<typename Held> void releaseOffThread(Held held)
+{
+    std::function<void()> job = [box = std::make_shared<Held>(std::move(held))]() mutable {
+        OffThreadDetail::take();
+        box.reset();
+    };
+    OffThreadDetail::give();
+    QThreadPool::globalInstance()->start(std::move(job));
+}

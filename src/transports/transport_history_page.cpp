@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringMatcher>
-#include <QThreadPool>
 
 #include <algorithm>
 
@@ -575,8 +574,7 @@ void TransportHistoryPage::adopt(Prepared ready)
         QList<Recent> recent;
         QList<qsizetype> order;
     };
-    auto retired = std::make_shared<Retired>(
-        Retired {std::move(m_rows), std::move(m_index), std::move(m_recent), std::move(m_order)});
+    Retired retired {std::move(m_rows), std::move(m_index), std::move(m_recent), std::move(m_order)};
     m_rows = std::move(ready.rows);
     m_order = std::move(ready.order);
     m_index = std::move(ready.index);
@@ -599,7 +597,7 @@ void TransportHistoryPage::adopt(Prepared ready)
     emit statusOptionsChanged();
     emit loadStateChanged();
     emit readAtChanged();
-    QThreadPool::globalInstance()->start([retired = std::move(retired)]() mutable { retired.reset(); });
+    releaseOffThread(std::move(retired));
 }
 
 QStringList TransportHistoryPage::statusTexts() const
