@@ -57,12 +57,20 @@ Page {
     }
 
     ColumnLayout {
+        id: body
         anchors.fill: parent
         anchors.margins: 16
         spacing: 12
 
+        // On a wide window the search and the buttons share one line, and the number and document fields
+        // wait behind "More filters".
+        readonly property bool oneLine: width >= 900
+        property bool expanded: false
+
         RowLayout {
-            visible: !view.screen.drafts
+            // A number or document being looked for keeps them in view.
+            visible: !view.screen.drafts && (!body.oneLine || body.expanded || view.screen.number.length > 0
+                                             || view.screen.document.length > 0)
             spacing: 12
             Layout.fillWidth: true
             OutlinedField {
@@ -88,65 +96,82 @@ Page {
             }
         }
 
-        OutlinedField {
-            id: searchField
-            objectName: "requests-search"
-            label: view.texts.search
-            Accessible.name: label
-            leadingIcon: "search"
-            focus: true
-            text: view.screen.search
-            onTextEdited: view.screen.search = text
-            onAccepted: view.screen.submitSearch()
+        GridLayout {
+            columns: body.oneLine ? 2 : 1
+            columnSpacing: 12
+            rowSpacing: 12
             Layout.fillWidth: true
-        }
+            OutlinedField {
+                id: searchField
+                objectName: "requests-search"
+                label: view.texts.search
+                Accessible.name: label
+                leadingIcon: "search"
+                focus: true
+                text: view.screen.search
+                onTextEdited: view.screen.search = text
+                onAccepted: view.screen.submitSearch()
+                Layout.fillWidth: true
+            }
 
-        RowLayout {
-            spacing: 8
-            Layout.fillWidth: true
-            IconButton {
-                objectName: "requests-refresh"
-                visible: view.screen.embedded
-                iconName: "refresh"
-                tip: view.texts.refresh
-                Accessible.name: tip
-                onClicked: view.screen.reload()
-            }
-            // Compact or comfortable rows, on the table only (cards have one layout), and the export. A
-            // positioner of their own: the layout left the export over the switch when the switch appeared
-            // after it.
-            Row {
+            RowLayout {
                 spacing: 8
+                Layout.fillWidth: !body.oneLine
                 IconButton {
-                    objectName: "requests-density"
-                    visible: requestsTable.wide
-                    iconName: view.screen.table.compact ? "view_agenda" : "view_headline"
-                    tip: view.screen.table.compact ? view.tableTexts.comfortable : view.tableTexts.compact
+                    objectName: "requests-refresh"
+                    visible: view.screen.embedded
+                    iconName: "refresh"
+                    tip: view.texts.refresh
                     Accessible.name: tip
-                    onClicked: view.screen.table.compact = !view.screen.table.compact
+                    onClicked: view.screen.reload()
                 }
-                ExportButton {
-                    name: "requests"
-                    table: view.screen.table
-                    keysOn: view.visible
-                    ready: view.screen.loadState === Loading.Loaded
+                // Compact or comfortable rows, on the table only (cards have one layout), and the export. A
+                // positioner of their own: the layout left the export over the switch when the switch appeared
+                // after it.
+                Row {
+                    spacing: 8
+                    IconButton {
+                        objectName: "requests-density"
+                        visible: requestsTable.wide
+                        iconName: view.screen.table.compact ? "view_agenda" : "view_headline"
+                        tip: view.screen.table.compact ? view.tableTexts.comfortable : view.tableTexts.compact
+                        Accessible.name: tip
+                        onClicked: view.screen.table.compact = !view.screen.table.compact
+                    }
+                    ExportButton {
+                        name: "requests"
+                        table: view.screen.table
+                        keysOn: view.visible
+                        ready: view.screen.loadState === Loading.Loaded
+                    }
                 }
-            }
-            Item { Layout.fillWidth: true }
-            Button {
-                objectName: "requests-clear"
-                text: view.texts.clear
-                flat: true
-                Accessible.name: text
-                Material.foreground: Theme.primary
-                onClicked: view.screen.clear()
-            }
-            AppButton {
-                objectName: "requests-search-button"
-                text: view.texts.search
-                iconName: "search"
-                Accessible.name: text
-                onClicked: view.screen.submitSearch()
+                IconButton {
+                    objectName: "requests-more-filters"
+                    visible: body.oneLine && !view.screen.drafts
+                    iconName: body.expanded ? "unfold_less" : "unfold_more"
+                    tip: view.tableTexts.moreFilters
+                    checkable: true
+                    checked: body.expanded
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onClicked: body.expanded = !body.expanded
+                }
+                Item { Layout.fillWidth: !body.oneLine }
+                Button {
+                    objectName: "requests-clear"
+                    text: view.texts.clear
+                    flat: true
+                    Accessible.name: text
+                    Material.foreground: Theme.primary
+                    onClicked: view.screen.clear()
+                }
+                AppButton {
+                    objectName: "requests-search-button"
+                    text: view.texts.search
+                    iconName: "search"
+                    Accessible.name: text
+                    onClicked: view.screen.submitSearch()
+                }
             }
         }
 

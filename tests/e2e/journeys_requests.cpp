@@ -253,7 +253,11 @@ void RequestsJourneys::sentRequestOpensReadOnly()
     QVERIFY(ui.click(QStringLiteral("partner-menu-10")));
     QTRY_VERIFY(shown(ui) > 0);
     QVERIFY(ui.shows(QStringLiteral("requests-table")));
-    QVERIFY(ui.shows(QStringLiteral("requests-os")));
+    // On a wide window the number and document fields wait behind "More filters".
+    QVERIFY(!ui.shows(QStringLiteral("requests-os")));
+    QVERIFY(ui.click(QStringLiteral("requests-more-filters")));
+    QTRY_VERIFY(ui.shows(QStringLiteral("requests-os")));
+    QVERIFY(ui.shows(QStringLiteral("requests-guide")));
     QVERIFY(ui.shows(QStringLiteral("requests-refresh"))); // under the shell's bar: refresh in the buttons
     QVERIFY(!ui.shows(QStringLiteral("requests-back")));
 
