@@ -146,6 +146,8 @@ private slots:
     void financeRowsAreTheShownRows();
 
 private:
+    static void checkFile(const QString &path, const QString &language, TableColumns *table,
+                          const QStringList &keys, const QStringList &titles, int count, bool joinDetail);
     // The table of the list on a page, once its rows are read; the list's name among the items.
     TableColumns *openList(AppWindowDriver &ui, int page, QString *name, QObject **screen);
 };
@@ -284,34 +286,9 @@ void ExportJourneys::exportedRowsAreTheShownRows()
     QCOMPARE(exported.first().at(0).toBool(), true);
     QCOMPARE(exported.first().at(1).toString(), path);
 
-    const QChar separator = TableExport::marksOf(RequestTexts(language).locale()).separator;
-    const QChar decimal = TableExport::marksOf(RequestTexts(language).locale()).decimal;
-    QString problem;
-    const QList<QStringList> records = readBack(path, separator, &problem);
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(records.size(), filtered + 1);
-    // The headings: the table's, in its order, with the export's own among them.
-    const QStringList headings = records.first();
-    QList<qsizetype> at;
-    for (const QString &title : std::as_const(titles)) {
-        const qsizetype found = headings.indexOf(title);
-        QVERIFY2(found >= 0, qPrintable(title + QStringLiteral(" in ") + headings.join(u'|')));
-        QVERIFY2(at.isEmpty() || found > at.last(), qPrintable(title));
-        at.append(found);
-    }
-    for (int row = 0; row < filtered; ++row) {
-        const QVariantList cells = table->cells(row);
-        const QStringList &fields = records.at(row + 1);
-        QCOMPARE(fields.size(), headings.size());
-        for (qsizetype c = 0; c < keys.size(); ++c) {
-            const QString shown = cells.at(c).toMap().value("text").toString();
-            const QString field = fields.at(at.at(c));
-            QVERIFY2(sameValue(holdsOf(keys.at(c)), shown, field, decimal),
-                     qPrintable(QStringLiteral("row %1 %2: shown \"%3\", written \"%4\"")
-                                    .arg(row)
-                                    .arg(keys.at(c), shown, field)));
-        }
-    }
+    checkFile(path, language, table, keys, titles, filtered, false);
+    if (QTest::currentTestFailed())
+        return;
     // The window says where the list went.
     QTRY_VERIFY([&] {
         for (QObject *o : AppWindow::objects(ui.window())) {
@@ -446,41 +423,49 @@ void ExportJourneys::financeRowsAreTheShownRows()
     QTRY_COMPARE(exported.size(), 1);
     QCOMPARE(exported.first().at(0).toBool(), true);
 
+    checkFile(path, language, table, keys, titles, lines, true);
+}
+
+// The exported file read back: the table's headings in its order (with the export's own columns among
+// them), then count rows that hold what the screen shows, row by row. joinDetail: a cell's second line,
+// which has no column of its own, follows its text as a copied row has it.
+void ExportJourneys::checkFile(const QString &path, const QString &language, TableColumns *table,
+                               const QStringList &keys, const QStringList &titles, int count, bool joinDetail)
+{
     const QLocale locale = RequestTexts(language).locale();
     const QChar separator = TableExport::marksOf(locale).separator;
     const QChar decimal = TableExport::marksOf(locale).decimal;
     QString problem;
     const QList<QStringList> records = readBack(path, separator, &problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(records.size(), lines + 1);
+    QCOMPARE(records.size(), count + 1);
     const QStringList headings = records.first();
     QList<qsizetype> at;
-    for (const QString &title : std::as_const(titles)) {
+    for (const QString &title : titles) {
         const qsizetype found = headings.indexOf(title);
         QVERIFY2(found >= 0, qPrintable(title + QStringLiteral(" in ") + headings.join(u'|')));
         QVERIFY2(at.isEmpty() || found > at.last(), qPrintable(title));
         at.append(found);
     }
-    for (int row = 0; row < lines; ++row) {
+    for (int row = 0; row < count; ++row) {
         const QVariantList cells = table->cells(row);
         const QStringList &fields = records.at(row + 1);
         QCOMPARE(fields.size(), headings.size());
         for (qsizetype c = 0; c < keys.size(); ++c) {
             const QVariantMap cell = cells.at(c).toMap();
-            // A second line without a column of its own follows the first, as a copied row has it.
-            const QString detail = cell.value("detail").toString();
-            const QString shownText = cell.value("text").toString()
+            const QString detail = joinDetail ? cell.value("detail").toString() : QString();
+            const QString shown = cell.value("text").toString()
                 + (detail.isEmpty() ? QString() : QStringLiteral(" · ") + detail);
             const QString field = fields.at(at.at(c));
             // A running balance the screen leaves blank is written as its zero.
-            if (shownText.isEmpty() && keys.at(c) == u"running" && !field.isEmpty()) {
+            if (shown.isEmpty() && keys.at(c) == u"running" && !field.isEmpty()) {
                 QCOMPARE(QString(field).replace(decimal, u'.').toDouble(), 0.0);
                 continue;
             }
-            QVERIFY2(sameValue(holdsOf(keys.at(c)), shownText, field, decimal),
+            QVERIFY2(sameValue(holdsOf(keys.at(c)), shown, field, decimal),
                      qPrintable(QStringLiteral("row %1 %2: shown \"%3\", written \"%4\"")
                                     .arg(row)
-                                    .arg(keys.at(c), shownText, field)));
+                                    .arg(keys.at(c), shown, field)));
         }
     }
 }
