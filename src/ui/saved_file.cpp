@@ -116,12 +116,15 @@ QString safeName(const QString &name, const QString &fallback, const QString &su
     return out;
 }
 
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
 QUrl proposal(const QString &fileName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    return QUrl::fromLocalFile(QDir(folder).filePath(fileName));
+    return QUrl::fromLocalFile(QDir(documentsFolder()).filePath(fileName));
 }
 
 } // namespace SavedFile

@@ -27,6 +27,9 @@ QString fileName(const QStringList &parts, const QString &suffix);
 // it is not there. An empty result becomes fallback.
 QString safeName(const QString &name, const QString &fallback, const QString &suffix);
 
+// The partner's documents folder, or the home folder when there is none.
+QString documentsFolder();
+
 // Where a save dialog first proposes a file of this name: the partner's documents folder (the home
 // folder when there is none).
 QUrl proposal(const QString &fileName);

@@ -7,6 +7,7 @@
 #include "texts/request_texts.h"
 #include "texts/shell_texts.h"
 #include "texts/table_texts.h"
+#include "ui/saved_file.h"
 #include "ui/table_export.h"
 
 #include <QClipboard>
@@ -15,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -96,8 +96,7 @@ QString folderForExport()
     const QString folder = exportPlace().folder;
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         return folder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return SavedFile::documentsFolder();
 }
 
 } // namespace
@@ -558,7 +557,7 @@ void TableColumns::exportTo(const QString &file, int format)
 
 QCoro::Task<bool> TableColumns::exportFile(QString file, int format)
 {
-    QString path = file.startsWith(QStringLiteral("file:")) ? QUrl(file).toLocalFile() : file;
+    QString path = SavedFile::localPath(file);
     if (path.isEmpty() || m_exporting)
         co_return false;
     TableExport::Format chosen = format == 1 ? TableExport::Format::Xlsx : TableExport::Format::Csv;

@@ -1,10 +1,11 @@
 #include "ui/table_export.h"
 
+#include "ui/saved_file.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryFile>
 
@@ -575,18 +576,9 @@ void write(const TableSheet &sheet, Format format, const QString &path, const QL
             throw ExportFailure(QStringLiteral("the workbook was not written whole"));
     }
 
-    // QSaveFile writes a temporary file beside the target and renames it over the target on commit; a
-    // failed write removes it, and the target stays as it was.
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        throw ExportFailure(target.errorString());
-    if (target.write(bytes) != bytes.size()) {
-        const QString why = target.errorString();
-        target.cancelWriting();
-        throw ExportFailure(why);
-    }
-    if (!target.commit())
-        throw ExportFailure(target.errorString());
+    // Through a temporary file renamed over the target once complete: a failure leaves the target as it was.
+    if (!SavedFile::write(path, bytes))
+        throw ExportFailure(QStringLiteral("the file could not be written"));
 }
 
 } // namespace TableExport
