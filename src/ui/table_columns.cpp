@@ -537,7 +537,7 @@ QUrl TableColumns::proposedFile(int format) const
     const QString period = naming.period.isEmpty() ? isoDate(QDate::currentDate()) : naming.period;
     const QString suffix
         = TableExport::suffixOf(format == 1 ? TableExport::Format::Xlsx : TableExport::Format::Csv);
-    return QUrl::fromLocalFile(folderForExport() + u'/' + word + u'-' + period + u'.' + suffix);
+    return QUrl::fromLocalFile(QDir(folderForExport()).filePath(SavedFile::fileName({word, period}, suffix)));
 }
 
 QUrl TableColumns::exportFolder() const
