@@ -1,6 +1,7 @@
 #include "app/app_window.h"
 #include "app/window_placement.h"
 #include "platform/app_version.h"
+#include "platform/preferences.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -141,5 +142,8 @@ int main(int argc, char *argv[])
             },
             Qt::SingleShotConnection);
     }
-    return app.exec();
+    const int code = app.exec();
+    // What was written as the window closed (its placement) reaches the file before the program ends.
+    Preferences::instance().finish();
+    return code;
 }

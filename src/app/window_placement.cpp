@@ -92,13 +92,19 @@ void show(QQuickWindow *window, bool maximized)
 
 QCoro::Task<> store(const QRect &normal, bool maximized)
 {
+    // Every key is asked for before the first wait: the window closes as the program ends, and the
+    // event loop may never come back to ask for the rest.
+    Preferences &prefs = Preferences::instance();
+    QCoro::Task<> writes[] = {
+        prefs.writeText(xKey, QString::number(normal.x())),
+        prefs.writeText(yKey, QString::number(normal.y())),
+        prefs.writeText(widthKey, QString::number(normal.width())),
+        prefs.writeText(heightKey, QString::number(normal.height())),
+        prefs.writeBool(maximizedKey, maximized),
+    };
     try {
-        Preferences &prefs = Preferences::instance();
-        co_await prefs.writeText(xKey, QString::number(normal.x()));
-        co_await prefs.writeText(yKey, QString::number(normal.y()));
-        co_await prefs.writeText(widthKey, QString::number(normal.width()));
-        co_await prefs.writeText(heightKey, QString::number(normal.height()));
-        co_await prefs.writeBool(maximizedKey, maximized);
+        for (QCoro::Task<> &write : writes)
+            co_await std::move(write);
     } catch (const std::exception &) {
         // a store that cannot keep the placement: the next start opens at the default size
     }

@@ -2,13 +2,14 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QVariant>
 
+#include <memory>
 #include <optional>
 
 // The preferences store: a few texts and booleans by key. The real store is a QSettings INI file under
-// the XDG config folder (organisation and application "Balimor"). Calls are asynchronous in shape; the
-// QSettings store completes them at once. A write that the store cannot keep fails with
-// GeneralFailure("PREFERENCES_WRITE_FAILED").
+// the XDG config folder (organisation and application "Balimor"). A write that the store cannot keep
+// fails with GeneralFailure("PREFERENCES_WRITE_FAILED"); a read sees every write asked before it.
 class Preferences
 {
 public:
@@ -26,9 +27,14 @@ public:
     virtual QCoro::Task<> writeText(const QString &key, const QString &value) = 0;
     virtual QCoro::Task<> writeBool(const QString &key, bool value) = 0;
     virtual QCoro::Task<> remove(const QString &key) = 0;
+    // Returns once every write asked so far is kept (the program's end: nothing asked is lost).
+    virtual void finish() { }
 };
 
-// The real store on QSettings.
+// The real store on QSettings. Keeping a write flushes the file to the disk, which a busy disk can take
+// hundreds of milliseconds for, so the file is written on a thread of the store's own, one batch after
+// the other, while the window goes on: a write is seen by reads at once, its task ends when the file holds
+// it, and writes asked while a batch is being written go together into the next one.
 class SettingsPreferences : public Preferences
 {
 public:
@@ -36,6 +42,10 @@ public:
     SettingsPreferences();
     // Another INI file (tests).
     explicit SettingsPreferences(QString iniFile);
+    // Finishes every write asked.
+    ~SettingsPreferences() override;
+    SettingsPreferences(const SettingsPreferences &) = delete;
+    SettingsPreferences &operator=(const SettingsPreferences &) = delete;
 
     // Where the INI file lives.
     QString fileName() const;
@@ -45,7 +55,13 @@ public:
     QCoro::Task<> writeText(const QString &key, const QString &value) override;
     QCoro::Task<> writeBool(const QString &key, bool value) override;
     QCoro::Task<> remove(const QString &key) override;
+    void finish() override;
 
 private:
+    struct Writer;
+    QCoro::Task<> store(QString key, QVariant value);
+    std::optional<QString> text(const QString &key) const;
+
     QString m_file; // empty: the user's file
+    std::shared_ptr<Writer> m_writer;
 };

@@ -137,11 +137,19 @@ void WindowPlacementTest::roundTrip()
     QTRY_VERIFY(window->windowStates() & Qt::WindowMaximized);
     QVERIFY(window->geometry() != normal);
     window->close();
-    QTRY_VERIFY(!window->isVisible());
-    QCOMPARE(stored(WindowPlacement::maximizedKey), QStringLiteral("true"));
-    QCOMPARE(stored(WindowPlacement::xKey), QString::number(normal.x()));
-    QCOMPARE(stored(WindowPlacement::yKey), QString::number(normal.y()));
-    QCOMPARE(stored(WindowPlacement::heightKey), QString::number(normal.height()));
+    // As at the program's end: no turn of the event loop after the close, only the store finishing
+    // what was asked; the file itself then holds every key.
+    QVERIFY(!window->isVisible());
+    m_prefs->finish();
+    SettingsPreferences file(m_dir.filePath(QStringLiteral("Balimor.ini")));
+    const auto kept = [&file](const QString &key) {
+        return wait(file.readText(key)).value_or(QStringLiteral("(absent)"));
+    };
+    QCOMPARE(kept(WindowPlacement::maximizedKey), QStringLiteral("true"));
+    QCOMPARE(kept(WindowPlacement::xKey), QString::number(normal.x()));
+    QCOMPARE(kept(WindowPlacement::yKey), QString::number(normal.y()));
+    QCOMPARE(kept(WindowPlacement::widthKey), QString::number(normal.width()));
+    QCOMPARE(kept(WindowPlacement::heightKey), QString::number(normal.height()));
 }
 
 void WindowPlacementTest::offScreenComesBack()

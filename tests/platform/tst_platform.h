@@ -21,6 +21,8 @@ private slots:
     void booleans();
     void booleansWrittenReadable();
     void failedWriteFails();
+    void writesSeenBeforeTheyAreKept();
+    void failedBatchFailsEveryWriteInIt();
     void userFileUnderXdgConfig();
     void urlLauncherReportsSuccess();
 };

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 class StoreFile
@@ -118,6 +120,53 @@ void PreferencesTest::failedWriteFails()
     QVERIFY_THROWS_EXCEPTION(GeneralFailure,
                              waitForTask(store.writeText(QStringLiteral("user"), QStringLiteral("x"))));
     QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(store.writeBool(QStringLiteral("https"), true)));
+}
+
+void PreferencesTest::writesSeenBeforeTheyAreKept()
+{
+    StoreFile file;
+    waitForTask(file.store.writeText(QStringLiteral("api"), QStringLiteral("old")));
+    waitForTask(file.store.writeText(QStringLiteral("gone"), QStringLiteral("x")));
+    // Asked without waiting, as a closing window asks: reads see them at once, the last of a key wins.
+    std::vector<QCoro::Task<>> asked;
+    asked.push_back(file.store.writeText(QStringLiteral("api"), QStringLiteral("first")));
+    asked.push_back(file.store.writeText(QStringLiteral("lang"), QStringLiteral("fi-FI")));
+    asked.push_back(file.store.writeBool(QStringLiteral("biometric"), true));
+    asked.push_back(file.store.remove(QStringLiteral("gone")));
+    asked.push_back(file.store.writeText(QStringLiteral("api"), QStringLiteral("second")));
+    QCOMPARE(waitForTask(file.store.readText(QStringLiteral("api"))),
+             std::optional<QString>(QStringLiteral("second")));
+    QCOMPARE(waitForTask(file.store.readText(QStringLiteral("lang"))),
+             std::optional<QString>(QStringLiteral("fi-FI")));
+    QCOMPARE(waitForTask(file.store.readBool(QStringLiteral("biometric"))), std::optional<bool>(true));
+    QCOMPARE(waitForTask(file.store.readText(QStringLiteral("gone"))), std::nullopt);
+
+    // Finishing, with no turn of the event loop, puts every one of them in the file.
+    file.store.finish();
+    SettingsPreferences other(file.store.fileName());
+    QCOMPARE(waitForTask(other.readText(QStringLiteral("api"))),
+             std::optional<QString>(QStringLiteral("second")));
+    QCOMPARE(waitForTask(other.readText(QStringLiteral("lang"))),
+             std::optional<QString>(QStringLiteral("fi-FI")));
+    QCOMPARE(waitForTask(other.readBool(QStringLiteral("biometric"))), std::optional<bool>(true));
+    QCOMPARE(waitForTask(other.readText(QStringLiteral("gone"))), std::nullopt);
+    for (QCoro::Task<> &task : asked)
+        waitForTask(std::move(task)); // each ends without a failure
+}
+
+void PreferencesTest::failedBatchFailsEveryWriteInIt()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SettingsPreferences store(dir.filePath(QStringLiteral("blocker/prefs.ini")));
+    auto first = store.writeText(QStringLiteral("user"), QStringLiteral("x"));
+    auto second = store.writeBool(QStringLiteral("https"), true);
+    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(std::move(first)));
+    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(std::move(second)));
+    // What was not kept is not shown as kept.
+    QCOMPARE(waitForTask(store.readText(QStringLiteral("user"))), std::nullopt);
 }
 
 void PreferencesTest::userFileUnderXdgConfig()
