@@ -5,12 +5,14 @@
 
 #include <QCoro/QCoroFuture>
 #include <QFuture>
-#include <QMutex>
 #include <QPromise>
 #include <QSettings>
-#include <QThreadPool>
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 Preferences &Preferences::instance()
@@ -52,60 +54,101 @@ bool write(const QString &file, const Changes &changes)
 
 } // namespace
 
-// The writes asked and not yet in the file, shared with the thread that writes them.
+// What the task of one write waits for: the end of the batch that holds it, and whether the file kept it.
+struct Kept
+{
+    QPromise<void> written;
+    std::atomic<bool> kept {false};
+};
+
+// The writes asked and not yet in the file, and the thread that writes them. Standard threads, mutex and
+// atomics rather than Qt's: a thread checker sees their order even where Qt was not built for one.
 struct SettingsPreferences::Writer
 {
     explicit Writer(QString iniFile)
         : file(std::move(iniFile))
     {
-        pool.setMaxThreadCount(1);
     }
 
-    // Writes what was asked, a batch at a time, until nothing is left (on the pool's thread).
+    ~Writer()
+    {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join(); // it writes what is left first
+    }
+
+    std::shared_ptr<Kept> ask(const QString &key, const QVariant &value)
+    {
+        auto kept = std::make_shared<Kept>();
+        kept->written.start();
+        {
+            std::lock_guard lock(mutex);
+            asked[key] = value;
+            waiting.push_back(kept);
+            if (!thread.joinable())
+                thread = std::thread([this] { run(); });
+        }
+        wake.notify_one();
+        return kept;
+    }
+
+    // Writes what was asked, a batch at a time, until the store goes.
     void run()
     {
+        std::unique_lock lock(mutex);
         for (;;) {
-            std::vector<std::shared_ptr<QPromise<bool>>> done;
-            {
-                QMutexLocker lock(&mutex);
-                if (asked.empty()) {
-                    running = false;
-                    return;
-                }
-                writing = std::move(asked);
-                asked.clear();
-                done.swap(waiting);
+            wake.wait(lock, [this] { return stopping || !asked.empty(); });
+            if (asked.empty())
+                return;
+            writing = std::move(asked);
+            asked.clear();
+            std::vector<std::shared_ptr<Kept>> done;
+            done.swap(waiting);
+            lock.unlock();
+            const bool ok = write(file, writing);
+            lock.lock();
+            writing.clear(); // the file holds the batch now (or never will): reads go back to it
+            if (asked.empty())
+                idle.notify_all();
+            lock.unlock();
+            for (const auto &each : done) {
+                each->kept.store(ok, std::memory_order_release);
+                each->written.finish();
             }
-            const bool kept = write(file, writing);
-            {
-                // The file holds the batch now (or never will): reads go back to it.
-                QMutexLocker lock(&mutex);
-                writing.clear();
-            }
-            for (const auto &promise : done) {
-                promise->addResult(kept);
-                promise->finish();
-            }
+            lock.lock();
         }
     }
 
+    // Returns once nothing asked is waiting or being written.
+    void finish()
+    {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return asked.empty() && writing.empty(); });
+    }
+
     const QString file;
-    QThreadPool pool;
-    mutable QMutex mutex;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
     Changes asked; // not yet taken by a batch
     Changes writing; // the batch being written
-    std::vector<std::shared_ptr<QPromise<bool>>> waiting; // the tasks of the writes in `asked`
-    bool running = false;
+    std::vector<std::shared_ptr<Kept>> waiting; // the tasks of the writes in `asked`
+    bool stopping = false;
+    std::thread thread;
 };
 
 SettingsPreferences::SettingsPreferences()
-    : m_writer(std::make_shared<Writer>(QString()))
+    : m_writer(std::make_unique<Writer>(QString()))
 {
 }
 
 SettingsPreferences::SettingsPreferences(QString iniFile)
     : m_file(std::move(iniFile))
-    , m_writer(std::make_shared<Writer>(m_file))
+    , m_writer(std::make_unique<Writer>(m_file))
 {
 }
 
@@ -116,7 +159,7 @@ SettingsPreferences::~SettingsPreferences()
 
 void SettingsPreferences::finish()
 {
-    m_writer->pool.waitForDone();
+    m_writer->finish();
 }
 
 QString SettingsPreferences::fileName() const
@@ -128,7 +171,7 @@ std::optional<QString> SettingsPreferences::text(const QString &key) const
 {
     {
         // A write not yet in the file is what the store holds.
-        QMutexLocker lock(&m_writer->mutex);
+        std::lock_guard lock(m_writer->mutex);
         for (const Changes *changes : {&m_writer->asked, &m_writer->writing}) {
             if (const auto found = changes->find(key); found != changes->end()) {
                 if (!found->second.isValid())
@@ -183,19 +226,8 @@ QCoro::Task<> SettingsPreferences::store(QString key, QVariant value)
 {
     // Asked before the first wait, so a caller that starts several writes and then waits has them all
     // asked at once, and a read right after sees them.
-    auto promise = std::make_shared<QPromise<bool>>();
-    promise->start();
-    const QFuture<bool> kept = promise->future();
-    bool start = false;
-    {
-        QMutexLocker lock(&m_writer->mutex);
-        m_writer->asked[key] = value;
-        m_writer->waiting.push_back(promise);
-        start = !std::exchange(m_writer->running, true);
-    }
-    if (start)
-        m_writer->pool.start([writer = m_writer] { writer->run(); });
-    co_await kept;
-    if (!kept.result())
+    const std::shared_ptr<Kept> kept = m_writer->ask(key, value);
+    co_await kept->written.future();
+    if (!kept->kept.load(std::memory_order_acquire))
         throw GeneralFailure(QStringLiteral("PREFERENCES_WRITE_FAILED"));
 }

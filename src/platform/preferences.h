@@ -63,5 +63,5 @@ private:
     std::optional<QString> text(const QString &key) const;
 
     QString m_file; // empty: the user's file
-    std::shared_ptr<Writer> m_writer;
+    std::unique_ptr<Writer> m_writer;
 };
