@@ -466,9 +466,12 @@ struct WorkbookCloser
 // Whether a workbook was written whole. The library writes each part to a temporary file before it
 // packs it, and does not notice when those writes fail (a full disk): the archive then holds parts cut
 // short, packed as if complete. So every part is unpacked here, its size and checksum compared with the
-// archive's directory, and each XML part must end with the end tag of its root element.
-bool wholeWorkbook(const QByteArray &bytes)
+// archive's directory, and each XML part must end with the end tag of its root element; the sheet's rows
+// must end with the last row written (lastRow, counted from 1; 0 when none was).
+bool wholeWorkbook(QByteArrayView bytes, quint64 lastRow)
 {
+    constexpr qsizetype pieceSize = 64 * 1024;
+    const std::unique_ptr<char[]> pieces(new char[2 * pieceSize]);
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const quint64 size = quint64(bytes.size());
     const auto word = [&](quint64 at) {
@@ -503,35 +506,42 @@ bool wholeWorkbook(const QByteArray &bytes)
         const quint64 start = local + 30 + half(local + 26) + half(local + 28);
         if (start + packed > size)
             return false;
-        // Unpacked a piece at a time: its checksum, its size, and its first and last bytes are kept.
-        QByteArray head, tail;
+        // Unpacked a piece at a time into two buffers in turn: its checksum and its size are taken, its
+        // first bytes kept, and its last ones are the last piece and the one before it.
+        QByteArray head;
         quint32 sum = crc32(0, nullptr, 0);
         quint64 total = 0;
-        const auto take = [&](const char *piece, quint64 length) {
-            sum = crc32(sum, reinterpret_cast<const Bytef *>(piece), uInt(length));
-            total += length;
+        const char *previous = nullptr;
+        const char *last = nullptr;
+        qsizetype previousLength = 0, lastLength = 0;
+        const auto take = [&](const char *piece, qsizetype length) {
+            if (length == 0)
+                return;
+            sum = crc32_z(sum, reinterpret_cast<const Bytef *>(piece), size_t(length));
+            total += quint64(length);
             if (head.size() < 512)
-                head.append(piece, qsizetype(std::min<quint64>(length, 512)));
-            tail.append(piece, qsizetype(length));
-            if (tail.size() > 1024)
-                tail.remove(0, tail.size() - 512);
+                head.append(piece, std::min<qsizetype>(length, 512 - head.size()));
+            previous = last;
+            previousLength = lastLength;
+            last = piece;
+            lastLength = length;
         };
         if (method == 0) {
-            take(bytes.constData() + start, packed);
+            take(bytes.constData() + start, qsizetype(packed));
         } else if (method == 8) {
             z_stream stream {};
             if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
                 return false;
             stream.next_in = const_cast<Bytef *>(data + start);
             stream.avail_in = uInt(packed);
-            char piece[64 * 1024];
             int result = Z_OK;
             while (result == Z_OK) {
+                char *piece = last == pieces.get() ? pieces.get() + pieceSize : pieces.get();
                 stream.next_out = reinterpret_cast<Bytef *>(piece);
-                stream.avail_out = sizeof piece;
+                stream.avail_out = uInt(pieceSize);
                 result = inflate(&stream, Z_NO_FLUSH);
                 if (result == Z_OK || result == Z_STREAM_END)
-                    take(piece, sizeof piece - stream.avail_out);
+                    take(piece, pieceSize - qsizetype(stream.avail_out));
             }
             inflateEnd(&stream);
             if (result != Z_STREAM_END)
@@ -539,6 +549,8 @@ bool wholeWorkbook(const QByteArray &bytes)
         } else {
             return false;
         }
+        QByteArray tail(previous, previous ? previousLength : 0);
+        tail.append(last, last ? lastLength : 0);
         if (total != unpacked || sum != crc)
             return false;
         if (name.endsWith(".xml") || name.endsWith(".rels")) {
@@ -556,6 +568,24 @@ bool wholeWorkbook(const QByteArray &bytes)
             if (!tail.trimmed().endsWith("</" + root + '>'))
                 return false;
         }
+        // The sheet's rows go through a temporary file of their own before the sheet is put together: its
+        // last row is the last one written, closed.
+        if (name == "xl/worksheets/sheet1.xml" && lastRow > 0) {
+            const qsizetype rowsEnd = tail.lastIndexOf("</row></sheetData>");
+            const QByteArrayView opening = "<row r=\"";
+            const qsizetype lastOpening = rowsEnd < 0 ? -1 : tail.lastIndexOf(opening, rowsEnd);
+            // A last row longer than the bytes kept is not read back.
+            if (rowsEnd < 0 || (lastOpening < 0 && quint64(tail.size()) == total))
+                return false;
+            if (lastOpening >= 0) {
+                qsizetype at = lastOpening + opening.size();
+                quint64 number = 0;
+                while (at < rowsEnd && std::isdigit(uchar(tail.at(at))))
+                    number = number * 10 + quint64(tail.at(at++) - '0');
+                if (number != lastRow)
+                    return false;
+            }
+        }
     }
     return true;
 }
@@ -567,7 +597,8 @@ void check(lxw_error error, const char *what)
             QStringLiteral("%1: %2").arg(QLatin1StringView(what), QLatin1StringView(lxw_strerror(error))));
 }
 
-void writeWorkbook(const TableSheet &sheet, const QString &path, QChar decimal)
+// Writes the workbook; gives the last row that holds a cell, counted from 1 (0 when none does).
+quint64 writeWorkbook(const TableSheet &sheet, const QString &path, QChar decimal)
 {
     const qsizetype rows = sheet.rowCount();
     const qsizetype columns = sheet.columns.size();
@@ -605,6 +636,7 @@ void writeWorkbook(const TableSheet &sheet, const QString &path, QChar decimal)
         appendCellText(title, text, startsLikeFormula(text));
         check(worksheet_write_string(worksheet, 0, lxw_col_t(column), title.constData(), heading), "heading");
     }
+    quint64 lastRow = columns > 0 ? 1 : 0;
     worksheet_freeze_panes(worksheet, 1, 0);
     if (columns > 0)
         check(worksheet_autofilter(worksheet, 0, 0, lxw_row_t(rows), lxw_col_t(columns - 1)), "filter");
@@ -624,6 +656,9 @@ void writeWorkbook(const TableSheet &sheet, const QString &path, QChar decimal)
             for (qsizetype column = 0; column < columns; ++column, ++cell) {
                 const auto c = lxw_col_t(column);
                 lxw_format *format = styles[cell->style];
+                if (cell->kind == PreparedCell::Blank)
+                    continue;
+                lastRow = r + 1;
                 lxw_error error = LXW_NO_ERROR;
                 switch (cell->kind) {
                 case PreparedCell::Blank:
@@ -652,6 +687,7 @@ void writeWorkbook(const TableSheet &sheet, const QString &path, QChar decimal)
                                    double(std::clamp<qsizetype>(widths.at(column), 6, 60) + 2), nullptr),
               "column");
     check(workbook_close(workbook.release()), "workbook");
+    return lastRow;
 }
 
 } // namespace
@@ -767,28 +803,30 @@ QByteArray csv(const TableSheet &sheet, const QLocale &locale)
 
 void write(const TableSheet &sheet, Format format, const QString &path, const QLocale &locale)
 {
-    QByteArray bytes;
-    if (format == Format::Csv) {
-        bytes = csv(sheet, locale);
-    } else {
-        // The library writes to a file of its own naming; it is made among the temporary files and its
-        // bytes are then saved like a CSV's.
-        QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/balimor-export-XXXXXX.xlsx"));
-        if (!scratch.open())
-            throw ExportFailure(QStringLiteral("no temporary file: ") + scratch.errorString());
-        scratch.close();
-        writeWorkbook(sheet, scratch.fileName(), marksOf(locale).decimal);
-        QFile made(scratch.fileName());
-        if (!made.open(QIODevice::ReadOnly))
-            throw ExportFailure(QStringLiteral("the workbook cannot be read: ") + made.errorString());
-        bytes = made.readAll();
-        if (made.error() != QFileDevice::NoError)
-            throw ExportFailure(QStringLiteral("the workbook cannot be read: ") + made.errorString());
-        if (!wholeWorkbook(bytes))
-            throw ExportFailure(QStringLiteral("the workbook was not written whole"));
-    }
-
     // Through a temporary file renamed over the target once complete: a failure leaves the target as it was.
+    if (format == Format::Csv) {
+        if (!SavedFile::write(path, csv(sheet, locale)))
+            throw ExportFailure(QStringLiteral("the file could not be written"));
+        return;
+    }
+    // The library writes to a file of its own naming; it is made among the temporary files, checked, and
+    // its bytes are then saved like a CSV's.
+    QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/balimor-export-XXXXXX.xlsx"));
+    if (!scratch.open())
+        throw ExportFailure(QStringLiteral("no temporary file: ") + scratch.errorString());
+    scratch.close();
+    const quint64 lastRow = writeWorkbook(sheet, scratch.fileName(), marksOf(locale).decimal);
+    QFile made(scratch.fileName());
+    if (!made.open(QIODevice::ReadOnly))
+        throw ExportFailure(QStringLiteral("the workbook cannot be read: ") + made.errorString());
+    // Checked and saved from the file's pages, without a copy.
+    const qint64 size = made.size();
+    const uchar *mapped = size > 0 ? made.map(0, size) : nullptr;
+    if (!mapped)
+        throw ExportFailure(QStringLiteral("the workbook cannot be read: ") + made.errorString());
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size);
+    if (!wholeWorkbook(bytes, lastRow))
+        throw ExportFailure(QStringLiteral("the workbook was not written whole"));
     if (!SavedFile::write(path, bytes))
         throw ExportFailure(QStringLiteral("the file could not be written"));
 }
