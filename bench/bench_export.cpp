@@ -12,6 +12,8 @@
 #include "ui/table_export.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -96,7 +98,7 @@ const QLocale &portuguese()
     return locale;
 }
 
-void write(benchmark::State &state, const TableSheet &sheet, TableExport::Format format)
+void write(benchmark::State &state, const TableSheet &sheet, TableExport::Format format, const char *name)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lista.") + TableExport::suffixOf(format));
@@ -104,6 +106,14 @@ void write(benchmark::State &state, const TableSheet &sheet, TableExport::Format
         TableExport::write(sheet, format, path, portuguese());
     state.counters["rows"] = double(sheet.rowCount());
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    // The last file written, kept for a look when BALIMOR_BENCH_KEEP names a folder.
+    const QString keep = qEnvironmentVariable("BALIMOR_BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        const QString kept
+            = QDir(keep).filePath(QLatin1StringView(name) + u'.' + TableExport::suffixOf(format));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
 }
 
 void BM_Sheet(benchmark::State &state)
@@ -147,23 +157,23 @@ void BM_HistoryXlsx(benchmark::State &state)
 void BM_Csv(benchmark::State &state)
 {
     static const TableSheet sheet = history().table()->sheet();
-    write(state, sheet, TableExport::Format::Csv);
+    write(state, sheet, TableExport::Format::Csv, "history");
 }
 
 void BM_Xlsx(benchmark::State &state)
 {
     static const TableSheet sheet = history().table()->sheet();
-    write(state, sheet, TableExport::Format::Xlsx);
+    write(state, sheet, TableExport::Format::Xlsx, "history");
 }
 
 void BM_MoneyCsv(benchmark::State &state)
 {
-    write(state, moneySheet(), TableExport::Format::Csv);
+    write(state, moneySheet(), TableExport::Format::Csv, "money");
 }
 
 void BM_MoneyXlsx(benchmark::State &state)
 {
-    write(state, moneySheet(), TableExport::Format::Xlsx);
+    write(state, moneySheet(), TableExport::Format::Xlsx, "money");
 }
 
 BENCHMARK(BM_Sheet)->Name("sheet")->Unit(benchmark::kMillisecond)->MinTime(1.0);
