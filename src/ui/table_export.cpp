@@ -247,7 +247,7 @@ struct PreparedCell
 {
     enum Kind : quint8 { Blank, Text, Number, Date } kind = Blank;
     Style style = Plain;
-    quint32 text = 0; // where the text starts in the block's buffer
+    qsizetype text = 0; // where the text starts in the block's buffer
     double number = 0; // a number; a day as year * 10000 + month * 100 + day
 };
 
@@ -281,7 +281,7 @@ PreparedBlock prepareBlock(const TableSheet &sheet, qsizetype first, qsizetype c
             const auto text = [&](QStringView shown, bool checkFormula, Style style) {
                 to->kind = PreparedCell::Text;
                 to->style = style;
-                to->text = quint32(block.texts.size());
+                to->text = block.texts.size();
                 appendCellText(block.texts, shown, checkFormula && startsLikeFormula(shown));
             };
             qsizetype width = 0;
