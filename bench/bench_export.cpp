@@ -1,15 +1,19 @@
 // Exporting a long list to a spreadsheet file: 50,000 freights of the transport history as shown (the
 // table's cells read from the screen's rows, then written), and 50,000 lines of money (three amounts, a
-// day and a text each) written. "sheet" times the reading of the shown rows' cells, "csv" and "xlsx" the
-// writing of a file; "history_csv" and "history_xlsx" both together, as an export of the history costs
-// from the click to the file (target: 300 ms each). Both run on a worker in the program; the window's
-// thread only copies the list of shown rows.
+// day and a text each) written. "sheet" times taking the shown rows (their cells are read as the file is
+// written), "history_cells" the reading of those cells alone, "csv" and "xlsx" the writing of a file;
+// "history_csv" and "history_xlsx" both together, as an export of the history costs from the click to the
+// file (target: 300 ms each). Both run on a worker in the program; the window's thread only copies the list
+// of shown rows. A workbook's cells are read and prepared on a second thread while the rows before them are
+// written: run pinned to one core and to two to see both.
 
 #include "platform/preferences.h"
 #include "transports/transport_history_page.h"
 #include "ui/table_export.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -94,7 +98,7 @@ const QLocale &portuguese()
     return locale;
 }
 
-void write(benchmark::State &state, const TableSheet &sheet, TableExport::Format format)
+void write(benchmark::State &state, const TableSheet &sheet, TableExport::Format format, const char *name)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lista.") + TableExport::suffixOf(format));
@@ -102,6 +106,14 @@ void write(benchmark::State &state, const TableSheet &sheet, TableExport::Format
         TableExport::write(sheet, format, path, portuguese());
     state.counters["rows"] = double(sheet.rowCount());
     state.counters["MB"] = double(QFileInfo(path).size()) / 1e6;
+    // The last file written, kept for a look when BALIMOR_BENCH_KEEP names a folder.
+    const QString keep = qEnvironmentVariable("BALIMOR_BENCH_KEEP");
+    if (!keep.isEmpty()) {
+        const QString kept
+            = QDir(keep).filePath(QLatin1StringView(name) + u'.' + TableExport::suffixOf(format));
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
 }
 
 void BM_Sheet(benchmark::State &state)
@@ -109,6 +121,19 @@ void BM_Sheet(benchmark::State &state)
     TransportHistoryPage &page = history();
     for (auto _ : state)
         benchmark::DoNotOptimize(page.table()->sheet());
+}
+
+// Reading the shown rows' cells alone, as an export does before it writes them.
+void BM_HistoryCells(benchmark::State &state)
+{
+    TransportHistoryPage &page = history();
+    QList<TableSheet::Cell> cells;
+    for (auto _ : state) {
+        const TableSheet sheet = page.table()->sheet();
+        for (qsizetype row = 0; row < sheet.rowCount(); ++row)
+            sheet.readRow(row, cells);
+        benchmark::DoNotOptimize(cells);
+    }
 }
 
 void BM_HistoryCsv(benchmark::State &state)
@@ -132,26 +157,27 @@ void BM_HistoryXlsx(benchmark::State &state)
 void BM_Csv(benchmark::State &state)
 {
     static const TableSheet sheet = history().table()->sheet();
-    write(state, sheet, TableExport::Format::Csv);
+    write(state, sheet, TableExport::Format::Csv, "history");
 }
 
 void BM_Xlsx(benchmark::State &state)
 {
     static const TableSheet sheet = history().table()->sheet();
-    write(state, sheet, TableExport::Format::Xlsx);
+    write(state, sheet, TableExport::Format::Xlsx, "history");
 }
 
 void BM_MoneyCsv(benchmark::State &state)
 {
-    write(state, moneySheet(), TableExport::Format::Csv);
+    write(state, moneySheet(), TableExport::Format::Csv, "money");
 }
 
 void BM_MoneyXlsx(benchmark::State &state)
 {
-    write(state, moneySheet(), TableExport::Format::Xlsx);
+    write(state, moneySheet(), TableExport::Format::Xlsx, "money");
 }
 
 BENCHMARK(BM_Sheet)->Name("sheet")->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_HistoryCells)->Name("history_cells")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Csv)->Name("csv")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Xlsx)->Name("xlsx")->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HistoryCsv)->Name("history_csv")->Unit(benchmark::kMillisecond)->MinTime(1.0);

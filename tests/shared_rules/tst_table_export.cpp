@@ -87,6 +87,7 @@ private slots:
     void workbookCell();
     void csvFile();
     void workbookFile();
+    void workbookManyRows();
     void emptyList_data();
     void emptyList();
     void sheetOfTable();
@@ -380,6 +381,57 @@ void TableExportTest::workbookFile()
     QVERIFY2(book.widths.at(1) >= longName.size(), qPrintable(QString::number(book.widths.at(1))));
     QVERIFY(book.widths.at(2) >= 10 && book.widths.at(2) < 20);
     QVERIFY(book.widths.at(0) >= QStringLiteral("Transporte").size());
+}
+
+// More rows than are prepared at a time: every row back in its place and in its form, across the blocks,
+// with texts that need an apostrophe, characters beyond the basic plane, a control character and a last row
+// that holds nothing.
+void TableExportTest::workbookManyRows()
+{
+    constexpr int rows = 5000;
+    TableSheet sheet;
+    sheet.columns = {
+        {"Transporte", Kind::Number}, {"Origem", Kind::Text}, {"Data", Kind::Date}, {"Valor", Kind::Money}};
+    const auto textOf = [](int i) {
+        if (i % 7 == 0)
+            return QStringLiteral("=SUM(A%1)").arg(i);
+        if (i % 11 == 0)
+            return QStringLiteral("Açores \U0001F69A %1\x01" "fim").arg(i);
+        return QStringLiteral("Braga %1").arg(i);
+    };
+    const QDate first(2026, 1, 1);
+    for (int i = 0; i < rows - 1; ++i)
+        sheet.cells += {{QStringLiteral("#%1").arg(i), QString::number(i)},
+                        {textOf(i), {}},
+                        {{}, first.addDays(i % 400).toString(Qt::ISODate)},
+                        {{}, QStringLiteral("-%1.2500").arg(i)}};
+    sheet.cells += {{}, {}, {}, {}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("many.xlsx"));
+    TableExport::write(sheet, Format::Xlsx, path, localeOf(QStringLiteral("PT")));
+    const SpreadsheetRead::Workbook book = SpreadsheetRead::workbook(path);
+    QVERIFY2(book.ok, qPrintable(book.problem));
+    // The last row holds no cell, so the sheet ends with the one before it.
+    QCOMPARE(book.rows.size(), rows);
+    const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    for (int i = 0; i < rows - 1; ++i) {
+        const QList<SpreadsheetRead::Cell> &row = book.rows.at(i + 1);
+        QCOMPARE(row.size(), 4);
+        QCOMPARE(row.at(0).type, SpreadsheetRead::Cell::Number);
+        QCOMPARE(row.at(0).text, QString::number(i));
+        QCOMPARE(row.at(1).type, SpreadsheetRead::Cell::Text);
+        QString text = textOf(i);
+        if (i % 7 == 0)
+            text.prepend(u'\'');
+        text.replace(u'\x01', u' ');
+        QCOMPARE(row.at(1).text, text);
+        QCOMPARE(row.at(2).type, SpreadsheetRead::Cell::Number);
+        QCOMPARE(row.at(2).format, QStringLiteral("yyyy-mm-dd"));
+        QCOMPARE(row.at(2).text.toLongLong(), first.addDays(i % 400).toJulianDay() - epoch);
+        QCOMPARE(row.at(3).type, SpreadsheetRead::Cell::Number);
+        QCOMPARE(row.at(3).format, QStringLiteral("#,##0.00"));
+        QCOMPARE(row.at(3).text.toDouble(), -(i + 0.25));
+    }
 }
 
 void TableExportTest::emptyList_data()
