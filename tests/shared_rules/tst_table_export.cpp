@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -599,6 +600,18 @@ void TableExportTest::failedWriteLeavesNothing()
 {
     QFETCH(int, format);
     QFETCH(QString, how);
+    // Temporary files of this test's own, so that another program exporting at the same time is not
+    // taken for a scratch workbook left behind.
+    QTemporaryDir scratchHome;
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", scratchHome.path().toLocal8Bit());
+    const auto restoreTemp = qScopeGuard([&oldTemp] {
+        if (oldTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", oldTemp);
+    });
+    QCOMPARE(QDir::tempPath(), scratchHome.path());
     QTemporaryDir dir;
     const QString name = QStringLiteral("lista.") + TableExport::suffixOf(Format(format));
     QString path = dir.filePath(name);
