@@ -21,12 +21,15 @@
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -34,6 +37,31 @@ int fail(const char *why)
 {
     std::fprintf(stderr, "bench_window_stall: %s\n", why);
     return 1;
+}
+
+// Runs the window's event loop as the application's own loop runs it, until done() holds or timeout ms have
+// passed. QTest's waits sleep up to 10 ms between their passes of the loop, which the monitor would count as
+// gaps of the window's own.
+bool runUntil(const std::function<bool()> &done, int timeout)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
+void runFor(int ms)
+{
+    (void)runUntil([] { return false; }, ms);
 }
 
 } // namespace
@@ -98,16 +126,16 @@ int main(int argc, char **argv)
         StallMonitor stalls;
         stalls.start();
         history->pick(true, first);
-        const bool loaded = QTest::qWaitFor(
+        const bool loaded = runUntil(
             [&] { return history->loadState() == Loading::Loaded && history->rows()->rowCount() > 0; },
             600000);
         const int rows = history->rows()->rowCount();
-        QTest::qWait(300);
+        runFor(300);
         const qint64 stallLoad = stalls.longest();
         history->setSearchText(QStringLiteral("l"));
-        QTest::qWait(300);
+        runFor(300);
         history->setSearchText(QStringLiteral("li"));
-        QTest::qWait(300);
+        runFor(300);
         stalls.stop();
         const qint64 peak = peakResidentBytes() - before;
         if (!loaded)
@@ -117,6 +145,12 @@ int main(int argc, char **argv)
         std::printf("window stall: longest gap %lld ms while loading and showing, %lld ms with the search "
                     "(target at most 16 ms): %s\n",
                     stallLoad, stalls.longest(), stalls.longest() <= 16 ? "met" : "NOT met");
+        std::printf("window stall: the gaps count from %lld ms of the monotonic clock\n", stalls.startedAt());
+        // Where the longest gaps went: the window's thread running, waiting for a CPU, or neither.
+        for (const Stall &stall : stalls.worst())
+            std::printf("window stall: gap of %lld ms at %lld ms: running %lld, waiting for a CPU %lld, "
+                        "blocked %lld, the process's CPU %lld\n",
+                        stall.wall, stall.at, stall.running, stall.waiting, stall.blocked(), stall.process);
         const double ratio = replyBytes > 0 ? double(peak) / double(replyBytes) : 0;
         std::printf("window stall: peak memory added %.1f MB, %.2f times the reply (target at most 3): %s\n",
                     peak / 1e6, ratio, ratio <= 3 ? "met" : "NOT met");
