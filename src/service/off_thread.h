@@ -14,11 +14,6 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(Q_OS_LINUX)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 // Runs work on Qt's global thread pool and resumes the awaiting coroutine on its own thread with the
 // result. What work throws is thrown again in the awaiting coroutine, with its own type and message. work
 // must not touch objects that live on another thread: it takes its inputs by value and hands back a
@@ -45,22 +40,6 @@ inline void take()
     handovers.load(std::memory_order_acquire);
 }
 
-// A worker runs behind the window's thread: on a busy machine the pool's threads would otherwise take the
-// processors from it, and the window would wait for one while reading or filtering is under way. Each
-// pool thread that runs a job here lowers itself once (Linux gives each thread its own nice value; the
-// thread never raises itself again, which an unprivileged one could not).
-inline void runBehindTheWindow()
-{
-#if defined(Q_OS_LINUX)
-    thread_local bool lowered = false;
-    if (!lowered) {
-        lowered = true;
-        const int now = getpriority(PRIO_PROCESS, 0);
-        (void)setpriority(PRIO_PROCESS, gettid(), now < 10 ? 10 : now);
-    }
-#endif
-}
-
 } // namespace OffThreadDetail
 
 template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work work)
@@ -78,7 +57,6 @@ template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work
     promise->start();
     std::function<void()> job = [promise, work = std::make_shared<Work>(std::move(work))]() mutable {
         OffThreadDetail::take();
-        OffThreadDetail::runBehindTheWindow();
         auto outcome = std::make_shared<Outcome>();
         try {
             outcome->value.emplace((*work)());
@@ -106,7 +84,6 @@ template<typename Held> void releaseOffThread(Held held)
 {
     std::function<void()> job = [box = std::make_shared<Held>(std::move(held))]() mutable {
         OffThreadDetail::take();
-        OffThreadDetail::runBehindTheWindow();
         box.reset();
     };
     OffThreadDetail::give();
