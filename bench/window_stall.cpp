@@ -133,7 +133,8 @@ int main(int argc, char **argv)
         // for it; the longest synchronisation and the longest rendering of a frame (render thread clocks).
         struct RenderTimes
         {
-            std::atomic<qint64> syncStart {0}, renderStart {0}, longestSync {0}, longestRender {0};
+            std::atomic<qint64> syncStart {0}, renderStart {0}, renderEnd {0}, longestSync {0},
+                longestRender {0}, longestSwap {0};
             static qint64 now()
             {
                 timespec t {};
@@ -159,7 +160,17 @@ int main(int argc, char **argv)
             Qt::DirectConnection);
         QObject::connect(
             window, &QQuickWindow::afterRendering, window,
-            [&] { RenderTimes::keep(render.longestRender, RenderTimes::now() - render.renderStart); },
+            [&] {
+                render.renderEnd = RenderTimes::now();
+                RenderTimes::keep(render.longestRender, render.renderEnd - render.renderStart);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                if (render.renderEnd > 0)
+                    RenderTimes::keep(render.longestSwap, RenderTimes::now() - render.renderEnd);
+            },
             Qt::DirectConnection);
         // Resident memory through the load, read every 2 ms: when the peak comes, and the course of it.
         std::atomic<bool> sampling {true};
@@ -222,8 +233,8 @@ int main(int argc, char **argv)
             stalls.startedAt(), loadedAt);
         std::printf(
             "window stall: the render thread's longest synchronisation %.1f ms, longest rendering of a "
-            "frame %.1f ms\n",
-            render.longestSync / 1000.0, render.longestRender / 1000.0);
+            "frame %.1f ms, longest presentation of a frame to the display %.1f ms\n",
+            render.longestSync / 1000.0, render.longestRender / 1000.0, render.longestSwap / 1000.0);
         std::printf(
             "window stall: the resident memory peaked %.1f MB above the start at %lld ms; its course (ms: "
             "MB above the start):",
