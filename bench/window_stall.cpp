@@ -21,12 +21,21 @@
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +43,31 @@ int fail(const char *why)
 {
     std::fprintf(stderr, "bench_window_stall: %s\n", why);
     return 1;
+}
+
+// Runs the window's event loop as the application's own loop runs it, until done() holds or timeout ms have
+// passed. QTest's waits sleep up to 10 ms between their passes of the loop, which the monitor would count as
+// gaps of the window's own.
+bool runUntil(const std::function<bool()> &done, int timeout)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+    check.start();
+    loop.exec();
+    return done();
+}
+
+void runFor(int ms)
+{
+    (void)runUntil([] { return false; }, ms);
 }
 
 } // namespace
@@ -95,20 +129,96 @@ int main(int argc, char **argv)
         replyBytes = 0;
         const qint64 before = residentBytes();
         resetPeakResident();
+        // The render thread's side of a frame: while it synchronises with the scene the window's thread waits
+        // for it; the longest synchronisation and the longest rendering of a frame (render thread clocks).
+        struct RenderTimes
+        {
+            std::atomic<qint64> syncStart {0}, renderStart {0}, renderEnd {0}, longestSync {0},
+                longestRender {0}, longestSwap {0};
+            static qint64 now()
+            {
+                timespec t {};
+                clock_gettime(CLOCK_MONOTONIC, &t);
+                return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+            }
+            static void keep(std::atomic<qint64> &longest, qint64 value)
+            {
+                qint64 seen = longest.load();
+                while (value > seen && !longest.compare_exchange_weak(seen, value)) { }
+            }
+        } render;
+        QQuickWindow *const window = ui.window();
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window,
+            [&] { render.syncStart = RenderTimes::now(); }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window,
+            [&] { RenderTimes::keep(render.longestSync, RenderTimes::now() - render.syncStart); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::beforeRendering, window, [&] { render.renderStart = RenderTimes::now(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::afterRendering, window,
+            [&] {
+                render.renderEnd = RenderTimes::now();
+                RenderTimes::keep(render.longestRender, render.renderEnd - render.renderStart);
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&] {
+                if (render.renderEnd > 0)
+                    RenderTimes::keep(render.longestSwap, RenderTimes::now() - render.renderEnd);
+            },
+            Qt::DirectConnection);
+        // Resident memory through the load, read every 2 ms: when the peak comes, and the course of it.
+        std::atomic<bool> sampling {true};
+        std::vector<std::pair<qint64, qint64>> course; // (ms since the start, bytes) every 250 ms
+        qint64 peakSeen = 0, peakSeenAt = 0;
+        std::thread sampler([&] {
+            const long page = sysconf(_SC_PAGESIZE);
+            const qint64 start = RenderTimes::now();
+            qint64 nextKept = 0;
+            while (sampling) {
+                FILE *statm = std::fopen("/proc/self/statm", "r");
+                long size = 0, resident = 0;
+                if (statm && std::fscanf(statm, "%ld %ld", &size, &resident) == 2) {
+                    const qint64 at = (RenderTimes::now() - start) / 1000;
+                    const qint64 bytes = qint64(resident) * page;
+                    if (bytes > peakSeen) {
+                        peakSeen = bytes;
+                        peakSeenAt = at;
+                    }
+                    if (at >= nextKept) {
+                        course.emplace_back(at, bytes);
+                        nextKept = at + 250;
+                    }
+                }
+                if (statm)
+                    std::fclose(statm);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
         StallMonitor stalls;
         stalls.start();
         history->pick(true, first);
-        const bool loaded = QTest::qWaitFor(
+        const bool loaded = runUntil(
             [&] { return history->loadState() == Loading::Loaded && history->rows()->rowCount() > 0; },
             600000);
+        QElapsedTimer now;
+        now.start();
+        const qint64 loadedAt = now.msecsSinceReference() - stalls.startedAt();
         const int rows = history->rows()->rowCount();
-        QTest::qWait(300);
+        runFor(300);
         const qint64 stallLoad = stalls.longest();
         history->setSearchText(QStringLiteral("l"));
-        QTest::qWait(300);
+        runFor(300);
         history->setSearchText(QStringLiteral("li"));
-        QTest::qWait(300);
+        runFor(300);
         stalls.stop();
+        sampling = false;
+        sampler.join();
         const qint64 peak = peakResidentBytes() - before;
         if (!loaded)
             return fail("the wide period did not load");
@@ -117,6 +227,26 @@ int main(int argc, char **argv)
         std::printf("window stall: longest gap %lld ms while loading and showing, %lld ms with the search "
                     "(target at most 16 ms): %s\n",
                     stallLoad, stalls.longest(), stalls.longest() <= 16 ? "met" : "NOT met");
+        std::printf(
+            "window stall: the gaps count from %lld ms of the monotonic clock; the rows showed at %lld ms, "
+            "the search began 300 ms later\n",
+            stalls.startedAt(), loadedAt);
+        std::printf(
+            "window stall: the render thread's longest synchronisation %.1f ms, longest rendering of a "
+            "frame %.1f ms, longest presentation of a frame to the display %.1f ms\n",
+            render.longestSync / 1000.0, render.longestRender / 1000.0, render.longestSwap / 1000.0);
+        std::printf(
+            "window stall: the resident memory peaked %.1f MB above the start at %lld ms; its course (ms: "
+            "MB above the start):",
+            (peakSeen - before) / 1e6, peakSeenAt);
+        for (const auto &[at, bytes] : course)
+            std::printf(" %lld:%.0f", at, (bytes - before) / 1e6);
+        std::printf("\n");
+        // Where the longest gaps went: the window's thread running, waiting for a CPU, or neither.
+        for (const Stall &stall : stalls.worst())
+            std::printf("window stall: gap of %lld ms at %lld ms: running %lld, waiting for a CPU %lld, "
+                        "blocked %lld, the process's CPU %lld\n",
+                        stall.wall, stall.at, stall.running, stall.waiting, stall.blocked(), stall.process);
         const double ratio = replyBytes > 0 ? double(peak) / double(replyBytes) : 0;
         std::printf("window stall: peak memory added %.1f MB, %.2f times the reply (target at most 3): %s\n",
                     peak / 1e6, ratio, ratio <= 3 ? "met" : "NOT met");

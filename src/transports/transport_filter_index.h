@@ -30,6 +30,8 @@ public:
     // A text in lower case as rows are searched: character for character.
     static QString folded(QString text);
     qsizetype size() const { return m_agenda.size(); }
+    // The characters a search scans at most: every row's text.
+    qsizetype textSize() const { return m_text.size(); }
     // Each row's status code, in the rows' order.
     const QList<QString> &statuses() const { return m_status; }
     // The loading days of the rows, each once, in order.

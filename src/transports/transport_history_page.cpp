@@ -41,6 +41,18 @@ TableCell dayCell(const QString &text)
     return {text, {}, {}, serviceDay(text).isValid() ? text.trimmed().left(10) : QString()};
 }
 
+// From this many characters of the rows' text on, a filter runs on a worker: below it, one takes well under
+// a millisecond and its rows show at once.
+constexpr qsizetype filterOffThreadFrom = qsizetype(1) << 20;
+
+template<typename Recent>
+void remember(QList<Recent> &recent, const TransportFilterIndex::Query &query, const QList<qsizetype> &shown)
+{
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append({query, shown});
+}
+
 bool sameQuery(const TransportFilterIndex::Query &a, const TransportFilterIndex::Query &b)
 {
     return a.search == b.search && a.number == b.number && a.document == b.document && a.status == b.status
@@ -651,17 +663,43 @@ void TransportHistoryPage::refilter()
             && (!narrower || recent.query.search.size() > narrower->query.search.size()))
             narrower = &recent;
     }
+    if (!found && m_index.textSize() >= filterOffThreadFrom) {
+        refilterOffThread(narrower ? narrower->shown : QList<qsizetype>(), narrower != nullptr);
+        return;
+    }
     if (!found) {
         shown = m_index.filter(m_query, narrower ? &narrower->shown : nullptr);
-        if (m_recent.size() >= 8)
-            m_recent.removeFirst();
-        m_recent.append({m_query, shown});
+        remember(m_recent, m_query, shown);
     }
     showFiltered(std::move(shown));
 }
 
+QCoro::Task<> TransportHistoryPage::refilterOffThread(QList<qsizetype> within, bool narrowed)
+{
+    // Scanning the text of a hundred thousand rows takes longer than a frame: a worker filters and puts
+    // the result in the table's order, from shared copies of the index and the order (no row is copied).
+    // Meanwhile the rows shown stay; whatever is shown next (a later keystroke, a load, a sort) wins.
+    const quint64 generation = ++m_shownGeneration;
+    const quint64 load = m_generation;
+    QPointer<TransportHistoryPage> self(this);
+    const TransportFilterIndex::Query query = m_query;
+    auto work = [index = m_index, query, within = std::move(within), narrowed, order = m_order] {
+        std::pair<QList<qsizetype>, QList<qsizetype>> out;
+        out.first = index.filter(query, narrowed ? &within : nullptr);
+        if (!order.isEmpty())
+            out.second = TableOrder::inOrder(out.first, order);
+        return out;
+    };
+    auto [shown, ordered] = co_await offThread(std::move(work));
+    if (!self || generation != m_shownGeneration || load != m_generation || m_load != Loading::Loaded)
+        co_return;
+    remember(m_recent, query, shown);
+    m_model->show(&m_rows, m_order.isEmpty() ? std::move(shown) : std::move(ordered), language());
+}
+
 void TransportHistoryPage::showFiltered(QList<qsizetype> shown)
 {
+    ++m_shownGeneration;
     if (!m_order.isEmpty())
         shown = TableOrder::inOrder(shown, m_order);
     m_model->show(&m_rows, std::move(shown), language());

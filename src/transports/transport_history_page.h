@@ -266,6 +266,7 @@ private:
     void adopt(Prepared ready);
     QCoro::Task<> load();
     void refilter();
+    QCoro::Task<> refilterOffThread(QList<qsizetype> within, bool narrowed);
     void showFiltered(QList<qsizetype> shown);
     void setPeriod(QDate first, QDate last);
 
@@ -288,6 +289,8 @@ private:
         QList<qsizetype> shown;
     };
     QList<Recent> m_recent;
+    quint64 m_shownGeneration
+        = 0; // counts the rows shown, so that a worker's filter older than them is dropped
     QStringList m_statusCodes, m_statusLabels;
     TransportRowModel *m_model;
     TableColumns *m_table;

@@ -1,4 +1,5 @@
 #include "core/failures.h"
+#include "platform/preferences.h"
 #include "requests/assigned_row.h"
 #include "test_registry.h"
 #include "transports/transport_history_page.h"
@@ -6,7 +7,9 @@
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -330,6 +333,60 @@ private slots:
         QCOMPARE(page.rows()->rowCount(), 1);
         page.setSearchText("");
         QCOMPARE(page.rows()->rowCount(), 2);
+    }
+
+    // A list too long to filter within a frame is filtered on a worker, in the table's order; whatever
+    // the list shows after the keystroke (a later keystroke, new rows) wins over that worker's result.
+    void longListFilteredOnAWorker()
+    {
+        // Two thousand rows of some 600 characters each: past what is filtered on the window's thread.
+        Rows rows;
+        const QString filler(600, u'x');
+        for (int i = 0; i < 2000; ++i) {
+            rows.append({{"Agenda", QString::number(2000 - i)},
+                         {"Cidade_Origem", i % 4 == 0 ? "Porto" : "Vigo"},
+                         {"Nome_Origem", filler}});
+        }
+        const auto shown = [](TransportHistoryPage &page) {
+            QStringList out;
+            for (int i = 0; i < page.rows()->rowCount(); ++i)
+                out.append(page.rows()->index(i).data(TransportRowModel::OriginCityRole).toString() + u'/'
+                           + page.rows()->index(i).data(TransportRowModel::AgendaRole).toString());
+            return out;
+        };
+        // The order chosen is remembered: in a preferences file of the test's own.
+        QTemporaryDir dir;
+        SettingsPreferences prefs(dir.filePath(QStringLiteral("prefs.ini")));
+        Preferences::setInstance(&prefs);
+        const auto restore = qScopeGuard([] { Preferences::setInstance(nullptr); });
+        TransportHistoryPage page;
+        QAbstractItemModelTester tester(page.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        page.configure({{}, false, QDate(2024, 2, 1), QDate(2024, 2, 29), {}, {}, {}, ""});
+        page.takeRows(rows);
+        QCOMPARE(page.rows()->rowCount(), 2000);
+        page.table()->sortBy(0); // by the transport number, against the service's order
+        QTRY_COMPARE(shown(page).constFirst(), "Vigo/1");
+
+        page.setSearchText("Porto");
+        QStringList porto;
+        for (int agenda = 4; agenda <= 2000; agenda += 4)
+            porto.append("Porto/" + QString::number(agenda));
+        QTRY_COMPARE(shown(page), porto);
+
+        // A keystroke whose worker is still to answer, then one the list shows at once (its rows were
+        // shown before): the worker's answer is dropped.
+        page.setSearchText("Vig");
+        page.setSearchText("Porto");
+        QTest::qWait(200);
+        QCOMPARE(shown(page), porto);
+
+        // New rows while a worker filters the old ones: the old rows' answer is dropped.
+        page.setSearchText("Vigo");
+        page.takeRows(rows.mid(0, 8));
+        QTest::qWait(200);
+        QCOMPARE(
+            shown(page),
+            (QStringList {"Vigo/1993", "Vigo/1994", "Vigo/1995", "Vigo/1997", "Vigo/1998", "Vigo/1999"}));
     }
 
     void monthDays()
