@@ -672,6 +672,9 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("warm-up"),
                       QStringLiteral("Share of the run before memory is first read."),
                       QStringLiteral("share"), QStringLiteral("0.3")});
+    parser.addOption({QStringLiteral("sample"),
+                      QStringLiteral("Seconds between two readings of memory after the warm-up."),
+                      QStringLiteral("seconds"), QStringLiteral("120")});
     parser.process(app);
 
     const double minutes = parser.value(QStringLiteral("minutes")).toDouble();
@@ -706,7 +709,9 @@ int main(int argc, char **argv)
 
     int actions = 0;
     int hangs = 0;
-    qint64 rssWarm = 0;
+    MemoryReading warm;
+    bool warmRead = false;
+    qint64 nextSample = 0;
     QString longestAction;
     qint64 longestActionMs = 0;
     {
@@ -720,6 +725,8 @@ int main(int argc, char **argv)
         clock.start();
         const qint64 duration = qint64(minutes * 60000);
         const qint64 warmUp = qint64(duration * parser.value(QStringLiteral("warm-up")).toDouble());
+        const qint64 sampleMs
+            = std::max<qint64>(10, parser.value(QStringLiteral("sample")).toLongLong()) * 1000;
         walk.ensureSignedIn();
         walk.tour();
         stalls.start();
@@ -740,18 +747,32 @@ int main(int argc, char **argv)
             // Every wait of a step is bounded; a step far past them all means the walk could not go on.
             if (step.elapsed() > 120000)
                 ++hangs;
-            if (!rssWarm && clock.elapsed() >= warmUp) {
+            // After the warm-up, and then each sample's time, memory is read on the home page; the
+            // readings between tell a steady leak from caches that fill and then stay.
+            if (clock.elapsed() >= std::max(warmUp, nextSample)) {
                 walk.rest();
                 // The collection and the trim are the measurement's, not the program's.
-                stalls.setStep(QStringLiteral("memory read after the warm-up"));
+                stalls.setStep(QStringLiteral("memory read"));
                 WalkWork work(&stalls);
-                rssWarm = retainedBytes(ui.window());
+                const MemoryReading now = retainedMemory(ui.window());
+                if (!warmRead) {
+                    warm = now;
+                    warmRead = true;
+                }
+                std::printf("soak: memory at %lld:%02lld, step %d: %s\n", clock.elapsed() / 60000,
+                            clock.elapsed() / 1000 % 60, actions, qPrintable(describe(now)));
+                std::fflush(stdout);
+                nextSample = clock.elapsed() + sampleMs;
             }
         }
         service.setRules({});
         walk.rest();
         stalls.stop();
-        const qint64 rssEnd = retainedBytes(ui.window());
+        const MemoryReading end = retainedMemory(ui.window());
+        std::printf("soak: memory at the end, step %d: %s\n", actions, qPrintable(describe(end)));
+        printSanitizerStatistics();
+        const qint64 rssWarm = warm.resident;
+        const qint64 rssEnd = end.resident;
 
         int checked = 0;
         const QStringList lost = checkLedger(database, walk, walk.ledger(), &checked);
@@ -772,6 +793,10 @@ int main(int argc, char **argv)
                     QmlWarnings::other());
         std::printf("soak: resident memory %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
                     rssWarm / 1048576.0, rssEnd / 1048576.0, growth);
+        if (warm.live > 0 && end.live >= 0)
+            std::printf("soak: live heap %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
+                        warm.live / 1048576.0, end.live / 1048576.0,
+                        100.0 * double(end.live - warm.live) / double(warm.live));
         std::printf(
             "soak: requests and cancels checked against the service %d, problems %lld; preferences %s\n",
             checked, qlonglong(lost.size()), prefsRead ? "read" : "DO NOT READ");

@@ -14,6 +14,22 @@
 #include <malloc.h>
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BALIMOR_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BALIMOR_SOAK_ASAN 1
+#endif
+#endif
+#if BALIMOR_SOAK_ASAN
+#include <sanitizer/asan_interface.h>
+// The allocator's statistics, declared here: GCC ships no <sanitizer/allocator_interface.h>.
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+size_t __sanitizer_get_heap_size();
+}
+#endif
+
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -292,7 +308,39 @@ qint64 residentBytes()
     return statusBytes("VmRSS:");
 }
 
-qint64 retainedBytes(QQuickWindow *window)
+MemoryReading readMemory()
+{
+    MemoryReading out;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const auto field = [](const QByteArray &line, QByteArrayView name) {
+            return line.mid(name.size()).trimmed().split(' ').constFirst().toLongLong() * 1024;
+        };
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                out.resident = field(line, "VmRSS:");
+            else if (line.startsWith("RssAnon:"))
+                out.anonymous = field(line, "RssAnon:");
+            else if (line.startsWith("RssFile:"))
+                out.files = field(line, "RssFile:");
+            else if (line.startsWith("RssShmem:"))
+                out.shared = field(line, "RssShmem:");
+        }
+    }
+#if BALIMOR_SOAK_ASAN
+    // AddressSanitizer's own allocator: the blocks the program holds, apart from the freed ones it holds
+    // back and its red zones.
+    out.live = qint64(__sanitizer_get_current_allocated_bytes());
+    out.heap = qint64(__sanitizer_get_heap_size());
+#elif defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    out.live = qint64(info.uordblks + info.hblkhd);
+    out.heap = qint64(info.arena + info.hblkhd);
+#endif
+    return out;
+}
+
+MemoryReading retainedMemory(QQuickWindow *window)
 {
     if (QQmlEngine *engine = window ? qmlEngine(window) : nullptr)
         engine->collectGarbage();
@@ -301,7 +349,25 @@ qint64 retainedBytes(QQuickWindow *window)
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    return residentBytes();
+    return readMemory();
+}
+
+QString describe(const MemoryReading &r)
+{
+    const auto mib = [](qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 1); };
+    QString line = QStringLiteral("resident %1 MiB (anonymous %2, files %3, shared %4)")
+                       .arg(mib(r.resident), mib(r.anonymous), mib(r.files), mib(r.shared));
+    if (r.live >= 0)
+        line += QStringLiteral(", live heap %1 MiB, allocator's heap %2 MiB").arg(mib(r.live), mib(r.heap));
+    return line;
+}
+
+void printSanitizerStatistics()
+{
+#if BALIMOR_SOAK_ASAN
+    std::fflush(stdout);
+    __asan_print_accumulated_stats();
+#endif
 }
 
 qint64 peakResidentBytes()
