@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <numeric>
 #include <random>
 
 Q_IMPORT_QML_PLUGIN(BalimorPlugin)
@@ -710,6 +711,7 @@ int main(int argc, char **argv)
     int actions = 0;
     int hangs = 0;
     MemoryReading warm;
+    QHash<QByteArray, int> warmCensus;
     bool warmRead = false;
     qint64 nextSample = 0;
     QString longestAction;
@@ -755,12 +757,16 @@ int main(int argc, char **argv)
                 stalls.setStep(QStringLiteral("memory read"));
                 WalkWork work(&stalls);
                 const MemoryReading now = retainedMemory(ui.window());
+                const QHash<QByteArray, int> census = objectCensus(ui.window());
                 if (!warmRead) {
                     warm = now;
+                    warmCensus = census;
                     warmRead = true;
                 }
-                std::printf("soak: memory at %lld:%02lld, step %d: %s\n", clock.elapsed() / 60000,
-                            clock.elapsed() / 1000 % 60, actions, qPrintable(describe(now)));
+                std::printf("soak: memory at %lld:%02lld, step %d: %s, objects %lld\n",
+                            clock.elapsed() / 60000, clock.elapsed() / 1000 % 60, actions,
+                            qPrintable(describe(now)),
+                            qlonglong(std::accumulate(census.begin(), census.end(), 0)));
                 std::fflush(stdout);
                 nextSample = clock.elapsed() + sampleMs;
             }
@@ -769,7 +775,13 @@ int main(int argc, char **argv)
         walk.rest();
         stalls.stop();
         const MemoryReading end = retainedMemory(ui.window());
-        std::printf("soak: memory at the end, step %d: %s\n", actions, qPrintable(describe(end)));
+        const QHash<QByteArray, int> endCensus = objectCensus(ui.window());
+        std::printf("soak: memory at the end, step %d: %s, objects %lld\n", actions,
+                    qPrintable(describe(end)),
+                    qlonglong(std::accumulate(endCensus.begin(), endCensus.end(), 0)));
+        const QStringList grown = grownClasses(warmCensus, endCensus);
+        if (!grown.isEmpty())
+            std::printf("soak: objects that grew after the warm-up: %s\n", qPrintable(grown.join(u", ")));
         printSanitizerStatistics();
         const qint64 rssWarm = warm.resident;
         const qint64 rssEnd = end.resident;

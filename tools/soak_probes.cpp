@@ -8,6 +8,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QSet>
 #include <QTest>
 
 #ifdef __GLIBC__
@@ -350,6 +352,46 @@ MemoryReading retainedMemory(QQuickWindow *window)
     malloc_trim(0);
 #endif
     return readMemory();
+}
+
+QHash<QByteArray, int> objectCensus(QQuickWindow *window)
+{
+    QHash<QByteArray, int> counts;
+    QSet<const QObject *> seen;
+    QList<const QObject *> pending {QCoreApplication::instance(), window};
+    if (QQmlEngine *engine = window ? qmlEngine(window) : nullptr)
+        pending.append(engine);
+    while (!pending.isEmpty()) {
+        const QObject *object = pending.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        ++counts[QByteArray(object->metaObject()->className())];
+        for (const QObject *child : object->children())
+            pending.append(child);
+        if (const auto *item = qobject_cast<const QQuickItem *>(object)) {
+            for (const QQuickItem *child : item->childItems())
+                pending.append(child);
+        } else if (const auto *quickWindow = qobject_cast<const QQuickWindow *>(object)) {
+            pending.append(quickWindow->contentItem());
+        }
+    }
+    return counts;
+}
+
+QStringList grownClasses(const QHash<QByteArray, int> &before, const QHash<QByteArray, int> &after, int most)
+{
+    QList<std::pair<int, QByteArray>> grown;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const int by = it.value() - before.value(it.key());
+        if (by > 0)
+            grown.append({by, it.key()});
+    }
+    std::sort(grown.begin(), grown.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList out;
+    for (const auto &[by, name] : grown.first(std::min<qsizetype>(most, grown.size())))
+        out << QStringLiteral("%1 +%2 (%3)").arg(QString::fromLatin1(name)).arg(by).arg(after.value(name));
+    return out;
 }
 
 QString describe(const MemoryReading &r)

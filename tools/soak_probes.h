@@ -170,6 +170,12 @@ MemoryReading readMemory();
 // its garbage, the objects waiting to be deleted are gone and the allocator has given its free memory
 // back, so that garbage not yet collected and memory kept for reuse do not read as growth.
 MemoryReading retainedMemory(QQuickWindow *window);
+// The objects alive by class name: those under the application, the window's engine and the window
+// (children and visual children), so that a class whose count keeps growing can be named.
+QHash<QByteArray, int> objectCensus(QQuickWindow *window);
+// The classes whose count grew most from one census to the next, "name +n (now)", at most `most`.
+QStringList grownClasses(const QHash<QByteArray, int> &before, const QHash<QByteArray, int> &after,
+                         int most = 8);
 // One line for the console: resident, anonymous, files, live heap and what the allocator keeps beside it.
 QString describe(const MemoryReading &reading);
 // The sanitizer's own figures (its allocator and its store of allocation stacks) on the console; nothing
