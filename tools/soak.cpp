@@ -9,6 +9,7 @@
 #include "app_window_driver.h"
 #include "calvora_simulator.h"
 #include "memory_secure_store.h"
+#include "platform/heap_policy.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
@@ -31,6 +32,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -653,6 +655,8 @@ void printStalls(const char *when, const QList<Stall> &stalls, bool schedulerKno
 
 int main(int argc, char **argv)
 {
+    // The process is set up as the application's own.
+    HeapPolicy::apply();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Balimor's endurance run."));
@@ -676,6 +680,10 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("sample"),
                       QStringLiteral("Seconds between two readings of memory after the warm-up."),
                       QStringLiteral("seconds"), QStringLiteral("120")});
+    parser.addOption(
+        {QStringLiteral("quick-exit"),
+         QStringLiteral("Ends the process at once after the figures, freeing nothing: a heap "
+                        "profiler attached after the warm-up then lists what grew as not freed.")});
     parser.process(app);
 
     const double minutes = parser.value(QStringLiteral("minutes")).toDouble();
@@ -838,6 +846,8 @@ int main(int argc, char **argv)
         UrlLauncher::setInstance(nullptr);
         SecureStore::setInstance(nullptr);
         Preferences::setInstance(nullptr);
+        if (parser.isSet(QStringLiteral("quick-exit")))
+            std::_Exit(failures.isEmpty() ? 0 : 1);
         return failures.isEmpty() ? 0 : 1;
     }
 }
