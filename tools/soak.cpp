@@ -15,6 +15,7 @@
 #include "platform/url_launcher.h"
 #include "requests/partner_request_form.h"
 #include "soak_probes.h"
+#include "texts/languages.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -115,12 +116,27 @@ public:
     }
 
     // Every page once, so that what the program builds on first use is built before memory is measured.
-    void tour()
+    // With everyLanguage, every page in every language too: the renderer keeps each glyph it has drawn
+    // (and the buffers of the scenes it has drawn) for the window's life, so a language first met after
+    // the warm-up would read as growth.
+    void tour(bool everyLanguage)
     {
         for (int page : {0, 4, 1, 2, 3, 10, 5, 7, 8})
             openPage(page);
         help();
         profile();
+        if (everyLanguage) {
+            const int first = chooseLanguage(-1);
+            for (int language = 0; language < int(Languages::all.size()); ++language) {
+                if (language == first || chooseLanguage(language) != language)
+                    continue;
+                ++m_languagesToured;
+                for (int page : {0, 4, 1, 2, 3, 10, 5, 7, 8})
+                    openPage(page);
+                help();
+            }
+            chooseLanguage(first);
+        }
         openPage(0);
     }
 
@@ -153,6 +169,8 @@ public:
     }
 
     int faults() const { return m_faults; }
+    // The languages the tour showed every page in, besides the first.
+    int languagesToured() const { return m_languagesToured; }
     const Ledger &ledger() const { return m_ledger; }
     QString marker(int n) const { return QStringLiteral("Soak %1-%2").arg(m_seed).arg(n); }
 
@@ -495,6 +513,28 @@ private:
         closePushed();
     }
 
+    // Makes the language of this index in the settings' list current (-1: none); returns the current one.
+    int chooseLanguage(int index)
+    {
+        ensureSignedIn();
+        if (!click(QStringLiteral("partner-settings"))
+            || !QTest::qWaitFor([&] { return shows(QStringLiteral("settings-language")); }, 3000))
+            return -1;
+        QQuickItem *choice = item(QStringLiteral("settings-language"));
+        int current = choice ? choice->property("currentIndex").toInt() : -1;
+        if (choice && index >= 0 && index < entries(choice) && index != current) {
+            doing(QStringLiteral("pick language %1").arg(index));
+            QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, index));
+            QTest::qWait(60);
+            choice = item(QStringLiteral("settings-language"));
+            current = choice ? choice->property("currentIndex").toInt() : -1;
+            click(QStringLiteral("settings-save"));
+            settle(300, 600);
+        }
+        closePushed();
+        return current;
+    }
+
     void signOutAndIn()
     {
         ensureSignedIn();
@@ -582,6 +622,7 @@ private:
     quint32 m_seed;
     int m_faults = 0;
     int m_requestCount = 0;
+    int m_languagesToured = 0;
     Ledger m_ledger;
 };
 
@@ -738,7 +779,13 @@ int main(int argc, char **argv)
         const qint64 sampleMs
             = std::max<qint64>(10, parser.value(QStringLiteral("sample")).toLongLong()) * 1000;
         walk.ensureSignedIn();
-        walk.tour();
+        // A short run (CI's) cannot wait for every language; a long one takes them all before the warm-up
+        // ends.
+        walk.tour(minutes >= 5);
+        std::printf("soak: the tour of every page%s took %.0f s\n",
+                    minutes >= 5 ? qPrintable(QStringLiteral(" in %1 languages").arg(walk.languagesToured()))
+                                 : "",
+                    clock.elapsed() / 1000.0);
         stalls.start();
         // A profile taken with the monotonic clock (perf record -k CLOCK_MONOTONIC) finds a stall by its
         // time.
@@ -799,7 +846,15 @@ int main(int argc, char **argv)
         QSettings stored(prefsFile, QSettings::IniFormat);
         const bool prefsRead = stored.status() == QSettings::NoError && !stored.allKeys().isEmpty();
 
-        const double growth = rssWarm ? 100.0 * double(rssEnd - rssWarm) / double(rssWarm) : 0;
+        const double residentGrowth = rssWarm ? 100.0 * double(rssEnd - rssWarm) / double(rssWarm) : 0;
+        const double liveGrowth
+            = warm.live > 0 && end.live >= 0 ? 100.0 * double(end.live - warm.live) / double(warm.live) : 0;
+        // Under AddressSanitizer the resident size holds the sanitizer's own keeping, which grows for hours:
+        // a record of every distinct stack that allocated or freed, its quarantine and red zones. There the
+        // bound applies to the blocks the program holds, which its allocator counts exactly; elsewhere to
+        // the resident size.
+        const bool boundOnLiveHeap = sanitizerAllocator() && warm.live > 0;
+        const double growth = boundOnLiveHeap ? liveGrowth : residentGrowth;
         std::printf("soak: actions %d, faults injected %d, attachments and copies opened %d\n", actions,
                     walk.faults(), launcher.opened);
         std::printf("soak: longest step %lld ms (%s), steps past their bound %d\n", longestActionMs,
@@ -812,11 +867,12 @@ int main(int argc, char **argv)
         std::printf("soak: QML warnings and errors %d, other warnings %d\n", QmlWarnings::qml(),
                     QmlWarnings::other());
         std::printf("soak: resident memory %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
-                    rssWarm / 1048576.0, rssEnd / 1048576.0, growth);
+                    rssWarm / 1048576.0, rssEnd / 1048576.0, residentGrowth);
         if (warm.live > 0 && end.live >= 0)
             std::printf("soak: live heap %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
-                        warm.live / 1048576.0, end.live / 1048576.0,
-                        100.0 * double(end.live - warm.live) / double(warm.live));
+                        warm.live / 1048576.0, end.live / 1048576.0, liveGrowth);
+        std::printf("soak: the growth bound applies to %s\n",
+                    boundOnLiveHeap ? "the live heap (the sanitizer's allocator)" : "the resident memory");
         std::printf(
             "soak: requests and cancels checked against the service %d, problems %lld; preferences %s\n",
             checked, qlonglong(lost.size()), prefsRead ? "read" : "DO NOT READ");
@@ -833,7 +889,9 @@ int main(int argc, char **argv)
             failures << QStringLiteral("QML warnings");
         const double growthLimit = parser.value(QStringLiteral("growth-limit")).toDouble();
         if (growth > growthLimit)
-            failures << QStringLiteral("memory grew past %1 %").arg(growthLimit);
+            failures << QStringLiteral("%1 grew past %2 %")
+                            .arg(boundOnLiveHeap ? QStringLiteral("the live heap") : QStringLiteral("memory"))
+                            .arg(growthLimit);
         if (!lost.isEmpty())
             failures << QStringLiteral("the service's record differs from what the screens said");
         if (!prefsRead)

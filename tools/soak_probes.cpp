@@ -404,6 +404,15 @@ QString describe(const MemoryReading &r)
     return line;
 }
 
+bool sanitizerAllocator()
+{
+#if BALIMOR_SOAK_ASAN
+    return true;
+#else
+    return false;
+#endif
+}
+
 void printSanitizerStatistics()
 {
 #if BALIMOR_SOAK_ASAN

@@ -178,6 +178,8 @@ QStringList grownClasses(const QHash<QByteArray, int> &before, const QHash<QByte
                          int most = 8);
 // One line for the console: resident, anonymous, files, live heap and what the allocator keeps beside it.
 QString describe(const MemoryReading &reading);
+// Whether AddressSanitizer's allocator stands in for the C library's.
+bool sanitizerAllocator();
 // The sanitizer's own figures (its allocator and its store of allocation stacks) on the console; nothing
 // on a build without AddressSanitizer.
 void printSanitizerStatistics();
