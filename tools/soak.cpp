@@ -9,11 +9,13 @@
 #include "app_window_driver.h"
 #include "calvora_simulator.h"
 #include "memory_secure_store.h"
+#include "platform/heap_policy.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "platform/url_launcher.h"
 #include "requests/partner_request_form.h"
 #include "soak_probes.h"
+#include "texts/languages.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -31,7 +33,9 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <numeric>
 #include <random>
 
 Q_IMPORT_QML_PLUGIN(BalimorPlugin)
@@ -112,12 +116,27 @@ public:
     }
 
     // Every page once, so that what the program builds on first use is built before memory is measured.
-    void tour()
+    // With everyLanguage, every page in every language too: the renderer keeps each glyph it has drawn
+    // (and the buffers of the scenes it has drawn) for the window's life, so a language first met after
+    // the warm-up would read as growth.
+    void tour(bool everyLanguage)
     {
         for (int page : {0, 4, 1, 2, 3, 10, 5, 7, 8})
             openPage(page);
         help();
         profile();
+        if (everyLanguage) {
+            const int first = chooseLanguage(-1);
+            for (int language = 0; language < int(Languages::all.size()); ++language) {
+                if (language == first || chooseLanguage(language) != language)
+                    continue;
+                ++m_languagesToured;
+                for (int page : {0, 4, 1, 2, 3, 10, 5, 7, 8})
+                    openPage(page);
+                help();
+            }
+            chooseLanguage(first);
+        }
         openPage(0);
     }
 
@@ -150,6 +169,8 @@ public:
     }
 
     int faults() const { return m_faults; }
+    // The languages the tour showed every page in, besides the first.
+    int languagesToured() const { return m_languagesToured; }
     const Ledger &ledger() const { return m_ledger; }
     QString marker(int n) const { return QStringLiteral("Soak %1-%2").arg(m_seed).arg(n); }
 
@@ -492,6 +513,28 @@ private:
         closePushed();
     }
 
+    // Makes the language of this index in the settings' list current (-1: none); returns the current one.
+    int chooseLanguage(int index)
+    {
+        ensureSignedIn();
+        if (!click(QStringLiteral("partner-settings"))
+            || !QTest::qWaitFor([&] { return shows(QStringLiteral("settings-language")); }, 3000))
+            return -1;
+        QQuickItem *choice = item(QStringLiteral("settings-language"));
+        int current = choice ? choice->property("currentIndex").toInt() : -1;
+        if (choice && index >= 0 && index < entries(choice) && index != current) {
+            doing(QStringLiteral("pick language %1").arg(index));
+            QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, index));
+            QTest::qWait(60);
+            choice = item(QStringLiteral("settings-language"));
+            current = choice ? choice->property("currentIndex").toInt() : -1;
+            click(QStringLiteral("settings-save"));
+            settle(300, 600);
+        }
+        closePushed();
+        return current;
+    }
+
     void signOutAndIn()
     {
         ensureSignedIn();
@@ -579,6 +622,7 @@ private:
     quint32 m_seed;
     int m_faults = 0;
     int m_requestCount = 0;
+    int m_languagesToured = 0;
     Ledger m_ledger;
 };
 
@@ -652,6 +696,8 @@ void printStalls(const char *when, const QList<Stall> &stalls, bool schedulerKno
 
 int main(int argc, char **argv)
 {
+    // The process is set up as the application's own.
+    HeapPolicy::apply();
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Balimor's endurance run."));
@@ -672,6 +718,13 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("warm-up"),
                       QStringLiteral("Share of the run before memory is first read."),
                       QStringLiteral("share"), QStringLiteral("0.3")});
+    parser.addOption({QStringLiteral("sample"),
+                      QStringLiteral("Seconds between two readings of memory after the warm-up."),
+                      QStringLiteral("seconds"), QStringLiteral("120")});
+    parser.addOption(
+        {QStringLiteral("quick-exit"),
+         QStringLiteral("Ends the process at once after the figures, freeing nothing: a heap "
+                        "profiler attached after the warm-up then lists what grew as not freed.")});
     parser.process(app);
 
     const double minutes = parser.value(QStringLiteral("minutes")).toDouble();
@@ -706,7 +759,10 @@ int main(int argc, char **argv)
 
     int actions = 0;
     int hangs = 0;
-    qint64 rssWarm = 0;
+    MemoryReading warm;
+    QHash<QByteArray, int> warmCensus;
+    bool warmRead = false;
+    qint64 nextSample = 0;
     QString longestAction;
     qint64 longestActionMs = 0;
     {
@@ -720,8 +776,16 @@ int main(int argc, char **argv)
         clock.start();
         const qint64 duration = qint64(minutes * 60000);
         const qint64 warmUp = qint64(duration * parser.value(QStringLiteral("warm-up")).toDouble());
+        const qint64 sampleMs
+            = std::max<qint64>(10, parser.value(QStringLiteral("sample")).toLongLong()) * 1000;
         walk.ensureSignedIn();
-        walk.tour();
+        // A short run (CI's) cannot wait for every language; a long one takes them all before the warm-up
+        // ends.
+        walk.tour(minutes >= 5);
+        std::printf("soak: the tour of every page%s took %.0f s\n",
+                    minutes >= 5 ? qPrintable(QStringLiteral(" in %1 languages").arg(walk.languagesToured()))
+                                 : "",
+                    clock.elapsed() / 1000.0);
         stalls.start();
         // A profile taken with the monotonic clock (perf record -k CLOCK_MONOTONIC) finds a stall by its
         // time.
@@ -740,25 +804,57 @@ int main(int argc, char **argv)
             // Every wait of a step is bounded; a step far past them all means the walk could not go on.
             if (step.elapsed() > 120000)
                 ++hangs;
-            if (!rssWarm && clock.elapsed() >= warmUp) {
+            // After the warm-up, and then each sample's time, memory is read on the home page; the
+            // readings between tell a steady leak from caches that fill and then stay.
+            if (clock.elapsed() >= std::max(warmUp, nextSample)) {
                 walk.rest();
                 // The collection and the trim are the measurement's, not the program's.
-                stalls.setStep(QStringLiteral("memory read after the warm-up"));
+                stalls.setStep(QStringLiteral("memory read"));
                 WalkWork work(&stalls);
-                rssWarm = retainedBytes(ui.window());
+                const MemoryReading now = retainedMemory(ui.window());
+                const QHash<QByteArray, int> census = objectCensus(ui.window());
+                if (!warmRead) {
+                    warm = now;
+                    warmCensus = census;
+                    warmRead = true;
+                }
+                std::printf("soak: memory at %lld:%02lld, step %d: %s, objects %lld\n",
+                            clock.elapsed() / 60000, clock.elapsed() / 1000 % 60, actions,
+                            qPrintable(describe(now)),
+                            qlonglong(std::accumulate(census.begin(), census.end(), 0)));
+                std::fflush(stdout);
+                nextSample = clock.elapsed() + sampleMs;
             }
         }
         service.setRules({});
         walk.rest();
         stalls.stop();
-        const qint64 rssEnd = retainedBytes(ui.window());
+        const MemoryReading end = retainedMemory(ui.window());
+        const QHash<QByteArray, int> endCensus = objectCensus(ui.window());
+        std::printf("soak: memory at the end, step %d: %s, objects %lld\n", actions,
+                    qPrintable(describe(end)),
+                    qlonglong(std::accumulate(endCensus.begin(), endCensus.end(), 0)));
+        const QStringList grown = grownClasses(warmCensus, endCensus);
+        if (!grown.isEmpty())
+            std::printf("soak: objects that grew after the warm-up: %s\n", qPrintable(grown.join(u", ")));
+        printSanitizerStatistics();
+        const qint64 rssWarm = warm.resident;
+        const qint64 rssEnd = end.resident;
 
         int checked = 0;
         const QStringList lost = checkLedger(database, walk, walk.ledger(), &checked);
         QSettings stored(prefsFile, QSettings::IniFormat);
         const bool prefsRead = stored.status() == QSettings::NoError && !stored.allKeys().isEmpty();
 
-        const double growth = rssWarm ? 100.0 * double(rssEnd - rssWarm) / double(rssWarm) : 0;
+        const double residentGrowth = rssWarm ? 100.0 * double(rssEnd - rssWarm) / double(rssWarm) : 0;
+        const double liveGrowth
+            = warm.live > 0 && end.live >= 0 ? 100.0 * double(end.live - warm.live) / double(warm.live) : 0;
+        // Under AddressSanitizer the resident size holds the sanitizer's own keeping, which grows for hours:
+        // a record of every distinct stack that allocated or freed, its quarantine and red zones. There the
+        // bound applies to the blocks the program holds, which its allocator counts exactly; elsewhere to
+        // the resident size.
+        const bool boundOnLiveHeap = sanitizerAllocator() && warm.live > 0;
+        const double growth = boundOnLiveHeap ? liveGrowth : residentGrowth;
         std::printf("soak: actions %d, faults injected %d, attachments and copies opened %d\n", actions,
                     walk.faults(), launcher.opened);
         std::printf("soak: longest step %lld ms (%s), steps past their bound %d\n", longestActionMs,
@@ -771,7 +867,12 @@ int main(int argc, char **argv)
         std::printf("soak: QML warnings and errors %d, other warnings %d\n", QmlWarnings::qml(),
                     QmlWarnings::other());
         std::printf("soak: resident memory %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
-                    rssWarm / 1048576.0, rssEnd / 1048576.0, growth);
+                    rssWarm / 1048576.0, rssEnd / 1048576.0, residentGrowth);
+        if (warm.live > 0 && end.live >= 0)
+            std::printf("soak: live heap %.1f MiB after warm-up, %.1f MiB at the end (%+.1f %%)\n",
+                        warm.live / 1048576.0, end.live / 1048576.0, liveGrowth);
+        std::printf("soak: the growth bound applies to %s\n",
+                    boundOnLiveHeap ? "the live heap (the sanitizer's allocator)" : "the resident memory");
         std::printf(
             "soak: requests and cancels checked against the service %d, problems %lld; preferences %s\n",
             checked, qlonglong(lost.size()), prefsRead ? "read" : "DO NOT READ");
@@ -788,7 +889,9 @@ int main(int argc, char **argv)
             failures << QStringLiteral("QML warnings");
         const double growthLimit = parser.value(QStringLiteral("growth-limit")).toDouble();
         if (growth > growthLimit)
-            failures << QStringLiteral("memory grew past %1 %").arg(growthLimit);
+            failures << QStringLiteral("%1 grew past %2 %")
+                            .arg(boundOnLiveHeap ? QStringLiteral("the live heap") : QStringLiteral("memory"))
+                            .arg(growthLimit);
         if (!lost.isEmpty())
             failures << QStringLiteral("the service's record differs from what the screens said");
         if (!prefsRead)
@@ -801,6 +904,8 @@ int main(int argc, char **argv)
         UrlLauncher::setInstance(nullptr);
         SecureStore::setInstance(nullptr);
         Preferences::setInstance(nullptr);
+        if (parser.isSet(QStringLiteral("quick-exit")))
+            std::_Exit(failures.isEmpty() ? 0 : 1);
         return failures.isEmpty() ? 0 : 1;
     }
 }

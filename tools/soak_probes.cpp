@@ -8,10 +8,28 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QSet>
 #include <QTest>
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BALIMOR_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BALIMOR_SOAK_ASAN 1
+#endif
+#endif
+#if BALIMOR_SOAK_ASAN
+#include <sanitizer/asan_interface.h>
+// The allocator's statistics, declared here: GCC ships no <sanitizer/allocator_interface.h>.
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+size_t __sanitizer_get_heap_size();
+}
 #endif
 
 #include <atomic>
@@ -292,7 +310,39 @@ qint64 residentBytes()
     return statusBytes("VmRSS:");
 }
 
-qint64 retainedBytes(QQuickWindow *window)
+MemoryReading readMemory()
+{
+    MemoryReading out;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        const auto field = [](const QByteArray &line, QByteArrayView name) {
+            return line.mid(name.size()).trimmed().split(' ').constFirst().toLongLong() * 1024;
+        };
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                out.resident = field(line, "VmRSS:");
+            else if (line.startsWith("RssAnon:"))
+                out.anonymous = field(line, "RssAnon:");
+            else if (line.startsWith("RssFile:"))
+                out.files = field(line, "RssFile:");
+            else if (line.startsWith("RssShmem:"))
+                out.shared = field(line, "RssShmem:");
+        }
+    }
+#if BALIMOR_SOAK_ASAN
+    // AddressSanitizer's own allocator: the blocks the program holds, apart from the freed ones it holds
+    // back and its red zones.
+    out.live = qint64(__sanitizer_get_current_allocated_bytes());
+    out.heap = qint64(__sanitizer_get_heap_size());
+#elif defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    out.live = qint64(info.uordblks + info.hblkhd);
+    out.heap = qint64(info.arena + info.hblkhd);
+#endif
+    return out;
+}
+
+MemoryReading retainedMemory(QQuickWindow *window)
 {
     if (QQmlEngine *engine = window ? qmlEngine(window) : nullptr)
         engine->collectGarbage();
@@ -301,7 +351,74 @@ qint64 retainedBytes(QQuickWindow *window)
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-    return residentBytes();
+    return readMemory();
+}
+
+QHash<QByteArray, int> objectCensus(QQuickWindow *window)
+{
+    QHash<QByteArray, int> counts;
+    QSet<const QObject *> seen;
+    QList<const QObject *> pending {QCoreApplication::instance(), window};
+    if (QQmlEngine *engine = window ? qmlEngine(window) : nullptr)
+        pending.append(engine);
+    while (!pending.isEmpty()) {
+        const QObject *object = pending.takeLast();
+        if (!object || seen.contains(object))
+            continue;
+        seen.insert(object);
+        ++counts[QByteArray(object->metaObject()->className())];
+        for (const QObject *child : object->children())
+            pending.append(child);
+        if (const auto *item = qobject_cast<const QQuickItem *>(object)) {
+            for (const QQuickItem *child : item->childItems())
+                pending.append(child);
+        } else if (const auto *quickWindow = qobject_cast<const QQuickWindow *>(object)) {
+            pending.append(quickWindow->contentItem());
+        }
+    }
+    return counts;
+}
+
+QStringList grownClasses(const QHash<QByteArray, int> &before, const QHash<QByteArray, int> &after, int most)
+{
+    QList<std::pair<int, QByteArray>> grown;
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        const int by = it.value() - before.value(it.key());
+        if (by > 0)
+            grown.append({by, it.key()});
+    }
+    std::sort(grown.begin(), grown.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList out;
+    for (const auto &[by, name] : grown.first(std::min<qsizetype>(most, grown.size())))
+        out << QStringLiteral("%1 +%2 (%3)").arg(QString::fromLatin1(name)).arg(by).arg(after.value(name));
+    return out;
+}
+
+QString describe(const MemoryReading &r)
+{
+    const auto mib = [](qint64 bytes) { return QString::number(bytes / 1048576.0, 'f', 1); };
+    QString line = QStringLiteral("resident %1 MiB (anonymous %2, files %3, shared %4)")
+                       .arg(mib(r.resident), mib(r.anonymous), mib(r.files), mib(r.shared));
+    if (r.live >= 0)
+        line += QStringLiteral(", live heap %1 MiB, allocator's heap %2 MiB").arg(mib(r.live), mib(r.heap));
+    return line;
+}
+
+bool sanitizerAllocator()
+{
+#if BALIMOR_SOAK_ASAN
+    return true;
+#else
+    return false;
+#endif
+}
+
+void printSanitizerStatistics()
+{
+#if BALIMOR_SOAK_ASAN
+    std::fflush(stdout);
+    __asan_print_accumulated_stats();
+#endif
 }
 
 qint64 peakResidentBytes()

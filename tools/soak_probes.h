@@ -153,10 +153,36 @@ int other();
 
 // The process's resident set size, in bytes.
 qint64 residentBytes();
-// The resident memory the window's program still holds, in bytes: read after the script engine has
-// collected its garbage, the objects waiting to be deleted are gone and the allocator has given its free
-// memory back, so that garbage not yet collected and memory kept for reuse do not read as growth.
-qint64 retainedBytes(QQuickWindow *window);
+
+// The memory of the process at one moment, split so that a growth can be told apart: blocks the program
+// holds (the live heap) from what the allocator keeps for reuse, and both from the pages of files.
+struct MemoryReading
+{
+    qint64 resident = 0; // VmRSS
+    qint64 anonymous = 0; // RssAnon: the heap, the stacks, textures kept in memory
+    qint64 files = 0; // RssFile: pages of libraries, fonts and other mapped files
+    qint64 shared = 0; // RssShmem: shared images of the display
+    qint64 live = -1; // the allocator's blocks in use by the program (-1: not known)
+    qint64 heap = -1; // what the allocator has mapped for its blocks, in use or not (-1: not known)
+};
+MemoryReading readMemory();
+// A reading of the memory the window's program still holds: taken after the script engine has collected
+// its garbage, the objects waiting to be deleted are gone and the allocator has given its free memory
+// back, so that garbage not yet collected and memory kept for reuse do not read as growth.
+MemoryReading retainedMemory(QQuickWindow *window);
+// The objects alive by class name: those under the application, the window's engine and the window
+// (children and visual children), so that a class whose count keeps growing can be named.
+QHash<QByteArray, int> objectCensus(QQuickWindow *window);
+// The classes whose count grew most from one census to the next, "name +n (now)", at most `most`.
+QStringList grownClasses(const QHash<QByteArray, int> &before, const QHash<QByteArray, int> &after,
+                         int most = 8);
+// One line for the console: resident, anonymous, files, live heap and what the allocator keeps beside it.
+QString describe(const MemoryReading &reading);
+// Whether AddressSanitizer's allocator stands in for the C library's.
+bool sanitizerAllocator();
+// The sanitizer's own figures (its allocator and its store of allocation stacks) on the console; nothing
+// on a build without AddressSanitizer.
+void printSanitizerStatistics();
 // The highest resident set size since the process started or since resetPeakResident(), in bytes.
 qint64 peakResidentBytes();
 void resetPeakResident();

@@ -1,6 +1,7 @@
 #include "app/app_window.h"
 #include "app/window_placement.h"
 #include "platform/app_version.h"
+#include "platform/heap_policy.h"
 #include "platform/preferences.h"
 
 #include <QGuiApplication>
@@ -100,6 +101,7 @@ int main(int argc, char *argv[])
     if (const int done = answerCommandLine(argc, argv); done >= 0)
         return done;
 
+    HeapPolicy::apply();
     QGuiApplication app(argc, argv);
     // What is left once the toolkit took its own options is not for this program (the list above may lack
     // an option of a platform plugin that the toolkit took).

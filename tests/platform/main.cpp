@@ -21,5 +21,7 @@ int main(int argc, char *argv[])
     failures += QTest::qExec(&secureStore, arguments);
     BiometricsTest biometrics;
     failures += QTest::qExec(&biometrics, arguments);
+    HeapPolicyTest heapPolicy;
+    failures += QTest::qExec(&heapPolicy, arguments);
     return failures;
 }

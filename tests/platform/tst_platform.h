@@ -71,3 +71,12 @@ private slots:
     void fprintdGoesAway();
     void oneCheckAtATime();
 };
+
+// The allocator's policy for large blocks (see HeapPolicy).
+class HeapPolicyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void largeBlocksGoBackToTheSystem_data();
+    void largeBlocksGoBackToTheSystem();
+};
