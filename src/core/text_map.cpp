@@ -56,3 +56,11 @@ const QString &text(quint32 number)
 }
 
 } // namespace TextKeys
+
+TextKey::TextKey(const QString &text)
+    : m_text(text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (const auto number = TextKeys::intern(std::string_view(utf8.constData(), size_t(utf8.size()))))
+        m_number = *number;
+}

@@ -25,6 +25,24 @@ const QString &text(quint32 number);
 
 } // namespace TextKeys
 
+// A key that is read from many maps, looked up in TextKeys once: in a row cut out of a reply its field is
+// then found by its number, without comparing texts.
+class TextKey
+{
+public:
+    explicit TextKey(const QString &text);
+
+    const QString &text() const noexcept { return m_text; }
+    // The number of the key in TextKeys, or none when the table was full.
+    quint32 number() const noexcept { return m_number; }
+
+    static constexpr quint32 none = 0xFFFFFFFFu;
+
+private:
+    QString m_text;
+    quint32 m_number = none;
+};
+
 // A field of a TextMap, as the map keeps it.
 struct TextMapField
 {
@@ -86,6 +104,42 @@ public:
         return {};
     }
     QString operator[](QStringView key) const { return value(key); }
+
+    // The position of key, or -1.
+    qsizetype indexOf(const TextKey &key) const
+    {
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            const quint32 k = m_fields.at(i).key;
+            if (k & ownText ? m_texts.at(k & ~ownText) == key.text() : k == key.number())
+                return i;
+        }
+        return -1;
+    }
+
+    // The value of key without a copy, valid while the map lives unchanged; empty when absent.
+    QStringView view(const TextKey &key) const
+    {
+        const qsizetype at = indexOf(key);
+        return at < 0 ? QStringView(u"") : viewOf(m_fields.at(at));
+    }
+
+    // A copy with key set to value, made in one piece: an existing key keeps its place, a new one goes last.
+    TextMap with(const TextKey &key, QString value) const
+    {
+        const qsizetype at = indexOf(key);
+        TextMap copy;
+        copy.m_storage = m_storage;
+        copy.m_texts = m_texts;
+        copy.m_fields.reserve(m_fields.size() + (at < 0 ? 1 : 0));
+        copy.m_fields.append(m_fields.constBegin(), m_fields.constEnd());
+        if (at >= 0) {
+            copy.replaceValue(at, std::move(value));
+        } else {
+            const quint32 number = key.number() != TextKey::none ? key.number() : copy.ownKey(key.text());
+            copy.appendOwn(number, std::move(value));
+        }
+        return copy;
+    }
 
     bool contains(QStringView key) const
     {
