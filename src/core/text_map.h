@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -20,8 +21,18 @@ inline constexpr quint32 capacity = 4096;
 // The number of the key named name (UTF-8), entering it when it is new; none when the table is full.
 std::optional<quint32> intern(std::string_view name);
 
+namespace detail {
+// Written once for each number, before the number is handed out; constant-initialized, so that it is
+// there before any other static object uses it.
+inline std::array<QString, capacity> texts {};
+} // namespace detail
+
 // The text of a key entered before (a QString whose characters the table keeps for good).
-const QString &text(quint32 number);
+inline const QString &text(quint32 number)
+{
+    Q_ASSERT(number < capacity);
+    return detail::texts[number];
+}
 
 } // namespace TextKeys
 
@@ -104,6 +115,24 @@ public:
         return {};
     }
     QString operator[](QStringView key) const { return value(key); }
+    // A key written as a literal is taken with its length as the compiler knows it.
+    template<qsizetype N> QString value(const char16_t (&key)[N]) const
+    {
+        return value(QStringView(key, N - 1));
+    }
+    template<qsizetype N> QString operator[](const char16_t (&key)[N]) const
+    {
+        return value(QStringView(key, N - 1));
+    }
+    template<qsizetype N> bool contains(const char16_t (&key)[N]) const
+    {
+        return contains(QStringView(key, N - 1));
+    }
+    QString value(const TextKey &key) const
+    {
+        const qsizetype at = indexOf(key);
+        return at < 0 ? QString() : valueOf(m_fields.at(at));
+    }
 
     // The position of key, or -1.
     qsizetype indexOf(const TextKey &key) const
