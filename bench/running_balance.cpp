@@ -102,6 +102,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The reply is made, and read once, before any timing: the read's first run would otherwise include
+    // making it and the allocator's first growth, and with runs of a second each it is often the only one.
+    benchmark::DoNotOptimize(parseRows().size());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto parse = reporter.times.find("BM_ParseStatementReply");

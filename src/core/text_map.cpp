@@ -17,7 +17,6 @@ struct KeyTable
     std::mutex lock;
     std::unordered_map<std::string, quint32> numbers;
     std::deque<std::u16string> storage;
-    std::array<QString, TextKeys::capacity> texts;
 };
 
 KeyTable &keyTable()
@@ -43,16 +42,18 @@ std::optional<quint32> intern(std::string_view name)
     const std::u16string &kept = table.storage.emplace_back(
         reinterpret_cast<const char16_t *>(decoded.utf16()), size_t(decoded.size()));
     const auto number = quint32(table.numbers.size());
-    table.texts[number]
+    TextKeys::detail::texts[number]
         = QString::fromRawData(reinterpret_cast<const QChar *>(kept.data()), qsizetype(kept.size()));
     table.numbers.emplace(std::string(name), number);
     return number;
 }
 
-const QString &text(quint32 number)
-{
-    Q_ASSERT(number < capacity);
-    return keyTable().texts[number];
-}
-
 } // namespace TextKeys
+
+TextKey::TextKey(const QString &text)
+    : m_text(text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (const auto number = TextKeys::intern(std::string_view(utf8.constData(), size_t(utf8.size()))))
+        m_number = *number;
+}

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -20,10 +21,38 @@ inline constexpr quint32 capacity = 4096;
 // The number of the key named name (UTF-8), entering it when it is new; none when the table is full.
 std::optional<quint32> intern(std::string_view name);
 
+namespace detail {
+// Written once for each number, before the number is handed out; constant-initialized, so that it is
+// there before any other static object uses it.
+inline std::array<QString, capacity> texts {};
+} // namespace detail
+
 // The text of a key entered before (a QString whose characters the table keeps for good).
-const QString &text(quint32 number);
+inline const QString &text(quint32 number)
+{
+    Q_ASSERT(number < capacity);
+    return detail::texts[number];
+}
 
 } // namespace TextKeys
+
+// A key that is read from many maps, looked up in TextKeys once: in a row cut out of a reply its field is
+// then found by its number, without comparing texts.
+class TextKey
+{
+public:
+    explicit TextKey(const QString &text);
+
+    const QString &text() const noexcept { return m_text; }
+    // The number of the key in TextKeys, or none when the table was full.
+    quint32 number() const noexcept { return m_number; }
+
+    static constexpr quint32 none = 0xFFFFFFFFu;
+
+private:
+    QString m_text;
+    quint32 m_number = none;
+};
 
 // A field of a TextMap, as the map keeps it.
 struct TextMapField
@@ -86,6 +115,60 @@ public:
         return {};
     }
     QString operator[](QStringView key) const { return value(key); }
+    // A key written as a literal is taken with its length as the compiler knows it.
+    template<qsizetype N> QString value(const char16_t (&key)[N]) const
+    {
+        return value(QStringView(key, N - 1));
+    }
+    template<qsizetype N> QString operator[](const char16_t (&key)[N]) const
+    {
+        return value(QStringView(key, N - 1));
+    }
+    template<qsizetype N> bool contains(const char16_t (&key)[N]) const
+    {
+        return contains(QStringView(key, N - 1));
+    }
+    QString value(const TextKey &key) const
+    {
+        const qsizetype at = indexOf(key);
+        return at < 0 ? QString() : valueOf(m_fields.at(at));
+    }
+
+    // The position of key, or -1.
+    qsizetype indexOf(const TextKey &key) const
+    {
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            const quint32 k = m_fields.at(i).key;
+            if (k & ownText ? m_texts.at(k & ~ownText) == key.text() : k == key.number())
+                return i;
+        }
+        return -1;
+    }
+
+    // The value of key without a copy, valid while the map lives unchanged; empty when absent.
+    QStringView view(const TextKey &key) const
+    {
+        const qsizetype at = indexOf(key);
+        return at < 0 ? QStringView(u"") : viewOf(m_fields.at(at));
+    }
+
+    // A copy with key set to value, made in one piece: an existing key keeps its place, a new one goes last.
+    TextMap with(const TextKey &key, QString value) const
+    {
+        const qsizetype at = indexOf(key);
+        TextMap copy;
+        copy.m_storage = m_storage;
+        copy.m_texts = m_texts;
+        copy.m_fields.reserve(m_fields.size() + (at < 0 ? 1 : 0));
+        copy.m_fields.append(m_fields.constBegin(), m_fields.constEnd());
+        if (at >= 0) {
+            copy.replaceValue(at, std::move(value));
+        } else {
+            const quint32 number = key.number() != TextKey::none ? key.number() : copy.ownKey(key.text());
+            copy.appendOwn(number, std::move(value));
+        }
+        return copy;
+    }
 
     bool contains(QStringView key) const
     {

@@ -3,6 +3,7 @@
 #include "core/readers.h"
 #include "finance/app_formats.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -141,7 +142,85 @@ bool shortMoney(QStringView text, qint64 &out)
     return true;
 }
 
-// A running total that stays a machine integer as long as it fits.
+// Writes value with exactly four decimals backwards, ending at end; gives where the text begins. Needs 21
+// units before end.
+char16_t *writeBalance(qint64 value, char16_t *end)
+{
+    // At least five digits, the point before the last four.
+    char16_t *p = end;
+    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    for (int written = 0; magnitude > 0 || written < 5; ++written) {
+        if (written == 4)
+            *--p = u'.';
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (value < 0)
+        *--p = u'-';
+    return p;
+}
+
+// The running-balance texts of one list, written side by side into shared buffers of Qt's array data, so
+// that a line costs no allocation of its own: each text is a QString holding a reference to its buffer,
+// which Qt frees with its last text and copies a text out of before changing it, as for any QString. Each
+// text is followed by a NUL like any QString's data. A buffer's reference count is raised once, by the
+// most texts it can hold, and lowered by the unused part when the next buffer begins.
+class BalanceTexts
+{
+public:
+    BalanceTexts() = default;
+    BalanceTexts(const BalanceTexts &) = delete;
+    BalanceTexts &operator=(const BalanceTexts &) = delete;
+    ~BalanceTexts() { finishChunk(); }
+
+    QString text(const char16_t *units, qsizetype size)
+    {
+        if (size + 1 > largest)
+            return QString(reinterpret_cast<const QChar *>(units), size);
+        if (!m_chunk.d_ptr() || m_used + size + 1 > m_capacity)
+            newChunk();
+        char16_t *const at = m_chunk.data() + m_used;
+        std::copy(units, units + size, at);
+        at[size] = u'\0';
+        m_used += size + 1;
+        ++m_given;
+        return QString(QString::DataPointer(m_chunk.d_ptr(), at, size));
+    }
+
+private:
+    static constexpr qsizetype chunkSize = 64 * 1024;
+    static constexpr qsizetype largest = 256; // longer texts (only very large amounts) get their own
+    static constexpr qsizetype shortest = 7; // "0.0000" and its NUL
+
+    void newChunk()
+    {
+        finishChunk();
+        m_chunk = QString::DataPointer(QTypedArrayData<char16_t>::allocate(chunkSize));
+        if (!m_chunk.d_ptr())
+            qBadAlloc();
+        m_capacity = m_chunk.d_ptr()->constAllocatedCapacity();
+        m_used = 0;
+        m_given = 0;
+        m_reserved = m_capacity / shortest + 1;
+        m_chunk.d_ptr()->ref_.fetchAndAddRelaxed(int(m_reserved));
+    }
+
+    void finishChunk()
+    {
+        if (m_chunk.d_ptr())
+            m_chunk.d_ptr()->ref_.fetchAndAddOrdered(-int(m_reserved - m_given));
+        m_chunk = {};
+    }
+
+    QString::DataPointer m_chunk; // holds one reference to the current buffer
+    qsizetype m_used = 0;
+    qsizetype m_capacity = 0;
+    qsizetype m_given = 0; // texts made from the current buffer
+    qsizetype m_reserved = 0; // references added for them in advance
+};
+
+// A running total that stays a machine integer as long as it fits, and becomes an exact big integer, for
+// good, at the first amount or sum that does not.
 class Total
 {
 public:
@@ -162,7 +241,17 @@ public:
         addBig(mpz_class(static_cast<long>(v)), subtract);
     }
 
-    QString text() const { return m_big ? runningBalanceText(*m_big) : runningBalanceText(m_small); }
+    QString text(BalanceTexts &texts) const
+    {
+        if (!m_big) {
+            char16_t buffer[24];
+            char16_t *const end = buffer + std::size(buffer);
+            const char16_t *const begin = writeBalance(m_small, end);
+            return texts.text(begin, end - begin);
+        }
+        const QString big = runningBalanceText(*m_big);
+        return texts.text(reinterpret_cast<const char16_t *>(big.constData()), big.size());
+    }
 
 private:
     void addBig(const mpz_class &value, bool subtract)
@@ -179,12 +268,10 @@ private:
     std::optional<mpz_class> m_big;
 };
 
-// A copy of the row with "Subtotal" set: in its place when the row has one, else last.
-Row withSubtotal(const Row &row, QString subtotal)
+const TextKey &subtotalKey()
 {
-    Row copy = row;
-    copy.insert(QStringLiteral("Subtotal"), std::move(subtotal));
-    return copy;
+    static const TextKey key(QStringLiteral("Subtotal"));
+    return key;
 }
 
 } // namespace
@@ -199,20 +286,10 @@ mpz_class financialMoney(QStringView text)
 
 QString runningBalanceText(qint64 value)
 {
-    // Digits written backwards: at least five, the point before the last four.
     char16_t buffer[24];
     char16_t *const end = buffer + std::size(buffer);
-    char16_t *p = end;
-    std::uint64_t magnitude = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-    for (int written = 0; magnitude > 0 || written < 5; ++written) {
-        if (written == 4)
-            *--p = u'.';
-        *--p = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    }
-    if (value < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), end - p);
+    const char16_t *const begin = writeBalance(value, end);
+    return QString(reinterpret_cast<const QChar *>(begin), end - begin);
 }
 
 QString runningBalanceText(const mpz_class &value)
@@ -228,37 +305,45 @@ QString runningBalanceText(const mpz_class &value)
 
 bool systemLine(const Row &row)
 {
-    const QString system = row.value(u"Sistema");
+    static const TextKey key(QStringLiteral("Sistema"));
+    const QStringView system = row.view(key);
     return system == u"1" || system == u"true";
 }
 
 Rows currentAccountRows(const Rows &rows)
 {
-    // Each money text is read once, straight into the total.
+    // Each money text is read once, where it stands, straight into the total; the fields are found by
+    // their keys' numbers.
+    static const TextKey debit(QStringLiteral("Valor_Debito"));
+    static const TextKey credit(QStringLiteral("Valor_Credito"));
     Rows result;
     result.reserve(rows.size());
+    BalanceTexts texts;
     Total total;
     for (const Row &row : rows) {
-        total.add(row.value(u"Valor_Debito"), false);
-        total.add(row.value(u"Valor_Credito"), true);
-        result.append(withSubtotal(row, total.text()));
+        total.add(row.view(debit), false);
+        total.add(row.view(credit), true);
+        result.append(row.with(subtotalKey(), total.text(texts)));
     }
     return result;
 }
 
 Rows debtRunningRows(const Rows &rows)
 {
+    static const TextKey owed(QStringLiteral("Valor_Divida"));
+    static const TextKey document(QStringLiteral("Documento"));
     Rows result;
     result.reserve(rows.size());
+    BalanceTexts texts;
     Total total;
     for (const Row &row : rows) {
         const bool closingLine = systemLine(row) && [&row] {
-            const auto document = parseInteger(row.value(u"Documento"));
-            return document && *document == 0;
+            const auto number = parseInteger(row.view(document));
+            return number && *number == 0;
         }();
         if (!closingLine)
-            total.add(row.value(u"Valor_Divida"), false);
-        result.append(withSubtotal(row, total.text()));
+            total.add(row.view(owed), false);
+        result.append(row.with(subtotalKey(), total.text(texts)));
     }
     return result;
 }

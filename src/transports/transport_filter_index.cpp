@@ -75,7 +75,28 @@ inline char16_t foldedChar(char16_t u)
     return QChar(u).toLower().unicode();
 }
 
+// Appends text in lower case as QString::toLower() makes it, ASCII without a copy of its own.
+void appendLower(QString &out, QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out.append(text.toString().toLower());
+        return;
+    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char16_t *const to = reinterpret_cast<char16_t *>(out.data()) + at;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        to[i] = foldedChar(text[i].unicode());
+}
+
 } // namespace
+
+QStringView TransportFilterIndex::guideAt(qsizetype row) const
+{
+    const qsizetype begin = row == 0 ? 0 : m_guideEnds.at(row - 1);
+    return QStringView(m_guides).sliced(begin, m_guideEnds.at(row) - begin);
+}
 
 QString TransportFilterIndex::folded(QString text)
 {
@@ -96,11 +117,16 @@ void TransportFilterIndex::build(const Rows &rows, const std::function<QString(c
     char16_t *const begin = out;
     m_ends.reserve(rows.size());
     m_agenda.reserve(rows.size());
-    m_guide.reserve(rows.size());
+    m_guideEnds.reserve(rows.size());
     m_status.reserve(rows.size());
     m_statusNumber.reserve(rows.size());
     QHash<QString, qint32> numbers;
     m_day.reserve(rows.size());
+    // Fields of rows read from a reply are found by their keys' numbers.
+    static const QString originDate = QStringLiteral("Data_Origem");
+    static const TextKey agenda(QStringLiteral("Agenda"));
+    static const TextKey guide(QStringLiteral("Guia_Transporte"));
+    static const TextKey state(QStringLiteral("Estado"));
     for (const Row &row : rows) {
         qint32 day = -1;
         bool first = true;
@@ -110,14 +136,15 @@ void TransportFilterIndex::build(const Rows &rows, const std::function<QString(c
             first = false;
             for (const QChar c : value)
                 *out++ = foldedChar(c.unicode());
-            if (key == u"Data_Origem")
+            if (key == originDate)
                 day = dayKey(value);
         });
         m_ends.append(out - begin);
         *out++ = 0;
-        m_agenda.append(row.value(u"Agenda"));
-        m_guide.append(row.value(u"Guia_Transporte").toLower());
-        m_status.append(statusOf ? statusOf(row) : row.value(u"Estado"));
+        m_agenda.append(row.value(agenda));
+        appendLower(m_guides, row.view(guide));
+        m_guideEnds.append(m_guides.size());
+        m_status.append(statusOf ? statusOf(row) : row.value(state));
         // Each row's status also as the number of its code, which a filter compares in one step.
         const QString &code = m_status.constLast();
         auto known = numbers.constFind(code);
@@ -158,7 +185,7 @@ QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qs
     // A status no row has lets none through (-1 is no row's number).
     const qint32 status = query.status.isEmpty() ? -1 : qint32(m_codes.indexOf(query.status));
     const auto passes = [&](qsizetype i) {
-        return (identifiers.isEmpty() || identifiers.matches(m_agenda.at(i), m_guide.at(i)))
+        return (identifiers.isEmpty() || identifiers.matches(m_agenda.at(i), guideAt(i)))
             && (query.status.isEmpty() || m_statusNumber.at(i) == status)
             && (query.day.isEmpty() || (day >= 0 && m_day.at(i) == day));
     };

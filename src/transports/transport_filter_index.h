@@ -38,11 +38,16 @@ public:
     QStringList days() const;
 
 private:
+    QStringView guideAt(qsizetype row) const;
+
     // Every row's values joined with a blank, in lower case, one row after the other, each ended by a NUL
     // (which no reply text holds), so that one scan of the text searches every row.
     QString m_text;
     QList<qsizetype> m_ends; // where each row's text ends in m_text
-    QList<QString> m_agenda, m_guide, m_status;
+    QList<QString> m_agenda, m_status;
+    // Every row's transport guide in lower case (as QString::toLower gives it), one after the other.
+    QString m_guides;
+    QList<qsizetype> m_guideEnds; // where each row's guide ends in m_guides
     QStringList m_codes; // the distinct status codes, in the order rows first have them
     QList<qint32> m_statusNumber; // each row's code as its position in m_codes
     QList<qint32> m_day; // the loading day as yyyymmdd, -1 when "Data_Origem" holds no day

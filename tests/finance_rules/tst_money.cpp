@@ -1,6 +1,7 @@
 #include "finance/app_formats.h"
 #include "finance/current_account_rows.h"
 #include "finance/finance_start.h"
+#include "service/soap_client.h"
 #include "test_registry.h"
 
 #include <QTest>
@@ -138,6 +139,32 @@ private slots:
                      {{"Valor_Credito", "100000000000000000000"}}}
             << QStringList {"99999999999999999999.9999", "100000000000000000000.0000", "0.0000"};
         QTest::newRow("empty list") << Rows {} << QStringList {};
+
+        // Amounts of 18 digits, each within a machine integer, whose sums pass 2^63 - 1 ten-thousandths
+        // (922337203685477.5807) and come back.
+        const Row largeDebit {{"Valor_Debito", "99999999999999,9999"}};
+        const Row largeCredit {{"Valor_Credito", "99999999999999,9999"}};
+        Rows upAndBack(9, largeDebit);
+        QStringList upAndBackTexts;
+        for (int i = 1; i <= 9; ++i)
+            upAndBackTexts.append(runningBalanceText(mpz_class(999999999999999999) * i));
+        upAndBack << largeDebit << Row {{"Valor_Credito", "0,0001"}} << largeCredit << largeCredit;
+        upAndBackTexts << "999999999999999.9990"
+                       << "999999999999999.9989"
+                       << "899999999999999.9990"
+                       << "799999999999999.9991";
+        QTest::newRow("sums past 2^63 and back") << upAndBack << upAndBackTexts;
+        // -2^63 itself still fits; one ten-thousandth less does not.
+        Rows down(10, Row {{"Valor_Credito", "92233720368547,7580"}});
+        down << Row {{"Valor_Credito", "0,0008"}} << Row {{"Valor_Credito", "0,0001"}}
+             << Row {{"Valor_Debito", "0,0002"}};
+        QStringList downTexts;
+        for (int i = 1; i <= 10; ++i)
+            downTexts.append(runningBalanceText(mpz_class(-922337203685477580) * i));
+        downTexts << "-922337203685477.5808"
+                  << "-922337203685477.5809"
+                  << "-922337203685477.5807";
+        QTest::newRow("down to -2^63 and past it") << down << downTexts;
     }
     void statementBalances()
     {
@@ -157,6 +184,27 @@ private slots:
         QCOMPARE(result[0].keys(), QStringList({"Subtotal", "Valor_Debito"}));
         QCOMPARE(result[1].keys(), QStringList({"Valor_Debito", "Descricao", "Subtotal"}));
         QCOMPARE(result[1].value(u"Descricao"), QStringLiteral("x"));
+    }
+
+    // Rows cut out of a reply name their keys by number and share their texts; a stale "Subtotal" and an
+    // entity reference among them.
+    void rowsReadFromAReply()
+    {
+        const ReplyDocument document = CustomerSoap::parse(QStringLiteral(
+            "<r><Empresa>01</Empresa><Subtotal>stale</Subtotal><Valor_Debito>1.000,5</Valor_Debito>"
+            "<Descricao>A &amp; B</Descricao><Empresa>01</Empresa><Valor_Credito>0,5</Valor_Credito>"
+            "<Sistema>1</Sistema><Documento>0</Documento><Valor_Divida>9</Valor_Divida></r>"));
+        QVERIFY(document);
+        const Rows rows = CustomerSoap::rows(document, u"Empresa");
+        QCOMPARE(rows.size(), 2);
+        const Rows result = currentAccountRows(rows);
+        QCOMPARE(subtotals(result), QStringList({"1000.5000", "1000.0000"}));
+        QCOMPARE(result[0].keys(), QStringList({"Empresa", "Subtotal", "Valor_Debito", "Descricao"}));
+        QCOMPARE(result[0].value(u"Descricao"), QStringLiteral("A & B"));
+        QCOMPARE(result[1], rows[1].with(QStringLiteral("Subtotal"), QStringLiteral("1000.0000")));
+        QCOMPARE(rows[0].value(u"Subtotal"), QStringLiteral("stale"));
+        // The closing line of the debt list is found by its fields as read.
+        QCOMPARE(subtotals(debtRunningRows(rows)), QStringList({"0.0000", "0.0000"}));
     }
 
     void debtBalances_data()

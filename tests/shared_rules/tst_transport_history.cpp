@@ -2,6 +2,7 @@
 #include "platform/preferences.h"
 #include "requests/assigned_row.h"
 #include "test_registry.h"
+#include "transports/client_service.h"
 #include "transports/transport_history_page.h"
 
 #include <QAbstractItemModelTester>
@@ -156,6 +157,37 @@ private slots:
         TransportFilterIndex index;
         index.build(sampleRows());
         QTEST(index.filter({search, number, document, status, day}), "shown");
+    }
+
+    // The document field matches each row's own guide in lower case, as matchesTransportIdentifiers does,
+    // letters beyond ASCII included, and never a text across two guides.
+    void documentMatchesEachGuide_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QList<qsizetype>>("shown");
+        using L = QList<qsizetype>;
+        QTest::newRow("upper-case guide") << "cmr-77" << L {0};
+        QTest::newRow("beyond ASCII") << QString::fromUtf16(u"GT-Ç1") << L {2, 3};
+        QTest::newRow("the last guide") << QString::fromUtf16(u"ç1x") << L {3};
+        QTest::newRow("across two guides") << "77gt" << L {};
+        QTest::newRow("only where it stands") << "x" << L {3};
+    }
+    void documentMatchesEachGuide()
+    {
+        QFETCH(QString, document);
+        const Rows rows {{{"Guia_Transporte", "ABC-CMR-77"}},
+                         {{"Guia_Transporte", ""}},
+                         {{"Guia_Transporte", QString::fromUtf16(u"GT-Ç1")}},
+                         {{"Guia_Transporte", QString::fromUtf16(u"gt-ç1X")}}};
+        TransportFilterIndex index;
+        index.build(rows);
+        QList<qsizetype> expected;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (matchesTransportIdentifiers(rows[i], document, {}))
+                expected.append(i);
+        }
+        QTEST(expected, "shown");
+        QCOMPARE(index.filter({{}, {}, document, {}, {}}), expected);
     }
 
     // A search finds its text wherever it stands in a row (the search looks at several places at once,
