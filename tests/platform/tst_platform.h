@@ -22,7 +22,6 @@ private slots:
     void booleansWrittenReadable();
     void failedWriteFails();
     void writesSeenBeforeTheyAreKept();
-    void failedBatchFailsEveryWriteInIt();
     void userFileUnderXdgConfig();
     void urlLauncherReportsSuccess();
 };

@@ -120,6 +120,13 @@ void PreferencesTest::failedWriteFails()
     QVERIFY_THROWS_EXCEPTION(GeneralFailure,
                              waitForTask(store.writeText(QStringLiteral("user"), QStringLiteral("x"))));
     QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(store.writeBool(QStringLiteral("https"), true)));
+    // Asked together, so written in one batch: each of them fails, and none reads as kept.
+    auto first = store.writeText(QStringLiteral("user"), QStringLiteral("y"));
+    auto second = store.writeBool(QStringLiteral("updates"), true);
+    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(std::move(first)));
+    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(std::move(second)));
+    QCOMPARE(waitForTask(store.readText(QStringLiteral("user"))), std::nullopt);
+    QCOMPARE(waitForTask(store.readBool(QStringLiteral("updates"))), std::nullopt);
 }
 
 void PreferencesTest::writesSeenBeforeTheyAreKept()
@@ -152,21 +159,6 @@ void PreferencesTest::writesSeenBeforeTheyAreKept()
     QCOMPARE(waitForTask(other.readText(QStringLiteral("gone"))), std::nullopt);
     for (QCoro::Task<> &task : asked)
         waitForTask(std::move(task)); // each ends without a failure
-}
-
-void PreferencesTest::failedBatchFailsEveryWriteInIt()
-{
-    QTemporaryDir dir;
-    QFile blocker(dir.filePath(QStringLiteral("blocker")));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    SettingsPreferences store(dir.filePath(QStringLiteral("blocker/prefs.ini")));
-    auto first = store.writeText(QStringLiteral("user"), QStringLiteral("x"));
-    auto second = store.writeBool(QStringLiteral("https"), true);
-    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(std::move(first)));
-    QVERIFY_THROWS_EXCEPTION(GeneralFailure, waitForTask(std::move(second)));
-    // What was not kept is not shown as kept.
-    QCOMPARE(waitForTask(store.readText(QStringLiteral("user"))), std::nullopt);
 }
 
 void PreferencesTest::userFileUnderXdgConfig()
