@@ -1,7 +1,7 @@
 #pragma once
 
-// Timing helpers of the benchmarks that print a ratio of their own: CPU time of the calling thread, and
-// the median of a run's figures.
+// Timing helpers of the benchmarks that print a ratio of their own: CPU time of the calling thread, the
+// monotonic clock, and the median of a run's figures.
 
 #include <algorithm>
 #include <ctime>
@@ -13,6 +13,13 @@ inline double threadSeconds()
 {
     timespec now {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+inline double wallSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 

@@ -2,9 +2,10 @@
 // over 100,000 rows, the reading and taking of a reply over 50,000.
 //
 // "keystroke" types a six-letter query into the search field one key at a time and deletes it again,
-// timing every keystroke up to the list the view is given (the filter and the list model's reset); its
-// counter "median_ms" is the median keystroke (each round starts from a freshly loaded reply, and the
-// round's own load is not timed). "take_rows" times what the screen does with a loaded reply
+// timing every keystroke up to the list the view is given (the filter, on a worker for a list this long,
+// and the list model's change): "median_ms" and "max_ms" are that wall-clock time, "gui_median_ms" and
+// "gui_max_ms" the window's thread's own part of it (each round starts from a freshly loaded reply, and
+// the round's own load is not timed). "take_rows" times what the screen does with a loaded reply
 // (the rows kept, what each row is searched by, the status options, the calendar's days), and
 // "assigned_take_rows" adds the agenda's own shaping of each row (assignedRow) in front of it.
 // "parse_rows" reads the same reply as a call does (CustomerSoap::read and rows). The ratios of
@@ -23,6 +24,7 @@
 #include "transports/transport_history_page.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -34,6 +36,7 @@ namespace {
 
 using BenchTiming::median;
 using BenchTiming::threadSeconds;
+using BenchTiming::wallSeconds;
 
 // The keystrokes search 100,000 rows; the reply's reading and taking are compared over 50,000, the size
 // their target was set for.
@@ -160,16 +163,28 @@ void typing(benchmark::State &state, bool sorted)
         page.table()->sortBy(2);
     const Rows rows = assigned(loadedRows(keystrokeRows));
     const QString query = QStringLiteral("lisboa");
-    std::vector<double> times;
+    std::vector<double> times, gui;
     int shown = 0;
+    // The list the view is given: at once, or when the worker's filter comes back.
+    bool given = false;
+    QEventLoop waiting;
+    QObject::connect(page.rows(), &TransportRowModel::replaced, &waiting, [&] {
+        given = true;
+        waiting.quit();
+    });
     for (auto _ : state) {
         // Every round starts from a fresh load: nothing typed before is remembered.
         page.takeRows(rows);
         for (int n = 1; n <= 2 * query.size(); ++n) {
             const auto length = n <= query.size() ? n : 2 * query.size() - n;
-            const double start = threadSeconds();
+            given = false;
+            const double start = wallSeconds();
+            const double startOwn = threadSeconds();
             page.setSearchText(query.left(length));
-            times.push_back(threadSeconds() - start);
+            if (!given)
+                waiting.exec();
+            gui.push_back(threadSeconds() - startOwn);
+            times.push_back(wallSeconds() - start);
             if (qEnvironmentVariableIsSet("BENCH_TRACE"))
                 std::printf("key %d (%s): %.2f ms, %d shown\n", n, qPrintable(query.left(length)),
                             times.back() * 1000, page.rows()->rowCount());
@@ -178,6 +193,8 @@ void typing(benchmark::State &state, bool sorted)
     }
     state.counters["median_ms"] = median(times) * 1000;
     state.counters["max_ms"] = *std::max_element(times.begin(), times.end()) * 1000;
+    state.counters["gui_median_ms"] = median(gui) * 1000;
+    state.counters["gui_max_ms"] = *std::max_element(gui.begin(), gui.end()) * 1000;
     state.counters["rows"] = page.loadedRows().size();
     state.counters["most_shown"] = shown;
 }
@@ -197,10 +214,11 @@ void sortBy(benchmark::State &state, const QString &key)
 {
     const Rows &rows = loadedRows();
     const QList<TableColumn> columns = TransportHistoryPage::columns(QStringLiteral("PT"));
-    const auto column = std::find_if(columns.begin(), columns.end(), [&](const TableColumn &c) { return c.key == key; });
+    const auto column
+        = std::find_if(columns.begin(), columns.end(), [&](const TableColumn &c) { return c.key == key; });
     for (auto _ : state) {
-        const QList<qsizetype> order
-            = TransportHistoryPage::orderOf(rows, &*column, TableOrder::Direction::Ascending, QStringLiteral("PT"));
+        const QList<qsizetype> order = TransportHistoryPage::orderOf(
+            rows, &*column, TableOrder::Direction::Ascending, QStringLiteral("PT"));
         benchmark::DoNotOptimize(order.data());
     }
     state.counters["rows"] = rows.size();
