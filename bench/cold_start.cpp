@@ -217,7 +217,25 @@ std::optional<Sample> startOnce(const char *path, Environment &env, const std::s
 }
 
 // An Xvfb of the benchmark's own, at the window's size; stopped when this goes.
-class VirtualDisplay
+// A helper process of the benchmark's own, ended (and waited for) when it goes.
+class Helper
+{
+public:
+    ~Helper() { stop(); }
+
+protected:
+    void stop()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+    pid_t m_pid = -1;
+};
+
+class VirtualDisplay : public Helper
 {
 public:
     bool start()
@@ -245,25 +263,15 @@ public:
         m_display = ':' + number;
         return true;
     }
-    ~VirtualDisplay() { stop(); }
     const std::string &display() const { return m_display; }
 
 private:
-    void stop()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-    pid_t m_pid = -1;
     std::string m_display;
 };
 
 // A D-Bus session bus of the benchmark's own, as a desktop session has: without one the toolkit starts one
 // through dbus-launch in every child, a cost of the machine rather than of the program.
-class SessionBus
+class SessionBus : public Helper
 {
 public:
     bool start()
@@ -286,19 +294,9 @@ public:
         }
         return true;
     }
-    ~SessionBus() { stop(); }
     const std::string &address() const { return m_address; }
 
 private:
-    void stop()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
-    }
-    pid_t m_pid = -1;
     std::string m_address;
 };
 

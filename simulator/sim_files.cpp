@@ -1,5 +1,7 @@
 #include "sim_files.h"
 
+#include "sim_wire.h"
+
 #include <QCryptographicHash>
 #include <QPointer>
 #include <QRegularExpression>
@@ -66,28 +68,11 @@ bool makeCertificate(QSslCertificate &certificate, QSslKey &key)
     return !certificate.isNull() && !key.isNull();
 }
 
-QByteArray reasonOf(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
 QByteArray head(int status, const QByteArray &type, qint64 length)
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonOf(status) + "\r\nContent-Type: " + type
-        + "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + SimWire::reasonPhrase(status)
+        + "\r\nContent-Type: " + type + "\r\nContent-Length: " + QByteArray::number(length)
+        + "\r\nConnection: close\r\n\r\n";
 }
 
 // Writes bytes from offset in pieces, one every pauseMs, up to end; then closes the connection.

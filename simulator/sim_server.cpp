@@ -22,28 +22,6 @@ const QString testPath = QStringLiteral("/test/service.asmx");
 const QString adminPath = QStringLiteral("/admin/scenario");
 const QString sessionsPath = QStringLiteral("/admin/sessions");
 
-QByteArray reason(int status)
-{
-    switch (status) {
-    case 200:
-        return "OK";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 500:
-        return "Internal Server Error";
-    case 502:
-        return "Bad Gateway";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
 QByteArray header(const QHttpServerRequest &request, const QByteArray &name)
 {
     for (const auto &h : request.headers()) {
@@ -117,7 +95,7 @@ QByteArray SimServer::response(int status, const QByteArray &contentType, const 
     out.append("HTTP/1.1 ")
         .append(QByteArray::number(status))
         .append(' ')
-        .append(reason(status))
+        .append(SimWire::reasonPhrase(status))
         .append("\r\n");
     if (!contentType.isEmpty())
         out.append("Content-Type: ").append(contentType).append("\r\n");

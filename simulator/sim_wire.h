@@ -15,6 +15,9 @@ namespace SimWire {
 
 inline constexpr char soapEnvelopeNamespace[] = "http://schemas.xmlsoap.org/soap/envelope/";
 
+// The reason phrase of an HTTP status line, for the statuses the local service answers with.
+QByteArray reasonPhrase(int status);
+
 // A request that passed the envelope checks. Parameters keep their order; the Profile element of a
 // profile proposal is kept as a node of the parsed document.
 struct Request

@@ -52,13 +52,8 @@ QCoro::Task<qint64> get(QNetworkAccessManager *client, QUrl url, QIODevice *sink
     if (control->cancelled())
         throw StateFailure(QStringLiteral("CANCELLED"));
 
-    QNetworkRequest request(url);
     // One GET of one address: a redirect could lead off the file server, so none is followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    const QNetworkRequest request = HttpTransport::isolatedRequest(url);
 
     std::unique_ptr<QTimer, DeleteLater> timer(new QTimer);
     timer->setSingleShot(true);

@@ -129,21 +129,26 @@ void setDefaultLimit(std::chrono::milliseconds limit)
     limitInUse = limit;
 }
 
+QNetworkRequest isolatedRequest(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    return request;
+}
+
 QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray soapAction, QByteArray body,
                             std::optional<std::chrono::milliseconds> limit)
 {
     if (!client)
         client = defaultClient();
 
-    QNetworkRequest request(url);
+    QNetworkRequest request = isolatedRequest(url);
     request.setRawHeader("SOAPAction", soapAction);
     request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
-    // One POST to one address: no redirects, no cookies, no cache.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
     // The limit covers the whole exchange, so it is one timer started before sending rather than the
     // client's inactivity timeout, which a reply trickling in would keep resetting.

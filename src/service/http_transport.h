@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
@@ -23,6 +24,10 @@ namespace HttpTransport {
 
 // The platform's default client (one per process, living on the user-interface thread).
 QNetworkAccessManager *defaultClient();
+
+// A request for one exchange with one address: no redirect is followed (it could lead elsewhere), and no
+// cookie or cache takes part.
+QNetworkRequest isolatedRequest(const QUrl &url);
 
 // The limit on a whole exchange, from sending to having read the complete body.
 inline constexpr std::chrono::seconds exchangeLimit {30};
