@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -501,20 +502,21 @@ private:
 
     void language()
     {
-        ensureSignedIn();
-        if (!click(QStringLiteral("partner-settings")))
-            return;
-        if (!QTest::qWaitFor([&] { return shows(QStringLiteral("settings-language")); }, 3000))
-            return;
-        // Portuguese, English and Finnish most of the time: the texts that differ the most in length.
-        pick(QStringLiteral("settings-language"), false);
-        click(QStringLiteral("settings-save"));
-        settle(300, 1000);
-        closePushed();
+        // Portuguese, English and Finnish half the time: the texts that differ the most in length.
+        static const std::array<int, 3> widest = [] {
+            std::array<int, 3> at {};
+            const std::array<QStringView, 3> codes {u"PT", u"GB", u"FI"};
+            for (std::size_t i = 0; i < codes.size(); ++i)
+                at[i] = int(Languages::find(codes[i]) - Languages::all.data());
+            return at;
+        }();
+        const int count = int(Languages::all.size());
+        chooseLanguage(below(2) == 0 ? widest[below(3)] : below(count), true);
     }
 
-    // Makes the language of this index in the settings' list current (-1: none); returns the current one.
-    int chooseLanguage(int index)
+    // Makes the language of this index in the settings' list current (-1: none), or with orAnother any
+    // other one when it is current already; returns the current one.
+    int chooseLanguage(int index, bool orAnother = false)
     {
         ensureSignedIn();
         if (!click(QStringLiteral("partner-settings"))
@@ -522,14 +524,17 @@ private:
             return -1;
         QQuickItem *choice = item(QStringLiteral("settings-language"));
         int current = choice ? choice->property("currentIndex").toInt() : -1;
-        if (choice && index >= 0 && index < entries(choice) && index != current) {
+        const int count = entries(choice);
+        if (orAnother && index == current && count > 1)
+            index = (index + 1 + below(count - 1)) % count;
+        if (choice && index >= 0 && index < count && index != current) {
             doing(QStringLiteral("pick language %1").arg(index));
             QMetaObject::invokeMethod(choice, "activated", Q_ARG(int, index));
             QTest::qWait(60);
             choice = item(QStringLiteral("settings-language"));
             current = choice ? choice->property("currentIndex").toInt() : -1;
             click(QStringLiteral("settings-save"));
-            settle(300, 600);
+            settle(300, 1000);
         }
         closePushed();
         return current;
