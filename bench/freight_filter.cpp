@@ -8,9 +8,14 @@
 // the round's own load is not timed). "take_rows" times what the screen does with a loaded reply
 // (the rows kept, what each row is searched by, the status options, the calendar's days), and
 // "assigned_take_rows" adds the agenda's own shaping of each row (assignedRow) in front of it.
-// "parse_rows" reads the same reply as a call does (CustomerSoap::read and rows). The ratios of
-// take_rows and assigned_take_rows to parse_rows, taken over alternating runs, are printed at the end
-// (target: at most 0.5). BENCH_TRACE=1 prints every keystroke's time and shown rows.
+// "parse_rows" reads the same reply as a call's worker does: the body, copied out of the timing as the
+// transport hands it over, checked and parsed where it lies, the rows cut from the document and the
+// document given back (which returns its pages to the system, so the work after it touches fresh pages).
+// The ratios of taking (and shaping and taking) to that read, over 31 alternating pairs after one untimed
+// pair, are printed at the end with their quartiles and the page faults of each part (target: at most
+// 0.5): a fresh page's first touch costs the kernel far more on a busy machine than on an idle one, and a
+// read that faults where the take does not (or the other way round) moves the ratio with the machine.
+// BENCH_TRACE=1 prints every keystroke's time and shown rows, and every pair's times and page faults.
 //
 // "keystroke_sorted" types the same with the table sorted by a text column; "sort_text", "sort_date" and
 // "sort_text_distinct" (every text different, the worst case) time a click on a heading over 50,000 rows
@@ -30,6 +35,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -132,16 +138,29 @@ const HttpReply &reply(int rows)
     return rows == keystrokeRows ? keystrokes : taken;
 }
 
-Rows parseRows(int count = takenRows)
+// The reply as the transport hands it to the worker: a body of its own, written by this process (as the
+// received pieces were), with the byte the parser ends it with reserved.
+HttpReply receivedReply(int count = takenRows)
 {
-    const ReplyDocument doc = CustomerSoap::read(reply(count));
-    return CustomerSoap::rows(doc, u"Agenda");
+    HttpReply received = reply(count);
+    QByteArray body;
+    body.reserve(received.body.size() + 1);
+    body.append(received.body);
+    received.body = std::move(body);
+    return received;
+}
+
+// What a call's worker does with that reply: the body checked and parsed where it lies, the rows cut from
+// the document, the document given back.
+Rows readRows(HttpReply received)
+{
+    return CustomerSoap::takeRows(CustomerSoap::read(std::move(received)), u"Agenda");
 }
 
 const Rows &loadedRows(int count = takenRows)
 {
-    static const Rows keystrokes = parseRows(keystrokeRows);
-    static const Rows taken = parseRows(takenRows);
+    static const Rows keystrokes = readRows(receivedReply(keystrokeRows));
+    static const Rows taken = readRows(receivedReply(takenRows));
     return count == keystrokeRows ? keystrokes : taken;
 }
 
@@ -260,7 +279,10 @@ void takeRows(const Rows &rows)
 void parse_rows(benchmark::State &state)
 {
     for (auto _ : state) {
-        const Rows rows = parseRows();
+        state.PauseTiming();
+        HttpReply received = receivedReply();
+        state.ResumeTiming();
+        const Rows rows = readRows(std::move(received));
         benchmark::DoNotOptimize(rows.data());
     }
 }
@@ -286,32 +308,69 @@ BENCHMARK(parse_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(take_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(assigned_take_rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The ratios of the screen's work to reading the reply, over alternating runs.
+// Minor page faults of the calling thread so far: a fresh block of memory costs one a page on first use.
+long threadFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// The first and third quartiles of a run's figures.
+std::pair<double, double> quartiles(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 4], values[values.size() * 3 / 4]};
+}
+
+// The ratios of the screen's work to reading the reply, over alternating runs, each pair in the same
+// state: the reply's body copied out of the timing, then read, taken, and shaped and taken. Everything they
+// start from is made before the first pair, and one pair runs untimed first.
 void printRatios(int pairs)
 {
+    const bool trace = qEnvironmentVariableIsSet("BENCH_TRACE");
     std::vector<double> take, shapedTake, parse;
     std::vector<double> takeRatio, shapedRatio;
-    for (int i = 0; i < pairs; ++i) {
+    std::vector<double> parseFaults, takeFaults;
+    for (int i = -1; i < pairs; ++i) {
+        HttpReply received = receivedReply();
+        const long f0 = threadFaults();
         const double t0 = threadSeconds();
         {
-            const Rows rows = parseRows();
+            const Rows rows = readRows(std::move(received));
             benchmark::DoNotOptimize(rows.data());
         }
         const double t1 = threadSeconds();
+        const long f1 = threadFaults();
         takeRows(loadedRows());
         const double t2 = threadSeconds();
+        const long f2 = threadFaults();
         takeRows(assigned(loadedRows()));
         const double t3 = threadSeconds();
+        const long f3 = threadFaults();
+        if (trace)
+            std::printf("pair %d: parse + rows %.1f ms (%ld page faults), take rows %.1f ms (%ld), "
+                        "assignedRow + take rows %.1f ms (%ld)\n",
+                        i, (t1 - t0) * 1000, f1 - f0, (t2 - t1) * 1000, f2 - f1, (t3 - t2) * 1000, f3 - f2);
+        if (i < 0)
+            continue;
         parse.push_back(t1 - t0);
         take.push_back(t2 - t1);
         shapedTake.push_back(t3 - t2);
         takeRatio.push_back((t2 - t1) / (t1 - t0));
         shapedRatio.push_back((t3 - t2) / (t1 - t0));
+        parseFaults.push_back(double(f1 - f0));
+        takeFaults.push_back(double(f2 - f1));
     }
-    std::printf("parse + rows %.1f ms; take rows %.1f ms (ratio %.2f); assignedRow + take rows %.1f ms "
-                "(ratio %.2f); target at most 0.50\n",
-                median(parse) * 1000, median(take) * 1000, median(takeRatio), median(shapedTake) * 1000,
-                median(shapedRatio));
+    const auto [takeLow, takeHigh] = quartiles(takeRatio);
+    const auto [shapedLow, shapedHigh] = quartiles(shapedRatio);
+    std::printf("%d alternating pairs, medians: parse + rows %.1f ms (%.0f page faults); take rows %.1f ms "
+                "(%.0f page faults)\n",
+                pairs, median(parse) * 1000, median(parseFaults), median(take) * 1000, median(takeFaults));
+    std::printf("take rows / parse + rows = %.2f (quartiles %.2f-%.2f); assignedRow + take rows %.1f ms, / "
+                "parse + rows = %.2f (quartiles %.2f-%.2f); target at most 0.50\n",
+                median(takeRatio), takeLow, takeHigh, median(shapedTake) * 1000, median(shapedRatio),
+                shapedLow, shapedHigh);
 }
 
 } // namespace
@@ -324,8 +383,13 @@ int main(int argc, char **argv)
     SettingsPreferences store(preferences.filePath(QStringLiteral("prefs.ini")));
     Preferences::setInstance(&store);
     benchmark::Initialize(&argc, argv);
+    // The replies and the rows read from them are made once, before anything is timed.
+    if (loadedRows(keystrokeRows).size() != keystrokeRows || loadedRows(takenRows).size() != takenRows) {
+        std::fprintf(stderr, "the Agenda replies do not read as their rows\n");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
-    printRatios(9);
+    printRatios(31);
     benchmark::Shutdown();
     return 0;
 }

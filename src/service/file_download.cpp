@@ -10,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <optional>
+
 namespace FileDownload {
 
 namespace {
@@ -105,9 +107,14 @@ QCoro::Task<qint64> get(QNetworkAccessManager *client, QUrl url, QIODevice *sink
         if (progress)
             progress(written, declared);
     };
-    QObject::connect(timer.get(), &QTimer::timeout, r, [&] { stop(timedOut); });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, checkHead);
-    QObject::connect(r, &QIODevice::readyRead, r, readAvailable);
+    // The receiver of the connections below, ended right after the transfer on this thread, which frees
+    // their functions here and now (as in HttpTransport::post: a connection cut with disconnect() while the
+    // reply emits finished is freed later, from whichever thread next tidies the reply's connections).
+    std::optional<QObject> transfer;
+    transfer.emplace();
+    QObject::connect(timer.get(), &QTimer::timeout, &*transfer, [&] { stop(timedOut); });
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &*transfer, checkHead);
+    QObject::connect(r, &QIODevice::readyRead, &*transfer, readAvailable);
     timer->start(idle);
 
     if (!r->isFinished())
@@ -115,9 +122,7 @@ QCoro::Task<qint64> get(QNetworkAccessManager *client, QUrl url, QIODevice *sink
 
     // Nothing of this transfer may run after this point: the captures above live in this frame.
     timer->stop();
-    QObject::disconnect(timer.get(), nullptr, r, nullptr);
-    QObject::disconnect(r, &QNetworkReply::metaDataChanged, r, nullptr);
-    QObject::disconnect(r, &QIODevice::readyRead, r, nullptr);
+    transfer.reset();
     control->attach(nullptr);
 
     if (control->cancelled())

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -216,13 +217,21 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
             received.reserve(length + 1);
         }
     };
-    QObject::connect(timer.get(), &QTimer::timeout, r, [&] {
+    // The receiver of every connection below, ended right after the exchange, on this thread: that frees
+    // the connections' functions here, where they were made, and none that captures this frame outlives
+    // it, however the frame ends. Cutting them with disconnect() would not free them: this frame resumes
+    // inside the reply's finished signal, and Qt only marks a connection cut while its sender emits, to
+    // free it when the sender's connections are next tidied, from whichever thread does that (often the
+    // network client's own, as it ends its side of the request).
+    std::optional<QObject> exchange;
+    exchange.emplace();
+    QObject::connect(timer.get(), &QTimer::timeout, &*exchange, [&] {
         timedOut = true;
         r->abort();
     });
-    QObject::connect(r, &QNetworkReply::metaDataChanged, r, checkDeclaredLength);
-    QObject::connect(r, &QIODevice::readyRead, r, pieceArrived);
-    QObject::connect(&more, &QTimer::timeout, r, readAvailable);
+    QObject::connect(r, &QNetworkReply::metaDataChanged, &*exchange, checkDeclaredLength);
+    QObject::connect(r, &QIODevice::readyRead, &*exchange, pieceArrived);
+    QObject::connect(&more, &QTimer::timeout, &*exchange, readAvailable);
     timer->start(limit.value_or(limitInUse));
 
     if (!r->isFinished())
@@ -231,10 +240,7 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
     // Nothing of this exchange may run after this point: the captures above live in this frame.
     timer->stop();
     more.stop();
-    QObject::disconnect(&more, nullptr, r, nullptr);
-    QObject::disconnect(timer.get(), nullptr, r, nullptr);
-    QObject::disconnect(r, &QNetworkReply::metaDataChanged, r, nullptr);
-    QObject::disconnect(r, &QIODevice::readyRead, r, nullptr);
+    exchange.reset();
 
     if (timedOut) {
         ServiceWatch::instance().reportUnreachable();
