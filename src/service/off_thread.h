@@ -18,13 +18,6 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__linux__)
-#include <cerrno>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 // Runs work on Qt's global thread pool and resumes the awaiting coroutine on its own thread with the
 // result. What work throws is thrown again in the awaiting coroutine, with its own type and message. work
 // must not touch objects that live on another thread: it takes its inputs by value and hands back a
@@ -41,10 +34,6 @@ namespace OffThreadDetail {
 // ThreadSanitizer build). It costs an atomic operation or two per call.
 inline std::atomic<unsigned> handovers {0};
 
-// How much lower a worker's thread runs than the window's (nice levels: about a third of its share of a
-// processor when both want one).
-constexpr int workerNiceness = 5;
-
 inline void give()
 {
     handovers.fetch_add(1, std::memory_order_acq_rel);
@@ -53,25 +42,6 @@ inline void give()
 inline void take()
 {
     handovers.load(std::memory_order_acquire);
-}
-
-// A worker's thread gives way to the window's thread and the render thread: a reply is read and its rows
-// derived while the window draws, and on a machine with few processors the window would otherwise wait
-// for one behind the workers. Done once for each of the pool's threads (all of the program's work on the
-// pool is of this kind); where the system has no such thing, the thread keeps its priority.
-inline void yieldToWindow()
-{
-#if defined(__linux__)
-    thread_local bool lowered = false;
-    if (lowered)
-        return;
-    lowered = true;
-    const pid_t self = pid_t(::syscall(SYS_gettid));
-    errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, id_t(self));
-    if (errno == 0)
-        (void)::setpriority(PRIO_PROCESS, id_t(self), std::min(nice + workerNiceness, 19));
-#endif
 }
 
 } // namespace OffThreadDetail
@@ -91,7 +61,6 @@ template<typename Work> QCoro::Task<std::invoke_result_t<Work &>> offThread(Work
     promise->start();
     std::function<void()> job = [promise, work = std::make_shared<Work>(std::move(work))]() mutable {
         OffThreadDetail::take();
-        OffThreadDetail::yieldToWindow();
         auto outcome = std::make_shared<Outcome>();
         try {
             outcome->value.emplace((*work)());
@@ -119,7 +88,6 @@ template<typename Held> void releaseOffThread(Held held)
 {
     std::function<void()> job = [box = std::make_shared<Held>(std::move(held))]() mutable {
         OffThreadDetail::take();
-        OffThreadDetail::yieldToWindow();
         box.reset();
     };
     OffThreadDetail::give();
@@ -171,7 +139,6 @@ template<typename Part> void inParts(qsizetype count, const Part &part)
         OffThreadDetail::give();
         const bool started = pool->tryStart(std::function<void()>([shared, run] {
             OffThreadDetail::take();
-            OffThreadDetail::yieldToWindow();
             run(*shared);
         }));
         if (!started)
