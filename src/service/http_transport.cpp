@@ -166,8 +166,10 @@ QCoro::Task<HttpReply> post(QNetworkAccessManager *client, QUrl url, QByteArray 
     const qint64 bound = maxReplyBytes();
     // The body arrives in pieces and is gathered in one buffer, reserved whole when the length is declared.
     // It is copied a slice at a time, each in a pass of the event loop of its own: hundreds of megabytes
-    // may wait when the slices are taken, and copying them at once would hold up the window.
-    constexpr qint64 slice = qint64(256) << 10;
+    // may wait when the slices are taken, and copying them at once would hold up the window. A slice is
+    // small: its copy is also the first write into the reserved buffer's fresh pages, and slices of 256 KiB
+    // held the window up to 11 ms each on a slow machine.
+    constexpr qint64 slice = qint64(64) << 10;
     QByteArray received;
     QTimer more; // takes the next slice when one was left
     more.setSingleShot(true);

@@ -4,12 +4,16 @@
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QPromise>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -88,4 +92,61 @@ template<typename Held> void releaseOffThread(Held held)
     };
     OffThreadDetail::give();
     QThreadPool::globalInstance()->start(std::move(job));
+}
+
+// Runs part(0) ... part(count - 1) on the calling thread and on whichever threads of Qt's global pool are
+// idle (all but two processors' worth), and returns once every part has run: a long scan done by a worker
+// takes a fraction of its time. Each part is claimed by one thread; a pool thread that starts after all were
+// claimed does nothing, and none is queued behind other work, so the calling thread may itself be a pool
+// thread. What a part throws is thrown here once every part has run.
+template<typename Part> void inParts(qsizetype count, const Part &part)
+{
+    if (count <= 0)
+        return;
+    struct Shared
+    {
+        const Part *part = nullptr;
+        qsizetype count = 0;
+        std::atomic<qsizetype> next {0};
+        std::atomic<qsizetype> done {0};
+        std::mutex lock;
+        std::condition_variable finished;
+        std::exception_ptr failure;
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->part = &part;
+    shared->count = count;
+    const auto run = [](Shared &s) {
+        for (qsizetype i; (i = s.next.fetch_add(1, std::memory_order_relaxed)) < s.count;) {
+            try {
+                (*s.part)(i);
+            } catch (...) {
+                const std::lock_guard hold(s.lock);
+                if (!s.failure)
+                    s.failure = std::current_exception();
+            }
+            if (s.done.fetch_add(1, std::memory_order_acq_rel) + 1 == s.count) {
+                const std::lock_guard hold(s.lock);
+                s.finished.notify_all();
+            }
+        }
+    };
+    // One processor is left to the window's thread, which draws meanwhile.
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    const qsizetype helpers = std::min<qsizetype>(
+        count - 1, std::max(0, std::min(pool->maxThreadCount(), QThread::idealThreadCount()) - 2));
+    for (qsizetype i = 0; i < helpers; ++i) {
+        OffThreadDetail::give();
+        const bool started = pool->tryStart(std::function<void()>([shared, run] {
+            OffThreadDetail::take();
+            run(*shared);
+        }));
+        if (!started)
+            break;
+    }
+    run(*shared);
+    std::unique_lock hold(shared->lock);
+    shared->finished.wait(hold, [&] { return shared->done.load(std::memory_order_acquire) == count; });
+    if (shared->failure)
+        std::rethrow_exception(shared->failure);
 }

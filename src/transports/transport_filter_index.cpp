@@ -1,5 +1,6 @@
 #include "transports/transport_filter_index.h"
 
+#include "service/off_thread.h"
 #include "transports/client_service.h"
 
 #include <QHash>
@@ -29,34 +30,43 @@ qint32 dayKey(QStringView date)
     return key;
 }
 
-// Where needle first stands in text, or -1. Where the processor has SSE2, eight places are tried at once
-// by their first and last characters, and only places where both match are compared whole: a search
-// over every row's text stays within a frame for a hundred thousand rows.
-qsizetype find(QStringView text, QStringView needle)
+// Where needle (n characters) first stands in the m characters of text, or -1. Where the processor has
+// SSE2, sixteen places (eight in UTF-16) are tried at once by their first and last characters, and only
+// places where both match are compared whole.
+template<typename Char> qsizetype find(const Char *h, qsizetype m, const Char *p, qsizetype n)
 {
-    const qsizetype n = needle.size();
-    const qsizetype m = text.size();
     if (n == 0)
         return 0;
     if (n > m)
         return -1;
-    const char16_t *const h = text.utf16();
-    const char16_t *const p = needle.utf16();
     qsizetype i = 0;
 #if defined(__SSE2__)
-    const __m128i first = _mm_set1_epi16(short(p[0]));
-    const __m128i last = _mm_set1_epi16(short(p[n - 1]));
-    for (; i + n + 7 <= m; i += 8) {
+    constexpr qsizetype lanes = 16 / sizeof(Char);
+    const auto splat = [](Char c) {
+        if constexpr (sizeof(Char) == 1)
+            return _mm_set1_epi8(char(c));
+        else
+            return _mm_set1_epi16(short(c));
+    };
+    const auto same = [](__m128i a, __m128i b) {
+        if constexpr (sizeof(Char) == 1)
+            return _mm_cmpeq_epi8(a, b);
+        else
+            return _mm_cmpeq_epi16(a, b);
+    };
+    constexpr unsigned placeBits = sizeof(Char) == 1 ? 1u : 3u; // the mask's bits of one place
+    const __m128i first = splat(p[0]);
+    const __m128i last = splat(p[n - 1]);
+    for (; i + n + lanes - 1 <= m; i += lanes) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + i + n - 1));
-        auto mask
-            = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+        auto mask = unsigned(_mm_movemask_epi8(_mm_and_si128(same(a, first), same(b, last))));
         while (mask != 0) {
-            const int bit = __builtin_ctz(mask); // two bits for each character
-            const qsizetype at = i + bit / 2;
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / qsizetype(sizeof(Char));
             if (n <= 2 || std::equal(p + 1, p + n - 1, h + at + 1))
                 return at;
-            mask &= ~(3u << bit);
+            mask &= ~(placeBits << bit);
         }
     }
 #endif
@@ -74,6 +84,21 @@ inline char16_t foldedChar(char16_t u)
         return u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u;
     return QChar(u).toLower().unicode();
 }
+
+// Whether every character of text is below U+0100 in lower case.
+bool foldsNarrow(QStringView text)
+{
+    char16_t any = 0;
+    for (const QChar c : text)
+        any |= c.unicode();
+    if (any < 0x100)
+        return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return foldedChar(c.unicode()) < 0x100; });
+}
+
+// A scan of the rows' text is split in parts of about this many characters, run side by side on the pool's
+// threads, once the text holds more than one part.
+constexpr qsizetype partCharacters = qsizetype(1) << 19;
 
 // Appends text in lower case as QString::toLower() makes it, ASCII without a copy of its own.
 void appendLower(QString &out, QStringView text)
@@ -108,13 +133,20 @@ QString TransportFilterIndex::folded(QString text)
 void TransportFilterIndex::build(const Rows &rows, const std::function<QString(const Row &)> &statusOf)
 {
     *this = {};
-    // One pass to size the text, one to fill it: each value once, folded on the way, without copies.
+    // One pass to size the text (each row's values, a blank between two, a NUL at its end) and to tell
+    // whether it fits one byte a character, one to fill it: each value once, folded on the way, without
+    // copies.
     qsizetype length = 0;
-    for (const Row &row : rows)
-        row.visit([&](const QString &, QStringView value) { length += value.size() + 1; });
-    m_text.resize(length);
-    char16_t *out = reinterpret_cast<char16_t *>(m_text.data());
-    char16_t *const begin = out;
+    bool narrow = true;
+    for (const Row &row : rows) {
+        qsizetype values = 0;
+        row.visit([&](const QString &, QStringView value) {
+            length += value.size();
+            ++values;
+            narrow = narrow && foldsNarrow(value);
+        });
+        length += std::max<qsizetype>(values, 1);
+    }
     m_ends.reserve(rows.size());
     m_agenda.reserve(rows.size());
     m_guideEnds.reserve(rows.size());
@@ -127,35 +159,46 @@ void TransportFilterIndex::build(const Rows &rows, const std::function<QString(c
     static const TextKey agenda(QStringLiteral("Agenda"));
     static const TextKey guide(QStringLiteral("Guia_Transporte"));
     static const TextKey state(QStringLiteral("Estado"));
-    for (const Row &row : rows) {
-        qint32 day = -1;
-        bool first = true;
-        row.visit([&](const QString &key, QStringView value) {
-            if (!first)
-                *out++ = u' ';
-            first = false;
-            for (const QChar c : value)
-                *out++ = foldedChar(c.unicode());
-            if (key == originDate)
-                day = dayKey(value);
-        });
-        m_ends.append(out - begin);
-        *out++ = 0;
-        m_agenda.append(row.value(agenda));
-        appendLower(m_guides, row.view(guide));
-        m_guideEnds.append(m_guides.size());
-        m_status.append(statusOf ? statusOf(row) : row.value(state));
-        // Each row's status also as the number of its code, which a filter compares in one step.
-        const QString &code = m_status.constLast();
-        auto known = numbers.constFind(code);
-        if (known == numbers.cend()) {
-            known = numbers.insert(code, qint32(m_codes.size()));
-            m_codes.append(code);
+    const auto fill = [&](auto *out) {
+        using Char = std::remove_pointer_t<decltype(out)>;
+        Char *const begin = out;
+        for (const Row &row : rows) {
+            qint32 day = -1;
+            bool first = true;
+            row.visit([&](const QString &key, QStringView value) {
+                if (!first)
+                    *out++ = u' ';
+                first = false;
+                for (const QChar c : value)
+                    *out++ = Char(foldedChar(c.unicode()));
+                if (key == originDate)
+                    day = dayKey(value);
+            });
+            m_ends.append(out - begin);
+            *out++ = 0;
+            m_agenda.append(row.value(agenda));
+            appendLower(m_guides, row.view(guide));
+            m_guideEnds.append(m_guides.size());
+            m_status.append(statusOf ? statusOf(row) : row.value(state));
+            // Each row's status also as the number of its code, which a filter compares in one step.
+            const QString &code = m_status.constLast();
+            auto known = numbers.constFind(code);
+            if (known == numbers.cend()) {
+                known = numbers.insert(code, qint32(m_codes.size()));
+                m_codes.append(code);
+            }
+            m_statusNumber.append(*known);
+            m_day.append(day);
         }
-        m_statusNumber.append(*known);
-        m_day.append(day);
+        Q_ASSERT(out - begin == length);
+    };
+    if (narrow) {
+        m_narrow.resize(length);
+        fill(reinterpret_cast<uchar *>(m_narrow.data()));
+    } else {
+        m_wide.resize(length);
+        fill(reinterpret_cast<char16_t *>(m_wide.data()));
     }
-    Q_ASSERT(out - begin == length);
 }
 
 QStringList TransportFilterIndex::days() const
@@ -189,46 +232,94 @@ QList<qsizetype> TransportFilterIndex::filter(const Query &query, const QList<qs
             && (query.status.isEmpty() || m_statusNumber.at(i) == status)
             && (query.day.isEmpty() || (day >= 0 && m_day.at(i) == day));
     };
-    QList<qsizetype> shown;
     if (query.search.isEmpty()) {
+        QList<qsizetype> shown;
+        shown.reserve(size());
         for (qsizetype i = 0; i < size(); ++i) {
             if (passes(i))
                 shown.append(i);
         }
+        shown.squeeze();
         return shown;
     }
+    // No row's text holds a NUL; the narrow text holds no character from U+0100 on.
     const QStringView search(query.search);
-    const QStringView all(m_text);
-    if (within) {
-        // Only the rows that passed a narrower query can pass this one.
-        for (const qsizetype i : *within) {
-            const qsizetype start = i == 0 ? 0 : m_ends.at(i - 1) + 1;
-            if (find(all.mid(start, m_ends.at(i) - start), search) >= 0 && passes(i))
-                shown.append(i);
-        }
-        return shown;
+    if (search.contains(QChar(0)))
+        return {};
+    if (!m_wide.isEmpty())
+        return this->search(reinterpret_cast<const char16_t *>(m_wide.utf16()), search.utf16(), search.size(),
+                            within, passes);
+    QByteArray needle(search.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < search.size(); ++i) {
+        if (search[i].unicode() >= 0x100)
+            return {};
+        needle[i] = char(search[i].unicode());
     }
-    // One scan over all rows' texts; a hit moves on to the next row at once.
-    const qsizetype length = query.search.size();
-    qsizetype from = 0;
-    auto row = m_ends.cbegin();
-    const auto next = [&](qsizetype from) {
-        const qsizetype at = find(all.mid(from), search);
-        return at < 0 ? at : from + at;
-    };
-    for (qsizetype hit; from <= all.size() && (hit = next(from)) >= 0;) {
-        row = std::upper_bound(row, m_ends.cend(), hit);
-        if (row == m_ends.cend())
-            break;
-        if (hit + length <= *row) {
-            const qsizetype i = row - m_ends.cbegin();
+    return this->search(reinterpret_cast<const uchar *>(m_narrow.constData()),
+                        reinterpret_cast<const uchar *>(needle.constData()), needle.size(), within, passes);
+}
+
+template<typename Char, typename Passes>
+QList<qsizetype> TransportFilterIndex::search(const Char *text, const Char *needle, qsizetype length,
+                                              const QList<qsizetype> *within, const Passes &passes) const
+{
+    const qsizetype *const ends = m_ends.constData();
+    const auto startOf = [&](qsizetype i) { return i == 0 ? 0 : ends[i - 1] + 1; };
+    // The rows to look at (all of them, or those within) are split in parts that scan about as many
+    // characters each; each part keeps its rows in their order, and the parts are joined in theirs.
+    const qsizetype count = within ? within->size() : m_ends.size();
+    const qsizetype scanned = within ? textSize() * count / std::max<qsizetype>(size(), 1) : textSize();
+    const qsizetype parts = std::clamp<qsizetype>(scanned / partCharacters, 1, std::max<qsizetype>(count, 1));
+    QList<QList<qsizetype>> found(parts);
+    QList<qsizetype> *const partsFound = found.data(); // each part writes its own
+    const auto part = [&](qsizetype k) {
+        const qsizetype first = count * k / parts;
+        const qsizetype last = count * (k + 1) / parts;
+        QList<qsizetype> &out = partsFound[k];
+        out.reserve(last - first);
+        if (within) {
+            for (qsizetype j = first; j < last; ++j) {
+                const qsizetype i = within->at(j);
+                const qsizetype start = startOf(i);
+                if (find(text + start, ends[i] - start, needle, length) >= 0 && passes(i))
+                    out.append(i);
+            }
+            return;
+        }
+        if (first == last)
+            return;
+        // One scan over the part's texts; a hit moves on to the next row at once. The search holds no NUL,
+        // so a hit lies within one row's text.
+        qsizetype from = startOf(first);
+        const qsizetype stop = ends[last - 1];
+        const qsizetype *row = ends + first;
+        const qsizetype *const rowsEnd = ends + last;
+        while (from < stop) {
+            const qsizetype at = find(text + from, stop - from, needle, length);
+            if (at < 0)
+                break;
+            row = std::upper_bound(row, rowsEnd, from + at);
+            const qsizetype i = row - ends;
             if (passes(i))
-                shown.append(i);
+                out.append(i);
             from = *row + 1;
             ++row;
-        } else {
-            from = hit + 1; // a query holding a NUL reached into the next row
         }
+    };
+    if (parts == 1)
+        part(0);
+    else
+        inParts(parts, part);
+    if (parts == 1) {
+        found.first().squeeze();
+        return std::move(found.first());
     }
+    qsizetype total = 0;
+    for (const QList<qsizetype> &some : std::as_const(found))
+        total += some.size();
+    QList<qsizetype> shown;
+    shown.reserve(total);
+    for (const QList<qsizetype> &some : std::as_const(found))
+        shown.append(some);
     return shown;
 }

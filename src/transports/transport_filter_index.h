@@ -31,7 +31,7 @@ public:
     static QString folded(QString text);
     qsizetype size() const { return m_agenda.size(); }
     // The characters a search scans at most: every row's text.
-    qsizetype textSize() const { return m_text.size(); }
+    qsizetype textSize() const { return m_wide.isEmpty() ? m_narrow.size() : m_wide.size(); }
     // Each row's status code, in the rows' order.
     const QList<QString> &statuses() const { return m_status; }
     // The loading days of the rows, each once, in order.
@@ -39,10 +39,16 @@ public:
 
 private:
     QStringView guideAt(qsizetype row) const;
+    template<typename Char, typename Passes>
+    QList<qsizetype> search(const Char *text, const Char *needle, qsizetype length,
+                            const QList<qsizetype> *within, const Passes &passes) const;
 
     // Every row's values joined with a blank, in lower case, one row after the other, each ended by a NUL
-    // (which no reply text holds), so that one scan of the text searches every row.
-    QString m_text;
+    // (which no reply text holds), so that one scan of the text searches every row. It is kept one byte a
+    // character when every character is below U+0100 (m_narrow, the usual case: half the memory to hold
+    // and to scan), else in UTF-16 (m_wide).
+    QByteArray m_narrow;
+    QString m_wide;
     QList<qsizetype> m_ends; // where each row's text ends in m_text
     QList<QString> m_agenda, m_status;
     // Every row's transport guide in lower case (as QString::toLower gives it), one after the other.

@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,45 @@ private slots:
     void failureKeepsItsKind()
     {
         QCOMPARE(Support::outcome(failing()), QStringLiteral("format: not a reply"));
+    }
+
+    // Work split in parts: every part runs once, also from a worker of the pool itself (which a scan of
+    // a long list is), and a part's failure comes back only after every part ran.
+    void everyPartRunsOnce_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("failing"); // the part that throws, -1 for none
+        QTest::newRow("none") << 0 << -1;
+        QTest::newRow("one") << 1 << -1;
+        QTest::newRow("many") << 5000 << -1;
+        QTest::newRow("many, one fails") << 5000 << 1234;
+    }
+    void everyPartRunsOnce()
+    {
+        QFETCH(int, count);
+        QFETCH(int, failing);
+        const auto run = [count, failing] {
+            std::vector<std::atomic<int>> runs(std::size_t(std::max(count, 1)));
+            QString failure;
+            try {
+                inParts(count, [&](qsizetype i) {
+                    runs[std::size_t(i)].fetch_add(1);
+                    if (i == failing)
+                        throw FormatFailure(QStringLiteral("part"));
+                });
+            } catch (const FormatFailure &) {
+                failure = QStringLiteral("failed");
+            }
+            int once = 0;
+            for (int i = 0; i < count; ++i)
+                once += runs[std::size_t(i)].load() == 1 ? 1 : 0;
+            return std::pair {once, failure};
+        };
+        const auto expected = std::pair {count, failing >= 0 ? QStringLiteral("failed") : QString()};
+        QCOMPARE(run(), expected);
+        const auto fromWorker = Support::wait(
+            [&]() -> QCoro::Task<std::pair<int, QString>> { co_return co_await offThread(run); }());
+        QCOMPARE(fromWorker, expected);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <numeric>
 
 namespace {
 
@@ -228,6 +229,81 @@ private slots:
                      {{"Cidade_Origem", QStringLiteral("qrstuvwxyz")}}});
         QCOMPARE(index.filter({QStringLiteral("opqr"), {}, {}, {}, {}}), QList<qsizetype>());
         QCOMPARE(index.filter({QStringLiteral("op"), {}, {}, {}, {}}), QList<qsizetype> {0});
+    }
+
+    // A long list is searched in parts side by side, one byte a character unless a row's text needs more:
+    // the rows found are exactly those whose own text holds the search, at the parts' edges too, in one
+    // scan or within earlier results. A row without values and a search holding a NUL find nothing.
+    void searchInParts_data()
+    {
+        QTest::addColumn<QString>("place"); // the town of the rows that hold the search
+        QTest::addColumn<QString>("other"); // the town of one row that does not
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("found");
+        QTest::newRow("one byte a character") << "Évora-Sul"
+                                              << "Porto"
+                                              << "évora-sul" << 6;
+        // The angstrom sign is å in lower case.
+        QTest::newRow("folded into one byte")
+            << QString::fromUtf16(u"\u212Bland") << "Porto" << QString::fromUtf16(u"åland") << 6;
+        QTest::newRow("beyond one byte in the search only") << "Évora"
+                                                            << "Porto" << QString::fromUtf16(u"évora ω") << 0;
+        QTest::newRow("two bytes a character")
+            << QString::fromUtf16(u"Ωmega") << "Porto" << QString::fromUtf16(u"ωmega") << 6;
+        QTest::newRow("two bytes, found in one byte rows")
+            << "Vigo" << QString::fromUtf16(u"Ωmega") << "vigo" << 6;
+        QTest::newRow("the other row only") << "Vigo"
+                                            << "Porto"
+                                            << "porto" << 1;
+        QTest::newRow("a NUL") << "Porto"
+                               << "Vigo" << QStringLiteral("por") + QChar(0) + QStringLiteral("to") << 0;
+    }
+    void searchInParts()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, other);
+        QFETCH(QString, search);
+        QFETCH(int, found);
+        // Six thousand rows of some 300 characters: three parts, whose edges fall at a third and two thirds.
+        constexpr qsizetype count = 6000;
+        const QString filler(300, u'x');
+        const QList<qsizetype> holding {0,        count / 3 - 1, count / 3, 2 * count / 3 - 1, 2 * count / 3,
+                                        count - 1};
+        Rows rows;
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i == count / 2) {
+                rows.append(Row {}); // a row without values
+                continue;
+            }
+            Row row {{"Agenda", QString::number(i)}, {"Nome_Origem", filler}};
+            if (holding.contains(i))
+                row.insert(QStringLiteral("Cidade_Origem"), place);
+            else if (i == count / 2 + 1)
+                row.insert(QStringLiteral("Cidade_Origem"), other);
+            rows.append(row);
+        }
+        TransportFilterIndex index;
+        index.build(rows);
+        QVERIFY(index.textSize() > 3 * (qsizetype(1) << 19));
+        const QString folded = TransportFilterIndex::folded(search);
+        QList<qsizetype> expected;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QStringList values;
+            rows[i].visit([&](const QString &, QStringView value) { values.append(value.toString()); });
+            if (!folded.contains(QChar(0))
+                && TransportFilterIndex::folded(values.join(u' ')).contains(folded))
+                expected.append(i);
+        }
+        QCOMPARE(expected.size(), found);
+        QCOMPARE(index.filter({folded, {}, {}, {}, {}}), expected);
+        QList<qsizetype> all(count);
+        std::iota(all.begin(), all.end(), 0);
+        QCOMPARE(index.filter({folded, {}, {}, {}, {}}, &all), expected);
+        const QList<qsizetype> some {count / 3 - 1, count / 2, count / 2 + 1, count - 1};
+        QList<qsizetype> expectedInSome;
+        std::copy_if(some.begin(), some.end(), std::back_inserter(expectedInSome),
+                     [&](qsizetype i) { return expected.contains(i); });
+        QCOMPARE(index.filter({folded, {}, {}, {}, {}}, &some), expectedInSome);
     }
 
     // The status choices come from every loaded row; the last row of a code names it.
