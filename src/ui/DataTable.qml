@@ -379,7 +379,7 @@ Item {
                         readonly property bool hasActions: column.action && view.actions !== null
                         readonly property var value: row.cells[index] ?? ({ text: "", detail: "", flag: "" })
                         readonly property bool cut: (column.flag ? place.truncated : main.truncated)
-                            || second.truncated || (view.compact && value.detail.length > 0)
+                            || (second.count > 0 && second.truncated) || (view.compact && value.detail.length > 0)
                         width: column.width
                         height: row.height
                         z: column.pinned ? 1 : 0
@@ -442,15 +442,26 @@ Item {
                                 color: Theme.textPrimary
                                 elide: Text.ElideRight
                             }
-                            Label {
+                            // The second line, in the cells that have one.
+                            Repeater {
                                 id: second
-                                visible: !view.compact && cell.value.detail.length > 0
-                                width: parent.width
-                                horizontalAlignment: cell.column.alignRight ? Text.AlignRight : Text.AlignLeft
-                                text: cell.value.detail
-                                font.pixelSize: 12
-                                color: Theme.textSecondary
-                                elide: Text.ElideRight
+                                model: !view.compact && cell.value.detail.length > 0 ? 1 : 0
+                                // Whether the second line is cut short.
+                                property bool truncated: false
+                                Label {
+                                    id: secondLine
+                                    width: lines.width
+                                    horizontalAlignment: cell.column.alignRight ? Text.AlignRight : Text.AlignLeft
+                                    text: cell.value.detail
+                                    font.pixelSize: 12
+                                    color: Theme.textSecondary
+                                    elide: Text.ElideRight
+                                    Binding {
+                                        target: second
+                                        property: "truncated"
+                                        value: secondLine.truncated
+                                    }
+                                }
                             }
                         }
                         // A cell cut short, or a compact row's second line, shows whole in the table's tooltip.
