@@ -318,26 +318,33 @@ Item {
         property bool compact
         implicitWidth: 44
         implicitHeight: 44
-        IconButton {
-            objectName: "finance-copy-" + copy.document
-            anchors.centerIn: parent
-            implicitWidth: copy.compact ? 34 : 44
-            implicitHeight: copy.compact ? 34 : 44
-            visible: copy.canPrint && screen.grid.printingRow !== copy.row
-            enabled: !screen.grid.printing
-            iconName: "description"
-            tip: screen.grid.copyText
-            // Screen readers hear which line it acts on, as on the other lists' row buttons.
-            Accessible.name: tip + " " + copy.label + " #" + copy.document
-            onClicked: screen.printRow(copy.row)
+        // Made only in the lines that show them (Repeaters of one): a page of lines makes every row's at
+        // once, and a spinner of every line was a good part of the time the page took to open.
+        Repeater {
+            model: copy.canPrint ? 1 : 0
+            IconButton {
+                objectName: "finance-copy-" + copy.document
+                anchors.centerIn: parent
+                implicitWidth: copy.compact ? 34 : 44
+                implicitHeight: copy.compact ? 34 : 44
+                visible: screen.grid.printingRow !== copy.row
+                enabled: !screen.grid.printing
+                iconName: "description"
+                tip: screen.grid.copyText
+                // Screen readers hear which line it acts on, as on the other lists' row buttons.
+                Accessible.name: tip + " " + copy.label + " #" + copy.document
+                onClicked: screen.printRow(copy.row)
+            }
         }
-        BusyIndicator {
-            objectName: "finance-copy-progress"
-            anchors.centerIn: parent
-            width: 28
-            height: 28
-            visible: running
-            running: copy.row >= 0 && screen.grid.printingRow === copy.row
+        Repeater {
+            model: copy.row >= 0 && screen.grid.printingRow === copy.row ? 1 : 0
+            BusyIndicator {
+                objectName: "finance-copy-progress"
+                anchors.centerIn: parent
+                width: 28
+                height: 28
+                running: true
+            }
         }
     }
 

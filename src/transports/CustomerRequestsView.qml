@@ -255,39 +255,46 @@ Page {
         readonly property bool editable: actions.screen.drafts && draft
         readonly property var texts: screen.texts
         spacing: 0
-        IconButton {
-            objectName: "requests-continue-" + actions.request
-            implicitWidth: actions.compact ? 34 : 44
-            implicitHeight: actions.compact ? 34 : 44
-            visible: actions.editable
-            enabled: !actions.screen.busy && actions.continuable
-            iconName: "edit"
-            tip: actions.texts["continue"]
-            // Screen readers hear which request the button acts on, as on the transport lists.
-            Accessible.name: tip + " #" + actions.request
-            onClicked: actions.screen.continueDraft(actions.row)
+        // Only the buttons the row shows are made (Repeaters of one): a page of rows makes them all at once.
+        Repeater {
+            model: actions.editable ? 1 : 0
+            IconButton {
+                objectName: "requests-continue-" + actions.request
+                implicitWidth: actions.compact ? 34 : 44
+                implicitHeight: actions.compact ? 34 : 44
+                enabled: !actions.screen.busy && actions.continuable
+                iconName: "edit"
+                tip: actions.texts["continue"]
+                // Screen readers hear which request the button acts on, as on the transport lists.
+                Accessible.name: tip + " #" + actions.request
+                onClicked: actions.screen.continueDraft(actions.row)
+            }
         }
-        IconButton {
-            objectName: "requests-cancel-" + actions.request
-            implicitWidth: actions.compact ? 34 : 44
-            implicitHeight: actions.compact ? 34 : 44
-            visible: actions.editable
-            enabled: !actions.screen.busy
-            iconName: "delete"
-            iconColor: Theme.errorText
-            tip: actions.texts.cancelDraft
-            Accessible.name: tip + " #" + actions.request
-            onClicked: actions.screen.cancel(actions.row)
+        Repeater {
+            model: actions.editable ? 1 : 0
+            IconButton {
+                objectName: "requests-cancel-" + actions.request
+                implicitWidth: actions.compact ? 34 : 44
+                implicitHeight: actions.compact ? 34 : 44
+                enabled: !actions.screen.busy
+                iconName: "delete"
+                iconColor: Theme.errorText
+                tip: actions.texts.cancelDraft
+                Accessible.name: tip + " #" + actions.request
+                onClicked: actions.screen.cancel(actions.row)
+            }
         }
-        IconButton {
-            objectName: "requests-view-" + actions.request
-            implicitWidth: actions.compact ? 34 : 44
-            implicitHeight: actions.compact ? 34 : 44
-            visible: !actions.editable
-            iconName: "visibility"
-            tip: actions.texts.view
-            Accessible.name: tip + " #" + actions.request
-            onClicked: actions.screen.view(actions.row)
+        Repeater {
+            model: actions.editable ? 0 : 1
+            IconButton {
+                objectName: "requests-view-" + actions.request
+                implicitWidth: actions.compact ? 34 : 44
+                implicitHeight: actions.compact ? 34 : 44
+                iconName: "visibility"
+                tip: actions.texts.view
+                Accessible.name: tip + " #" + actions.request
+                onClicked: actions.screen.view(actions.row)
+            }
         }
     }
 

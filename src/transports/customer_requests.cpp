@@ -341,9 +341,12 @@ void CustomerRequestsPage::setSession(const SessionMap &session)
     m_session = session;
     m_table->setColumns(columns(language(), m_drafts), language());
     emit textsChanged();
-    refilter(); // the status texts
+    // A new language reads the rows again, which empties the list at once: the rows shown meanwhile
+    // would be made only to go in the same turn.
     if (session.value(u"Lingua") != before)
         reload();
+    else
+        refilter(); // the status texts
 }
 
 void CustomerRequestsPage::setSearch(const QString &text)

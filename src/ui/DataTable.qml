@@ -379,23 +379,29 @@ Item {
                         readonly property bool hasActions: column.action && view.actions !== null
                         readonly property var value: row.cells[index] ?? ({ text: "", detail: "", flag: "" })
                         readonly property bool cut: (column.flag ? place.truncated : main.truncated)
-                            || second.truncated || (view.compact && value.detail.length > 0)
+                            || (second.count > 0 && second.truncated) || (view.compact && value.detail.length > 0)
                         width: column.width
                         height: row.height
                         z: column.pinned ? 1 : 0
                         transform: Translate { x: cell.column.pinned ? view.pinShift : 0 }
 
+                        // What only some kinds of column show is made only in their cells (Repeaters of one):
+                        // a page of rows makes every cell at once, and the buttons and flags of every cell
+                        // were most of the time a page took to open or to change its language.
                         // A pinned cell hides those it lies over, with a line where they pass under it.
-                        Rectangle {
-                            visible: cell.column.pinned && view.pinShift < 0
-                            width: parent.width
-                            height: parent.height - 1
-                            color: row.fill
+                        Repeater {
+                            model: cell.column.pinned ? 1 : 0
                             Rectangle {
-                                visible: cell.index > 0 && !view.columns[cell.index - 1].pinned
-                                width: 1
-                                height: parent.height
-                                color: Theme.cardOutline
+                                visible: view.pinShift < 0
+                                width: cell.width
+                                height: cell.height - 1
+                                color: row.fill
+                                Rectangle {
+                                    visible: cell.index > 0 && !view.columns[cell.index - 1].pinned
+                                    width: 1
+                                    height: parent.height
+                                    color: Theme.cardOutline
+                                }
                             }
                         }
 
@@ -405,16 +411,25 @@ Item {
                             x: 8
                             width: parent.width - 16
                             anchors.verticalCenter: parent.verticalCenter
-                            CountryLabel {
+                            Repeater {
                                 id: place
-                                readonly property bool truncated: implicitWidth > width
-                                visible: cell.column.flag
-                                width: parent.width
-                                code: cell.value.flag
-                                text: cell.value.text
-                                font.weight: cell.column.strong || row.strong ? Font.Bold : Font.Normal
-                                font.pixelSize: 14
-                                color: Theme.textPrimary
+                                model: cell.column.flag ? 1 : 0
+                                // Whether the flag column's label is cut short.
+                                property bool truncated: false
+                                CountryLabel {
+                                    id: placeLabel
+                                    width: lines.width
+                                    code: cell.value.flag
+                                    text: cell.value.text
+                                    font.weight: cell.column.strong || row.strong ? Font.Bold : Font.Normal
+                                    font.pixelSize: 14
+                                    color: Theme.textPrimary
+                                    Binding {
+                                        target: place
+                                        property: "truncated"
+                                        value: placeLabel.implicitWidth > placeLabel.width
+                                    }
+                                }
                             }
                             Label {
                                 id: main
@@ -427,15 +442,26 @@ Item {
                                 color: Theme.textPrimary
                                 elide: Text.ElideRight
                             }
-                            Label {
+                            // The second line, in the cells that have one.
+                            Repeater {
                                 id: second
-                                visible: !view.compact && cell.value.detail.length > 0
-                                width: parent.width
-                                horizontalAlignment: cell.column.alignRight ? Text.AlignRight : Text.AlignLeft
-                                text: cell.value.detail
-                                font.pixelSize: 12
-                                color: Theme.textSecondary
-                                elide: Text.ElideRight
+                                model: !view.compact && cell.value.detail.length > 0 ? 1 : 0
+                                // Whether the second line is cut short.
+                                property bool truncated: false
+                                Label {
+                                    id: secondLine
+                                    width: lines.width
+                                    horizontalAlignment: cell.column.alignRight ? Text.AlignRight : Text.AlignLeft
+                                    text: cell.value.detail
+                                    font.pixelSize: 12
+                                    color: Theme.textSecondary
+                                    elide: Text.ElideRight
+                                    Binding {
+                                        target: second
+                                        property: "truncated"
+                                        value: secondLine.truncated
+                                    }
+                                }
                             }
                         }
                         // A cell cut short, or a compact row's second line, shows whole in the table's tooltip.
@@ -449,16 +475,19 @@ Item {
                                     view.hideTip(cell) // (the table may be going first)
                             }
                         }
-                        IconButton {
-                            objectName: view.name + "-view-" + row.index
-                            visible: cell.column.action && row.canOpen && !view.actions
-                            anchors.centerIn: parent
-                            implicitWidth: view.compact ? 34 : 44
-                            implicitHeight: view.compact ? 34 : 44
-                            iconName: "visibility"
-                            tip: cell.column.title
-                            Accessible.name: cell.column.title + " " + (row.cells[0] ? row.cells[0].text : "")
-                            onClicked: view.choose(row.index)
+                        Repeater {
+                            model: cell.column.action && !view.actions ? 1 : 0
+                            IconButton {
+                                objectName: view.name + "-view-" + row.index
+                                visible: row.canOpen
+                                anchors.centerIn: parent
+                                implicitWidth: view.compact ? 34 : 44
+                                implicitHeight: view.compact ? 34 : 44
+                                iconName: "visibility"
+                                tip: cell.column.title
+                                Accessible.name: cell.column.title + " " + (row.cells[0] ? row.cells[0].text : "")
+                                onClicked: view.choose(row.index)
+                            }
                         }
                         // The screen's own buttons (a Repeater of one: Qt 6.4's Loader does not make
                         // components bound to their file).

@@ -10,6 +10,7 @@
 #include "requests/partner_request_form.h"
 #include "requests/request_defaults.h"
 #include "service/partner_backend.h"
+#include "texts/client_texts.h"
 #include "texts/request_texts.h"
 #include "transports/client_service.h"
 #include "transports/customer_requests.h"
@@ -67,6 +68,7 @@ private slots:
     void sortsByHeading_data();
     void sortsByHeading();
     void densityAndRowMenu();
+    void languageChangeShowsRowsInNewLanguage();
 
 private:
     // Saves a draft (Porto -> Lisboa) through the service as the form does; returns its request number.
@@ -434,3 +436,46 @@ void RequestsJourneys::densityAndRowMenu()
 
 BALIMOR_TEST_CLASS(RequestsJourneys)
 #include "journeys_requests.moc"
+
+// A change of language on a list that shows rows: the rows are read again and every status and heading is
+// in the new language, never the old one (no row of the old language stays once the list is shown again).
+void RequestsJourneys::languageChangeShowsRowsInNewLanguage()
+{
+    AppWindowDriver ui;
+    signInAs(ui, LocalService::level7User());
+    ui.app()->changeLanguage(QStringLiteral("pt-PT"));
+    QVERIFY(ui.click(QStringLiteral("partner-menu-10")));
+    QTRY_VERIFY(shown(ui) > 0);
+    auto *screen
+        = ui.item(QStringLiteral("customer-requests"))->property("screen").value<CustomerRequestsPage *>();
+    QVERIFY(screen);
+    const int loaded = screen->shownCount();
+    const ClientTexts portuguese(screen->language());
+    m_service->clearLog();
+
+    ui.app()->changeLanguage(QStringLiteral("en-GB"));
+    QTRY_COMPARE(screen->loadState(), Loading::Loaded);
+    QTRY_COMPARE(screen->shownCount(), loaded);
+    QCOMPARE(m_service->actions().count(requestsAction), 1); // read again in the new language
+    const ClientTexts english(screen->language());
+    QVERIFY(english.text(u"status") != portuguese.text(u"status"));
+    CustomerRequestRows *rows = screen->rows();
+    const int statusRole = rows->roleNames().key("status");
+    const int keyRole = rows->roleNames().key("statusKey");
+    for (int i = 0; i < rows->rowCount(); ++i) {
+        const QModelIndex at = rows->index(i);
+        const QString key = at.data(keyRole).toString();
+        if (!key.isEmpty())
+            QCOMPARE(at.data(statusRole).toString(), english.text(key));
+    }
+    const QVariantList columns = screen->table()->property("columns").toList();
+    bool statusHeading = false;
+    for (const QVariant &column : columns) {
+        if (column.toMap().value(QStringLiteral("key")) == QStringLiteral("status")) {
+            QCOMPARE(column.toMap().value(QStringLiteral("title")).toString(), english.text(u"status"));
+            statusHeading = true;
+        }
+    }
+    QVERIFY(statusHeading);
+    serviceAcceptedAll();
+}
