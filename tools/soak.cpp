@@ -730,7 +730,16 @@ int main(int argc, char **argv)
         {QStringLiteral("quick-exit"),
          QStringLiteral("Ends the process at once after the figures, freeing nothing: a heap "
                         "profiler attached after the warm-up then lists what grew as not freed.")});
+    parser.addOption({QStringLiteral("heap-profile"),
+                      QStringLiteral("At each reading of memory, prints the live heap by allocating stack "
+                                     "(the largest n stacks) on the error console; AddressSanitizer's "
+                                     "build only."),
+                      QStringLiteral("n")});
     parser.process(app);
+    const int profileStacks = parser.value(QStringLiteral("heap-profile")).toInt();
+    if (parser.isSet(QStringLiteral("heap-profile")) && !sanitizerAllocator())
+        std::fprintf(stderr,
+                     "soak: --heap-profile needs the AddressSanitizer build; no profile is printed\n");
 
     const double minutes = parser.value(QStringLiteral("minutes")).toDouble();
     const quint32 seed = parser.isSet(QStringLiteral("seed")) ? parser.value(QStringLiteral("seed")).toUInt()
@@ -828,6 +837,12 @@ int main(int argc, char **argv)
                             qPrintable(describe(now)),
                             qlonglong(std::accumulate(census.begin(), census.end(), 0)));
                 std::fflush(stdout);
+                if (profileStacks > 0)
+                    printHeapProfile(
+                        qPrintable(QStringLiteral("at %1:%2")
+                                       .arg(clock.elapsed() / 60000)
+                                       .arg(clock.elapsed() / 1000 % 60, 2, 10, QLatin1Char('0'))),
+                        100, profileStacks);
                 nextSample = clock.elapsed() + sampleMs;
             }
         }
@@ -839,6 +854,8 @@ int main(int argc, char **argv)
         std::printf("soak: memory at the end, step %d: %s, objects %lld\n", actions,
                     qPrintable(describe(end)),
                     qlonglong(std::accumulate(endCensus.begin(), endCensus.end(), 0)));
+        if (profileStacks > 0)
+            printHeapProfile("at the end", 100, profileStacks);
         const QStringList grown = grownClasses(warmCensus, endCensus);
         if (!grown.isEmpty())
             std::printf("soak: objects that grew after the warm-up: %s\n", qPrintable(grown.join(u", ")));

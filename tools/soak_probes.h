@@ -183,6 +183,11 @@ bool sanitizerAllocator();
 // The sanitizer's own figures (its allocator and its store of allocation stacks) on the console; nothing
 // on a build without AddressSanitizer.
 void printSanitizerStatistics();
+// The live heap grouped by the stack that allocated it, largest first (those that make up the top
+// `topPercent` of it, at most `contexts` stacks), on the error console between a line "soak: heap profile
+// <when> begins" and one that ends it, so that two of them can be compared (tools/heap-profile-diff).
+// Returns false, printing nothing, on a build without AddressSanitizer.
+bool printHeapProfile(const char *when, int topPercent, int contexts);
 // The highest resident set size since the process started or since resetPeakResident(), in bytes.
 qint64 peakResidentBytes();
 void resetPeakResident();
