@@ -137,8 +137,41 @@ public:
                 help();
             }
             chooseLanguage(first);
+            firstSteps();
         }
         openPage(0);
+    }
+
+    // What a partner's first minutes touch besides the pages: a freight's detail and its attachments, the
+    // date dialog, a draft saved and one sent, a cancel, the finance searches, a failure's text, sign-out
+    // and the test session. The renderer keeps what these first draw for the window's life (its compiled
+    // shaders, the buffers of its batches at their largest, the glyphs of the texts they show), so a walk
+    // whose warm-up had not met them would read those as growth. The walk's own random sequence is left
+    // as it was: the same seed walks the same way after the tour.
+    void firstSteps()
+    {
+        const std::mt19937 sequence = m_rng;
+        m_stalls.setStep(QStringLiteral("first steps"));
+        for (int i = 0; i < 2; ++i)
+            openDetail();
+        chooseDates();
+        search();
+        request(false);
+        request(true);
+        cancelDraft();
+        finance();
+        finance();
+        // A failure as the screens show it, then the service recovers.
+        if (m_service.setRules(QJsonArray {QJsonObject {{QStringLiteral("action"), QStringLiteral("*")},
+                                                        {QStringLiteral("times"), 1},
+                                                        {QStringLiteral("status"), 503}}}))
+            ++m_faults;
+        reload();
+        m_service.setRules({});
+        reload();
+        signOutAndIn();
+        testSession();
+        m_rng = sequence;
     }
 
     void ensureSignedIn()
@@ -837,12 +870,19 @@ int main(int argc, char **argv)
                             qPrintable(describe(now)),
                             qlonglong(std::accumulate(census.begin(), census.end(), 0)));
                 std::fflush(stdout);
-                if (profileStacks > 0)
+                if (profileStacks > 0) {
+                    const QStringList grown = grownClasses(warmCensus, census);
+                    if (!grown.isEmpty())
+                        std::printf("soak: objects that grew since the warm-up: %s\n",
+                                    qPrintable(grown.join(u", ")));
+                    std::fflush(stdout);
                     printHeapProfile(
                         qPrintable(QStringLiteral("at %1:%2")
                                        .arg(clock.elapsed() / 60000)
                                        .arg(clock.elapsed() / 1000 % 60, 2, 10, QLatin1Char('0'))),
                         100, profileStacks);
+                    stalls.forgetGap();
+                }
                 nextSample = clock.elapsed() + sampleMs;
             }
         }

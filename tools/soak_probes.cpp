@@ -148,6 +148,13 @@ void StallMonitor::stop()
     m_timer.stop();
 }
 
+void StallMonitor::forgetGap()
+{
+    // The next turn of the loop starts a fresh gap.
+    m_last = 0;
+    m_walkNs = 0;
+}
+
 void StallMonitor::excuseFor(qint64 bytes)
 {
     if (!m_clock.isValid())

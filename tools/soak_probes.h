@@ -83,6 +83,9 @@ public:
     const QList<Stall> &worstExcused() const { return m_worstExcused; }
     // Whether the kernel tells how long the thread waited for a CPU; without it, waiting reads as 0.
     bool schedulerKnown() const { return m_schedstat >= 0; }
+    // The gap under way is the measurement's own (a heap profile waiting for its symbols), not the
+    // program's: it is not counted.
+    void forgetGap();
     // A reply of this size has just been sent: gaps in the time its reading may take are excused.
     void excuseFor(qint64 bytes);
 
