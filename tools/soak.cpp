@@ -871,7 +871,7 @@ int main(int argc, char **argv)
                             qlonglong(std::accumulate(census.begin(), census.end(), 0)));
                 std::fflush(stdout);
                 if (profileStacks > 0) {
-                    const QStringList grown = grownClasses(warmCensus, census);
+                    const QStringList grown = grownClasses(warmCensus, census, 40);
                     if (!grown.isEmpty())
                         std::printf("soak: objects that grew since the warm-up: %s\n",
                                     qPrintable(grown.join(u", ")));
