@@ -137,8 +137,41 @@ public:
                 help();
             }
             chooseLanguage(first);
+            firstSteps();
         }
         openPage(0);
+    }
+
+    // What a partner's first minutes touch besides the pages: a freight's detail and its attachments, the
+    // date dialog, a draft saved and one sent, a cancel, the finance searches, a failure's text, sign-out
+    // and the test session. The renderer keeps what these first draw for the window's life (its compiled
+    // shaders, the buffers of its batches at their largest, the glyphs of the texts they show), so a walk
+    // whose warm-up had not met them would read those as growth. The walk's own random sequence is left
+    // as it was: the same seed walks the same way after the tour.
+    void firstSteps()
+    {
+        const std::mt19937 sequence = m_rng;
+        m_stalls.setStep(QStringLiteral("first steps"));
+        for (int i = 0; i < 2; ++i)
+            openDetail();
+        chooseDates();
+        search();
+        request(false);
+        request(true);
+        cancelDraft();
+        finance();
+        finance();
+        // A failure as the screens show it, then the service recovers.
+        if (m_service.setRules(QJsonArray {QJsonObject {{QStringLiteral("action"), QStringLiteral("*")},
+                                                        {QStringLiteral("times"), 1},
+                                                        {QStringLiteral("status"), 503}}}))
+            ++m_faults;
+        reload();
+        m_service.setRules({});
+        reload();
+        signOutAndIn();
+        testSession();
+        m_rng = sequence;
     }
 
     void ensureSignedIn()
@@ -730,7 +763,16 @@ int main(int argc, char **argv)
         {QStringLiteral("quick-exit"),
          QStringLiteral("Ends the process at once after the figures, freeing nothing: a heap "
                         "profiler attached after the warm-up then lists what grew as not freed.")});
+    parser.addOption({QStringLiteral("heap-profile"),
+                      QStringLiteral("At each reading of memory, prints the live heap by allocating stack "
+                                     "(the largest n stacks) on the error console; AddressSanitizer's "
+                                     "build only."),
+                      QStringLiteral("n")});
     parser.process(app);
+    const int profileStacks = parser.value(QStringLiteral("heap-profile")).toInt();
+    if (parser.isSet(QStringLiteral("heap-profile")) && !sanitizerAllocator())
+        std::fprintf(stderr,
+                     "soak: --heap-profile needs the AddressSanitizer build; no profile is printed\n");
 
     const double minutes = parser.value(QStringLiteral("minutes")).toDouble();
     const quint32 seed = parser.isSet(QStringLiteral("seed")) ? parser.value(QStringLiteral("seed")).toUInt()
@@ -828,6 +870,19 @@ int main(int argc, char **argv)
                             qPrintable(describe(now)),
                             qlonglong(std::accumulate(census.begin(), census.end(), 0)));
                 std::fflush(stdout);
+                if (profileStacks > 0) {
+                    const QStringList grown = grownClasses(warmCensus, census, 40);
+                    if (!grown.isEmpty())
+                        std::printf("soak: objects that grew since the warm-up: %s\n",
+                                    qPrintable(grown.join(u", ")));
+                    std::fflush(stdout);
+                    printHeapProfile(
+                        qPrintable(QStringLiteral("at %1:%2")
+                                       .arg(clock.elapsed() / 60000)
+                                       .arg(clock.elapsed() / 1000 % 60, 2, 10, QLatin1Char('0'))),
+                        100, profileStacks);
+                    stalls.forgetGap();
+                }
                 nextSample = clock.elapsed() + sampleMs;
             }
         }
@@ -839,6 +894,8 @@ int main(int argc, char **argv)
         std::printf("soak: memory at the end, step %d: %s, objects %lld\n", actions,
                     qPrintable(describe(end)),
                     qlonglong(std::accumulate(endCensus.begin(), endCensus.end(), 0)));
+        if (profileStacks > 0)
+            printHeapProfile("at the end", 100, profileStacks);
         const QStringList grown = grownClasses(warmCensus, endCensus);
         if (!grown.isEmpty())
             std::printf("soak: objects that grew after the warm-up: %s\n", qPrintable(grown.join(u", ")));

@@ -25,6 +25,7 @@
 #endif
 #if BALIMOR_SOAK_ASAN
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
 // The allocator's statistics, declared here: GCC ships no <sanitizer/allocator_interface.h>.
 extern "C" {
 size_t __sanitizer_get_current_allocated_bytes();
@@ -145,6 +146,13 @@ void StallMonitor::start()
 void StallMonitor::stop()
 {
     m_timer.stop();
+}
+
+void StallMonitor::forgetGap()
+{
+    // The next turn of the loop starts a fresh gap.
+    m_last = 0;
+    m_walkNs = 0;
 }
 
 void StallMonitor::excuseFor(qint64 bytes)
@@ -418,6 +426,24 @@ void printSanitizerStatistics()
 #if BALIMOR_SOAK_ASAN
     std::fflush(stdout);
     __asan_print_accumulated_stats();
+#endif
+}
+
+bool printHeapProfile(const char *when, int topPercent, int contexts)
+{
+#if BALIMOR_SOAK_ASAN
+    std::fflush(stdout);
+    std::fprintf(stderr, "soak: heap profile %s begins\n", when);
+    std::fflush(stderr);
+    __sanitizer_print_memory_profile(size_t(std::clamp(topPercent, 1, 100)), size_t(std::max(1, contexts)));
+    std::fprintf(stderr, "soak: heap profile %s ends\n", when);
+    std::fflush(stderr);
+    return true;
+#else
+    Q_UNUSED(when)
+    Q_UNUSED(topPercent)
+    Q_UNUSED(contexts)
+    return false;
 #endif
 }
 

@@ -83,6 +83,9 @@ public:
     const QList<Stall> &worstExcused() const { return m_worstExcused; }
     // Whether the kernel tells how long the thread waited for a CPU; without it, waiting reads as 0.
     bool schedulerKnown() const { return m_schedstat >= 0; }
+    // The gap under way is the measurement's own (a heap profile waiting for its symbols), not the
+    // program's: it is not counted.
+    void forgetGap();
     // A reply of this size has just been sent: gaps in the time its reading may take are excused.
     void excuseFor(qint64 bytes);
 
@@ -183,6 +186,11 @@ bool sanitizerAllocator();
 // The sanitizer's own figures (its allocator and its store of allocation stacks) on the console; nothing
 // on a build without AddressSanitizer.
 void printSanitizerStatistics();
+// The live heap grouped by the stack that allocated it, largest first (those that make up the top
+// `topPercent` of it, at most `contexts` stacks), on the error console between a line "soak: heap profile
+// <when> begins" and one that ends it, so that two of them can be compared (tools/heap-profile-diff).
+// Returns false, printing nothing, on a build without AddressSanitizer.
+bool printHeapProfile(const char *when, int topPercent, int contexts);
 // The highest resident set size since the process started or since resetPeakResident(), in bytes.
 qint64 peakResidentBytes();
 void resetPeakResident();

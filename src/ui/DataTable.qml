@@ -126,8 +126,11 @@ Item {
         highlightRangeMode: ListView.ApplyRange
         preferredHighlightBegin: view.wide ? 44 : 0
         preferredHighlightEnd: height
-        header: view.wide ? Qt.createComponent("ListSlot.qml", Component.PreferSynchronous, list) : null
-        footer: Qt.createComponent("ListSlot.qml", Component.PreferSynchronous, list)
+        // One frame's component for the list's life: a binding that made it anew each time the list turned
+        // wide would keep one more component in the list at every resize across the table's width.
+        readonly property Component slot: Qt.createComponent("ListSlot.qml", Component.PreferSynchronous, list)
+        header: view.wide ? slot : null
+        footer: slot
         ScrollBar.vertical: ScrollBar { }
         ScrollBar.horizontal: ScrollBar { visible: view.wide && list.contentWidth > list.width }
         Accessible.role: view.wide ? Accessible.Table : Accessible.List

@@ -1,5 +1,5 @@
 // The transport history's list area with 30,000 rows: scrolling it from end to end creates items only for
-// the rows in view, as a table and as cards.
+// the rows in view, as a table and as cards; resizing it between the two keeps nothing more each time.
 
 #include "app/app_window.h"
 #include "test_registry.h"
@@ -21,6 +21,7 @@ private slots:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
     void delegatesOnlyInView_data();
     void delegatesOnlyInView();
+    void resizingKeepsNothing();
 
 private:
     QQmlEngine m_engine;
@@ -93,6 +94,44 @@ void TransportHistoryViewTest::delegatesOnlyInView()
     }
     QCOMPARE(last, QStringLiteral("history-row-%1").arg(rowCount - 1));
     QVERIFY2(most > 0 && most < 100, qPrintable(QString::number(most)));
+}
+
+// A window widened and narrowed across the table's width all day (a user arranging windows) turns the list
+// between table and cards each time; what the list holds for its header and footer stays the same.
+void TransportHistoryViewTest::resizingKeepsNothing()
+{
+    TransportHistoryPage page;
+    page.configure({{}, false, QDate(2024, 1, 1), QDate(2024, 12, 31), {}, {}, {}, {}});
+    Rows rows;
+    for (int i = 0; i < 50; ++i)
+        rows.append({{"Agenda", QString::number(100000 + i)}, {"Estado", "F"}, {"Cidade_Origem", "Porto"}});
+    page.takeRows(std::move(rows));
+
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport Balimor\n"
+                      "Window { property TransportHistoryPage page; width: 1000; height: 800; visible: true\n"
+                      " TransportHistoryView { anchors.fill: parent; screen: page } }",
+                      QUrl());
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
+    auto *window = qobject_cast<QQuickWindow *>(made.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem *list = nullptr;
+    QTRY_VERIFY((list = AppWindow::objectsOf<QQuickItem>(window, QStringLiteral("history-list")).value(0)));
+    QTRY_COMPARE(list->property("count").toInt(), 50);
+    const auto kept = [&] { return list->findChildren<QQmlComponent *>(Qt::FindDirectChildrenOnly).size(); };
+    const auto wide = [&] { return list->property("headerItem").value<QQuickItem *>() != nullptr; };
+    QTRY_VERIFY(wide());
+    const qsizetype before = kept();
+    QVERIFY(before > 0);
+    for (int i = 0; i < 20; ++i) {
+        window->setWidth(600);
+        QTRY_VERIFY(!wide());
+        window->setWidth(1000);
+        QTRY_VERIFY(wide());
+    }
+    QCOMPARE(kept(), before);
 }
 
 BALIMOR_TEST_CLASS(TransportHistoryViewTest)
