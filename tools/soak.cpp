@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/app_window.h"
 #include "app/login.h"
+#include "app/pages.h"
 #include "app/partner_shell.h"
 #include "app_window_driver.h"
 #include "calvora_simulator.h"
@@ -508,7 +509,9 @@ private:
     void profile()
     {
         ensureSignedIn();
-        if (!click(QStringLiteral("partner-settings")))
+        // The menu's settings: the top bar's gear opens them without the session, and so without the
+        // profile's entry.
+        if (!click(QStringLiteral("partner-menu-%1").arg(int(Page::Settings))))
             return;
         if (QTest::qWaitFor([&] { return shows(QStringLiteral("settings-profile-open")); }, 3000)
             && click(QStringLiteral("settings-profile-open"))) {
