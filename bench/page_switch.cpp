@@ -16,6 +16,7 @@
 #include "app/partner_shell.h"
 #include "app/settings.h"
 #include "app_window_driver.h"
+#include "bench_loop.h"
 #include "bench_timing.h"
 #include "calvora_simulator.h"
 #include "memory_secure_store.h"
@@ -45,29 +46,6 @@ int fail(const char *why)
     return 1;
 }
 
-// Runs the window's event loop as the application's own loop runs it, until done() holds or timeout ms have
-// passed (QTest's waits sleep between their passes of the loop).
-bool runUntil(const std::function<bool()> &done, int timeout)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(2);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return done();
-}
-
-void runFor(int ms)
-{
-    (void)runUntil([] { return false; }, ms);
-}
 
 struct Figures
 {
@@ -112,7 +90,7 @@ public:
     {
         StallMonitor stalls;
         stalls.start();
-        runFor(30);
+        BenchLoop::runFor(30);
         m_syncSeen = 0;
         m_swapSeen = 0;
         const double cpuStart = BenchTiming::threadSeconds();
@@ -121,11 +99,11 @@ public:
         // The frame that shows the action is the first one synchronised after it returned.
         m_syncAfter = micros();
         window()->update();
-        const bool shown = runUntil([this] { return m_swapSeen > 0; }, 5000);
+        const bool shown = BenchLoop::runUntil([this] { return m_swapSeen > 0; }, 5000);
         const qint64 end = micros();
         const double cpu = BenchTiming::threadSeconds() - cpuStart;
         m_syncAfter = 0;
-        runFor(settle);
+        BenchLoop::runFor(settle);
         stalls.stop();
         if (!shown)
             return false;
@@ -158,9 +136,9 @@ public:
     // Waits until the named item is on screen and still.
     bool ready(const QString &name)
     {
-        if (!runUntil([&] { return m_ui.shows(name); }, 15000))
+        if (!BenchLoop::runUntil([&] { return m_ui.shows(name); }, 15000))
             return false;
-        runFor(400); // the stack view's slide ends
+        BenchLoop::runFor(400); // the stack view's slide ends
         return true;
     }
 
@@ -168,7 +146,7 @@ public:
     {
         for (int i = 0; i < 4 && m_ui.shell() && m_ui.shell()->depth() > 0; ++i) {
             QTest::keyClick(window(), Qt::Key_Escape);
-            runFor(400);
+            BenchLoop::runFor(400);
         }
     }
 
@@ -221,9 +199,7 @@ int main(int argc, char **argv)
     if (!service.start(parser.value(QStringLiteral("service")), parser.value(QStringLiteral("database")),
                        {QStringLiteral("--large")}))
         return fail("the local service did not start");
-    qputenv("BALIMOR_PRODUCTION_ADDRESS", service.productionAddress().toUtf8());
-    qputenv("BALIMOR_PRODUCTION_HOST", service.productionAddress().toUtf8());
-    qputenv("BALIMOR_TEST_ADDRESS", service.testAddress().toUtf8());
+    service.pointProgramHere();
 
     QTemporaryDir dir;
     SettingsPreferences prefs(dir.filePath(QStringLiteral("Balimor.ini")));
@@ -245,7 +221,7 @@ int main(int argc, char **argv)
         if (!QTest::qWaitFor([&] { return ui.shell() != nullptr; }, 60000))
             return fail("the sign-in did not end in the shell");
         Bench bench(ui);
-        runFor(1500);
+        BenchLoop::runFor(1500);
 
         // The menu's pages in its order, each opened from the one before.
         const std::vector<std::pair<int, const char *>> pages = {
@@ -260,7 +236,7 @@ int main(int argc, char **argv)
                     return fail("a menu entry did not show");
                 if (round < 0) {
                     bench.clickOn(entry)();
-                    runFor(800);
+                    BenchLoop::runFor(800);
                 } else if (!bench.time(QString::fromLatin1(name), bench.clickOn(entry), 900))
                     return fail("a page did not draw");
             }
@@ -288,7 +264,7 @@ int main(int argc, char **argv)
                  {0, "home"}, {5, "history"}, {10, "requests"}, {7, "statement"}}) {
             bench.escape();
             bench.clickOn(QStringLiteral("partner-menu-%1").arg(page))();
-            runFor(1200);
+            BenchLoop::runFor(1200);
             if (!bench.ready(QStringLiteral("partner-settings")))
                 return fail("the settings did not show");
             bench.clickOn(QStringLiteral("partner-settings"))();
@@ -304,7 +280,7 @@ int main(int argc, char **argv)
                 };
                 if (i < 0) {
                     pick();
-                    runFor(800);
+                    BenchLoop::runFor(800);
                     continue;
                 }
                 const QString before = ui.shell()->language();

@@ -12,6 +12,7 @@
 #include "app/pages.h"
 #include "app/partner_shell.h"
 #include "app_window_driver.h"
+#include "bench_loop.h"
 #include "calvora_simulator.h"
 #include "memory_secure_store.h"
 #include "platform/preferences.h"
@@ -45,30 +46,6 @@ int fail(const char *why)
     return 1;
 }
 
-// Runs the window's event loop as the application's own loop runs it, until done() holds or timeout ms have
-// passed. QTest's waits sleep up to 10 ms between their passes of the loop, which the monitor would count as
-// gaps of the window's own.
-bool runUntil(const std::function<bool()> &done, int timeout)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(5);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return done();
-}
-
-void runFor(int ms)
-{
-    (void)runUntil([] { return false; }, ms);
-}
 
 } // namespace
 
@@ -86,9 +63,7 @@ int main(int argc, char **argv)
     if (!service.start(parser.value(QStringLiteral("service")), parser.value(QStringLiteral("database")),
                        {QStringLiteral("--huge")}))
         return fail("the local service did not start");
-    qputenv("BALIMOR_PRODUCTION_ADDRESS", service.productionAddress().toUtf8());
-    qputenv("BALIMOR_PRODUCTION_HOST", service.productionAddress().toUtf8());
-    qputenv("BALIMOR_TEST_ADDRESS", service.testAddress().toUtf8());
+    service.pointProgramHere();
 
     QTemporaryDir dir;
     SettingsPreferences prefs(dir.filePath(QStringLiteral("Balimor.ini")));
@@ -203,19 +178,19 @@ int main(int argc, char **argv)
         StallMonitor stalls;
         stalls.start();
         history->pick(true, first);
-        const bool loaded = runUntil(
+        const bool loaded = BenchLoop::runUntil(
             [&] { return history->loadState() == Loading::Loaded && history->rows()->rowCount() > 0; },
             600000);
         QElapsedTimer now;
         now.start();
         const qint64 loadedAt = now.msecsSinceReference() - stalls.startedAt();
         const int rows = history->rows()->rowCount();
-        runFor(300);
+        BenchLoop::runFor(300);
         const qint64 stallLoad = stalls.longest();
         history->setSearchText(QStringLiteral("l"));
-        runFor(300);
+        BenchLoop::runFor(300);
         history->setSearchText(QStringLiteral("li"));
-        runFor(300);
+        BenchLoop::runFor(300);
         stalls.stop();
         sampling = false;
         sampler.join();

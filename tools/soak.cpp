@@ -792,9 +792,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "soak: the local service did not start\n");
         return 1;
     }
-    qputenv("BALIMOR_PRODUCTION_ADDRESS", service.productionAddress().toUtf8());
-    qputenv("BALIMOR_PRODUCTION_HOST", service.productionAddress().toUtf8());
-    qputenv("BALIMOR_TEST_ADDRESS", service.testAddress().toUtf8());
+    service.pointProgramHere();
 
     const QString prefsFile = dir.filePath(QStringLiteral("Balimor.ini"));
     SettingsPreferences prefs(prefsFile);

@@ -96,6 +96,13 @@ QString ServiceProcess::testAddress() const
     return QStringLiteral("http://127.0.0.1:%1/test/service.asmx").arg(m_port);
 }
 
+void ServiceProcess::pointProgramHere() const
+{
+    qputenv("BALIMOR_PRODUCTION_ADDRESS", productionAddress().toUtf8());
+    qputenv("BALIMOR_PRODUCTION_HOST", productionAddress().toUtf8());
+    qputenv("BALIMOR_TEST_ADDRESS", testAddress().toUtf8());
+}
+
 bool ServiceProcess::setRules(const QJsonArray &rules)
 {
     QNetworkAccessManager network;

@@ -25,6 +25,8 @@ public:
     bool start(const QString &program, const QString &database, const QStringList &world);
     QString productionAddress() const;
     QString testAddress() const;
+    // Points the program started after this at the service (its production and test addresses).
+    void pointProgramHere() const;
     // Replaces the service's misbehaviour with these rules (none: it behaves).
     bool setRules(const QJsonArray &rules);
 

@@ -22,10 +22,37 @@ private slots:
     void delegatesOnlyInView_data();
     void delegatesOnlyInView();
     void resizingKeepsNothing();
+    void cleanup() { m_made.reset(); }
 
 private:
+    // Shows the page's view in a window this wide, until its list holds rowCount rows (m_window, m_list).
+    void show(TransportHistoryPage &page, int width, int rowCount);
+
     QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_made;
+    QQuickWindow *m_window = nullptr;
+    QQuickItem *m_list = nullptr;
 };
+
+void TransportHistoryViewTest::show(TransportHistoryPage &page, int width, int rowCount)
+{
+    QQmlComponent component(&m_engine);
+    component.setData("import QtQuick\nimport Balimor\n"
+                      "Window { property TransportHistoryPage page; width: "
+                          + QByteArray::number(width)
+                          + "; height: 800; visible: true\n"
+                            " TransportHistoryView { anchors.fill: parent; screen: page } }",
+                      QUrl());
+    m_made.reset(
+        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
+    m_window = qobject_cast<QQuickWindow *>(m_made.get());
+    QVERIFY2(m_window, qPrintable(component.errorString()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // The list is made by the view's layout (a Repeater), so it is found in the window's items.
+    QTRY_VERIFY(
+        (m_list = AppWindow::objectsOf<QQuickItem>(m_window, QStringLiteral("history-list")).value(0)));
+    QTRY_COMPARE(m_list->property("count").toInt(), rowCount);
+}
 
 void TransportHistoryViewTest::delegatesOnlyInView_data()
 {
@@ -51,23 +78,10 @@ void TransportHistoryViewTest::delegatesOnlyInView()
     }
     page.takeRows(std::move(rows));
 
-    QQmlComponent component(&m_engine);
-    component.setData("import QtQuick\nimport Balimor\n"
-                      "Window { property TransportHistoryPage page; width: "
-                          + QByteArray::number(width)
-                          + "; height: 800; visible: true\n"
-                            " TransportHistoryView { anchors.fill: parent; screen: page } }",
-                      QUrl());
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
-    auto *window = qobject_cast<QQuickWindow *>(made.get());
-    QVERIFY2(window, qPrintable(component.errorString()));
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-
-    // The list is made by the view's layout (a Repeater), so it is found in the window's items.
-    QQuickItem *list = nullptr;
-    QTRY_VERIFY((list = AppWindow::objectsOf<QQuickItem>(window, QStringLiteral("history-list")).value(0)));
-    QTRY_COMPARE(list->property("count").toInt(), rowCount);
+    show(page, width, rowCount);
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *list = m_list;
     auto *content = list->property("contentItem").value<QQuickItem *>();
     const auto alive = [&] {
         int n = 0;
@@ -107,19 +121,11 @@ void TransportHistoryViewTest::resizingKeepsNothing()
         rows.append({{"Agenda", QString::number(100000 + i)}, {"Estado", "F"}, {"Cidade_Origem", "Porto"}});
     page.takeRows(std::move(rows));
 
-    QQmlComponent component(&m_engine);
-    component.setData("import QtQuick\nimport Balimor\n"
-                      "Window { property TransportHistoryPage page; width: 1000; height: 800; visible: true\n"
-                      " TransportHistoryView { anchors.fill: parent; screen: page } }",
-                      QUrl());
-    std::unique_ptr<QObject> made(
-        component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue(&page)}}));
-    auto *window = qobject_cast<QQuickWindow *>(made.get());
-    QVERIFY2(window, qPrintable(component.errorString()));
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QQuickItem *list = nullptr;
-    QTRY_VERIFY((list = AppWindow::objectsOf<QQuickItem>(window, QStringLiteral("history-list")).value(0)));
-    QTRY_COMPARE(list->property("count").toInt(), 50);
+    show(page, 1000, 50);
+    if (QTest::currentTestFailed())
+        return;
+    QQuickItem *list = m_list;
+    QQuickWindow *window = m_window;
     const auto kept = [&] { return list->findChildren<QQmlComponent *>(Qt::FindDirectChildrenOnly).size(); };
     const auto wide = [&] { return list->property("headerItem").value<QQuickItem *>() != nullptr; };
     QTRY_VERIFY(wide());
