@@ -136,12 +136,13 @@ template<typename Part> void inParts(qsizetype count, const Part &part)
     const qsizetype helpers = std::min<qsizetype>(
         count - 1, std::max(0, std::min(pool->maxThreadCount(), QThread::idealThreadCount()) - 2));
     for (qsizetype i = 0; i < helpers; ++i) {
-        OffThreadDetail::give();
-        const bool started = pool->tryStart(std::function<void()>([shared, run] {
+        // Made before the hand-over is stated: what the job holds is written here.
+        std::function<void()> job = [shared, run] {
             OffThreadDetail::take();
             run(*shared);
-        }));
-        if (!started)
+        };
+        OffThreadDetail::give();
+        if (!pool->tryStart(std::move(job)))
             break;
     }
     run(*shared);
