@@ -46,7 +46,6 @@ int fail(const char *why)
     return 1;
 }
 
-
 struct Figures
 {
     std::vector<double> frame; // ms from the action to the next frame shown
@@ -185,8 +184,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption(
         {QStringLiteral("service"), QStringLiteral("The calvora-sim program."), QStringLiteral("path")});
-    parser.addOption({QStringLiteral("database"), QStringLiteral("The large world's database file."),
-                      QStringLiteral("file"), QStringLiteral("large-world.sqlite")});
+    parser.addOption({QStringLiteral("database"),
+                      QStringLiteral("The large world's database file (default: one made for this run)."),
+                      QStringLiteral("file")});
     parser.addOption({QStringLiteral("opens"), QStringLiteral("Times each page is opened."),
                       QStringLiteral("n"), QStringLiteral("7")});
     parser.addOption({QStringLiteral("languages"), QStringLiteral("Languages picked."), QStringLiteral("m"),
@@ -195,9 +195,12 @@ int main(int argc, char **argv)
     const int opens = qMax(1, parser.value(QStringLiteral("opens")).toInt());
     const int languages = qMax(1, parser.value(QStringLiteral("languages")).toInt());
 
+    QTemporaryDir scratch;
+    const QString database = parser.isSet(QStringLiteral("database"))
+        ? parser.value(QStringLiteral("database"))
+        : scratch.filePath(QStringLiteral("large-world.sqlite"));
     ServiceProcess service;
-    if (!service.start(parser.value(QStringLiteral("service")), parser.value(QStringLiteral("database")),
-                       {QStringLiteral("--large")}))
+    if (!service.start(parser.value(QStringLiteral("service")), database, {QStringLiteral("--large")}))
         return fail("the local service did not start");
     service.pointProgramHere();
 
