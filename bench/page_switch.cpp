@@ -195,16 +195,16 @@ int main(int argc, char **argv)
     const int opens = qMax(1, parser.value(QStringLiteral("opens")).toInt());
     const int languages = qMax(1, parser.value(QStringLiteral("languages")).toInt());
 
-    QTemporaryDir scratch;
+    // The run's own folder: its preferences, and the large world unless --database names a file.
+    QTemporaryDir dir;
     const QString database = parser.isSet(QStringLiteral("database"))
         ? parser.value(QStringLiteral("database"))
-        : scratch.filePath(QStringLiteral("large-world.sqlite"));
+        : dir.filePath(QStringLiteral("large-world.sqlite"));
     ServiceProcess service;
     if (!service.start(parser.value(QStringLiteral("service")), database, {QStringLiteral("--large")}))
         return fail("the local service did not start");
     service.pointProgramHere();
 
-    QTemporaryDir dir;
     SettingsPreferences prefs(dir.filePath(QStringLiteral("Balimor.ini")));
     Preferences::setInstance(&prefs);
     MemorySecureStore store;
